@@ -1,0 +1,78 @@
+// Component: a behaviour on a game object, called by the world at the moments of its life.
+//
+// Guarantees (decided in World, in one place): Awake once when the object first becomes active
+// in the hierarchy; OnEnable each time it becomes active and enabled (after Awake the first
+// time); Start once, before the first Update; OnDisable each time it stops being active or
+// enabled; OnDestroy once, if it was awoken. Trigger hooks receive the other collider.
+// Sequences started here stop when the object is deactivated or destroyed, not when the
+// component is merely disabled; scheduled calls keep running until the component is destroyed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Coroutine.h"
+#include "platform/Ref.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class World;
+class Collider2D;
+struct Time;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool on);
+    // Active in the hierarchy and enabled: the component is being updated.
+    bool IsActiveAndEnabled() const { return _enableCalled; }
+
+    // Starts a timed sequence owned by this component; it runs until its first wait at once.
+    CoroutineId StartCoroutine(Co co);
+    void StopCoroutine(CoroutineId id);
+    void StopAllCoroutines();
+
+    // Calls fn once after delay seconds of game time, under a name for CancelInvoke/IsInvoking.
+    void Invoke(std::string name, float delay, std::function<void()> fn);
+    // Calls fn after delay, then every rate seconds of game time.
+    void InvokeRepeating(std::string name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableCalled = false;
+    bool _inStartQueue = false;
+    bool _destroyedHookRun = false;
+    size_t _slot = 0;
+};
+
+}  // namespace platform

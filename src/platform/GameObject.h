@@ -1,0 +1,109 @@
+// GameObject: a named, tagged node of the scene with a transform and the components it owns.
+//
+// Guarantees: components are kept and called in the order they were added; an object is active
+// in the hierarchy only when it and all its parents are active; every change of activity goes
+// through the world, which sends the hooks. Objects are created and destroyed only by the
+// world (World::CreateObject, World::Destroy).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace platform {
+
+class World;
+
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    World& world() const { return _world; }
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool on);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Adds a component; its Awake/OnEnable run at once when the object is active (or when the
+    // current build ends, inside a scene or template builder).
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        AttachComponent(std::move(owned));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+        return out;
+    }
+    // This object's or the first descendant's component (depth first), active or not.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : _transform.Children())
+            if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &_transform; t; t = t->Parent())
+            if (auto* c = t->gameObject().template GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    // Name of the template this object was instantiated from ("" for hand-built objects).
+    const std::string& TemplateName() const { return _templateName; }
+    // Objects that survive scene loads (roots only; children go with their root).
+    bool survivesSceneLoad() const { return _dontDestroyOnLoad; }
+
+    // A direct child with this name, or null.
+    GameObject* FindChild(std::string_view childName) const;
+    // A descendant at a slash-separated path ("Panel/Button"), or null.
+    GameObject* FindPath(std::string_view path) const;
+
+private:
+    friend class World;
+    friend class Pool;
+    void AttachComponent(std::unique_ptr<Component> c);
+
+    World& _world;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _dontDestroyOnLoad = false;
+    int _colliderCount = 0;
+    bool _dying = false;
+    bool _hooksPending = false;
+    size_t _slot = 0;
+    uint64_t _creationIndex = 0;
+    std::string _templateName;
+};
+
+}  // namespace platform

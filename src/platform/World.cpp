@@ -1,0 +1,419 @@
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Collider2D.h"
+#include "platform/CoroutineScheduler.h"
+#include "platform/Input.h"
+#include "platform/InvokeScheduler.h"
+#include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/TweenSystem.h"
+
+namespace platform {
+
+World::World(const Clock& clock)
+    : _clock(clock),
+      _lastRealTime(clock.Now()),
+      _coroutines(std::make_unique<CoroutineScheduler>(_time)),
+      _invokes(std::make_unique<InvokeScheduler>(_time)),
+      _tweens(std::make_unique<TweenSystem>(_time)),
+      _physics(std::make_unique<PhysicsWorld>(_time)),
+      _pool(std::make_unique<Pool>(*this)),
+      _input(std::make_unique<Input>()),
+      _resources(std::make_unique<Resources>()),
+      _random(std::make_unique<Random>(1)) {}
+
+World::~World() {
+    // Tear down while every system still exists, so OnDisable/OnDestroy can use them.
+    for (size_t i = 0; i < _objects.size(); ++i)
+        if (auto* o = _objects[i].get(); o && !o->transform().Parent()) DestroyNow(*o);
+    for (size_t i = 0; i < _objects.size(); ++i)
+        if (auto* o = _objects[i].get()) DestroyNow(*o);
+    _objects.clear();
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* obj = owned.get();
+    obj->_creationIndex = _nextCreation++;
+    obj->_slot = _objects.size();
+    _objects.push_back(std::move(owned));
+    ++_liveObjects;
+    if (parent) {
+        parent->_children.push_back(&obj->transform());
+        obj->transform()._parent = parent;
+    }
+    RefreshActivity(*obj);
+    return obj;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->_destroyPending) return;
+    object->_destroyPending = true;
+    _destroyQueue.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->_destroyPending) return;
+    component->_destroyPending = true;
+    _destroyComponentQueue.emplace_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    DestroyNow(*object);
+    Compact();
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->transform().Root().gameObject()._dontDestroyOnLoad = true;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : _objects)
+        if (o && o->activeInHierarchy() && !o->_dying && o->name == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAll(std::string_view name, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (auto& o : _objects)
+        if (o && !o->_dying && o->name == name && (includeInactive || o->activeInHierarchy())) out.push_back(o.get());
+    return out;
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void World::RefreshActivity(GameObject& object) {
+    Transform* parent = object.transform().Parent();
+    SyncSubtree(object, parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void World::SyncSubtree(GameObject& object, bool parentActive) {
+    bool active = parentActive && object._activeSelf && !object._dying;
+    bool wasActive = object._activeInHierarchy;
+    object._activeInHierarchy = active;
+    if (wasActive && !active) _coroutines->StopAllOf(object);
+    for (size_t i = 0; i < object._components.size(); ++i) SyncComponent(*object._components[i]);
+    // Copy: a hook may re-parent children while we walk them.
+    auto children = object.transform().Children();
+    for (auto* child : children)
+        if (child->Parent() == &object.transform()) SyncSubtree(child->gameObject(), object._activeInHierarchy);
+}
+
+void World::SyncComponent(Component& c) {
+    GameObject& o = c.gameObject();
+    bool active = o._activeInHierarchy;
+    // Physics takes part at once; the hooks wait for the end of a build.
+    if (auto* col = dynamic_cast<Collider2D*>(&c)) _physics->SetLive(*col, active && c._enabled && !o._dying);
+    else if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) _physics->SetLive(*body, active && !o._dying);
+
+    if (_buildDepth > 0 && !o._dying) {
+        if (!o._hooksPending) {
+            o._hooksPending = true;
+            _pendingHooks.emplace_back(&o);
+        }
+        return;
+    }
+    if (active && !c._awoken) {
+        c._awoken = true;
+        c.Awake();
+        active = o._activeInHierarchy;
+    }
+    bool want = active && c._enabled && c._awoken && !c._destroyPending;
+    if (want && !c._enableCalled) {
+        c._enableCalled = true;
+        if (!c._started && !c._inStartQueue) {
+            c._inStartQueue = true;
+            _startQueue.emplace_back(&c);
+        }
+        c.OnEnable();
+    } else if (!want && c._enableCalled) {
+        c._enableCalled = false;
+        c.OnDisable();
+    }
+}
+
+void World::OnComponentAdded(Component& c) {
+    c._slot = _components.size();
+    _components.push_back(&c);
+    if (auto* col = dynamic_cast<Collider2D*>(&c)) _physics->Register(*col);
+    if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) {
+        _physics->Register(*body);
+        OnParentChanged(c.gameObject());  // colliders below now move with this body
+        return;
+    }
+    SyncComponent(c);
+}
+
+void World::OnComponentEnabledChanged(Component& c) { SyncComponent(c); }
+
+void World::OnTransformChanged(GameObject& object) {
+    if (object._colliderCount > 0 || !object._components.empty())
+        for (auto& c : object._components)
+            if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->MarkMoved(*col);
+    for (auto* child : object.transform().Children()) OnTransformChanged(child->gameObject());
+}
+
+void World::OnParentChanged(GameObject& object) {
+    for (auto& c : object._components)
+        if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->RefreshBody(*col);
+    for (auto* child : object.transform().Children()) {
+        for (auto& c : child->gameObject()._components)
+            if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->RefreshBody(*col);
+    }
+    RefreshActivity(object);
+    OnTransformChanged(object);
+}
+
+void World::BeginBuild() { ++_buildDepth; }
+
+void World::EndBuild() {
+    if (--_buildDepth > 0) return;
+    FlushPendingHooks();
+}
+
+void World::FlushPendingHooks() {
+    // Loop: a hook may itself build and queue more.
+    while (!_pendingHooks.empty()) {
+        auto pending = std::move(_pendingHooks);
+        _pendingHooks.clear();
+        std::sort(pending.begin(), pending.end(), [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
+            auto* x = a.Get();
+            auto* y = b.Get();
+            if (!x || !y) return x != nullptr && y == nullptr;
+            return x->_creationIndex < y->_creationIndex;
+        });
+        for (auto& ref : pending)
+            if (auto* o = ref.Get()) o->_hooksPending = false;
+        for (auto& ref : pending) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            for (size_t i = 0; i < o->_components.size(); ++i) SyncComponent(*o->_components[i]);
+        }
+    }
+}
+
+// --- templates and scenes ----------------------------------------------------------------------
+
+void World::RegisterTemplate(std::string name, TemplateBuilder builder) { _templates[std::move(name)] = std::move(builder); }
+
+bool World::HasTemplate(std::string_view name) const { return _templates.find(name) != _templates.end(); }
+
+GameObject* World::Instantiate(std::string_view templateName, Transform* parent, std::optional<Vec3> position) {
+    auto it = _templates.find(templateName);
+    if (it == _templates.end()) {
+        LogError("No template named " + std::string(templateName));
+        return nullptr;
+    }
+    BuildScope build(*this);
+    GameObject* root = it->second(*this);
+    if (!root) return nullptr;
+    root->_templateName = std::string(templateName);
+    if (parent) root->transform().SetParent(parent, false);
+    if (position) root->transform().SetPosition(*position);
+    return root;
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { _scenes[std::move(name)] = std::move(builder); }
+
+void World::LoadScene(std::string name) { _pendingScene = std::move(name); }
+
+void World::LoadSceneNow(std::string name) {
+    _pendingScene.reset();
+    DoSceneLoad(name);
+}
+
+void World::DoSceneLoad(const std::string& name) {
+    auto it = _scenes.find(name);
+    if (it == _scenes.end()) {
+        LogError("No scene named " + name);
+        return;
+    }
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        GameObject* o = _objects[i].get();
+        if (o && !o->transform().Parent() && !o->_dontDestroyOnLoad) DestroyNow(*o);
+    }
+    Compact();
+    _activeScene = name;
+    {
+        BuildScope build(*this);
+        it->second(*this);
+    }
+    if (onSceneLoaded) onSceneLoaded(name);
+}
+
+void World::AddFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
+
+// --- the frame ---------------------------------------------------------------------------------
+
+void World::RunStarts() {
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i].Get();
+        if (!c || c->_started || !c->_enableCalled) continue;
+        c->_started = true;
+        c->_inStartQueue = false;
+        c->Start();
+    }
+    std::erase_if(_startQueue, [](const Ref<Component>& r) {
+        Component* c = r.Get();
+        return !c || c->_started;
+    });
+}
+
+void World::RunFixedStep() {
+    double frameTime = _time.time;
+    float frameDelta = _time.deltaTime;
+    _time.fixedTime += Time::kFixedDeltaTime;
+    _time.time = _time.fixedTime;
+    _time.deltaTime = static_cast<float>(Time::kFixedDeltaTime);
+    _time.inFixedStep = true;
+    _input->SetInFixedStep(true);
+
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _components[i]; c && c->_enableCalled && c->_started) c->FixedUpdate();
+    _physics->Step();
+    _coroutines->Resume(WaitKind::FixedStep);
+
+    _input->EndFixedStep();
+    _input->SetInFixedStep(false);
+    _time.inFixedStep = false;
+    _time.time = frameTime;
+    _time.deltaTime = frameDelta;
+}
+
+void World::RunFrame() {
+    double now = _clock.Now();
+    double real = std::max(0.0, now - _lastRealTime);
+    _lastRealTime = now;
+    _time.unscaledDeltaTime = static_cast<float>(real);
+    _time.realtimeSinceStartup += real;
+    double scaled = std::min(real, Time::kMaximumDeltaTime) * _time.timeScale;
+    _time.deltaTime = static_cast<float>(scaled);
+    _time.time += scaled;
+    ++_time.frameCount;
+
+    // 1. input
+    for (size_t i = 0; i < _frameStartHooks.size(); ++i) _frameStartHooks[i]();
+    _input->BeginFrame();
+
+    // 2. physics steps
+    RunStarts();
+    _fixedAccumulator += scaled;
+    while (_fixedAccumulator + 1e-9 >= Time::kFixedDeltaTime) {
+        _fixedAccumulator -= Time::kFixedDeltaTime;
+        RunFixedStep();
+    }
+
+    // 3. updates
+    RunStarts();
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _components[i]; c && c->_enableCalled && c->_started) c->Update();
+    _invokes->RunDue();
+    _coroutines->Resume(WaitKind::NextFrame);
+    _tweens->Advance();
+    n = _components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _components[i]; c && c->_enableCalled && c->_started) c->LateUpdate();
+
+    // 4. render and the end of the frame
+    if (onRender) onRender(*this);
+    _coroutines->Resume(WaitKind::EndOfFrame);
+    _input->EndFrame();
+    FinishFrame();
+}
+
+void World::FinishFrame() {
+    for (int guard = 0; guard < 64 && (!_destroyQueue.empty() || !_destroyComponentQueue.empty()); ++guard) {
+        auto comps = std::move(_destroyComponentQueue);
+        _destroyComponentQueue.clear();
+        for (auto& ref : comps)
+            if (auto* c = ref.Get()) DestroyComponentNow(*c);
+        auto objs = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (auto& ref : objs)
+            if (auto* o = ref.Get()) DestroyNow(*o);
+    }
+    _coroutines->Collect();
+    if (_needsCompact) Compact();
+    if (_pendingScene) {
+        std::string name = std::move(*_pendingScene);
+        _pendingScene.reset();
+        DoSceneLoad(name);
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object._dying) return;
+    object._dying = true;
+    object._destroyPending = true;
+    // Everything below goes too: switch the whole subtree off first (OnDisable, contact exits).
+    SyncSubtree(object, false);
+    auto children = object.transform().Children();
+    for (auto* child : children) DestroyNow(child->gameObject());
+    for (auto& c : object._components) {
+        if (c->_awoken && !c->_destroyedHookRun) {
+            c->_destroyedHookRun = true;
+            c->OnDestroy();
+        }
+    }
+    for (auto& c : object._components) {
+        if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->Unregister(*col);
+        if (auto* body = dynamic_cast<Rigidbody2D*>(c.get())) _physics->Unregister(*body);
+        _coroutines->StopAll(*c);
+        _invokes->CancelAll(*c);
+        if (c->_slot < _components.size() && _components[c->_slot] == c.get()) _components[c->_slot] = nullptr;
+        c->MarkDead();
+    }
+    _coroutines->StopAllOf(object);
+    _tweens->KillAll(object);
+    if (auto* parent = object.transform().Parent()) std::erase(parent->_children, &object.transform());
+    object.transform()._parent = nullptr;
+    object.MarkDead();
+    size_t slot = object._slot;
+    if (slot < _objects.size() && _objects[slot].get() == &object) {
+        _objects[slot].reset();
+        --_liveObjects;
+        _needsCompact = true;
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& o = c.gameObject();
+    if (c._enableCalled) {
+        c._enableCalled = false;
+        c.OnDisable();
+    }
+    if (c._awoken) c.OnDestroy();
+    if (auto* col = dynamic_cast<Collider2D*>(&c)) _physics->Unregister(*col);
+    if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) {
+        _physics->Unregister(*body);
+    }
+    _coroutines->StopAll(c);
+    _invokes->CancelAll(c);
+    if (c._slot < _components.size() && _components[c._slot] == &c) _components[c._slot] = nullptr;
+    c.MarkDead();
+    bool wasBody = dynamic_cast<Rigidbody2D*>(&c) != nullptr;
+    std::erase_if(o._components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (wasBody) OnParentChanged(o);
+    _needsCompact = true;
+}
+
+void World::Compact() {
+    _needsCompact = false;
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
+    std::erase(_components, nullptr);
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
+}
+
+}  // namespace platform
