@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Coroutine.h"
@@ -137,6 +139,17 @@ public:
     Resources& Assets() { return *_resources; }
     Random& Rng() { return *_random; }
 
+    // --- services ----------------------------------------------------------------------------
+    // Process-wide services the app hands to the game (settings store, audio device, ad
+    // networks...), found by type. The world does not own them.
+    template <class T>
+    void SetService(T* service) { _services[std::type_index(typeid(T))] = service; }
+    template <class T>
+    T* Service() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     // --- called by GameObject, Component and Transform ----------------------------------------
     void RefreshActivity(GameObject& object);
     void OnComponentAdded(Component& component);
@@ -180,6 +193,7 @@ private:
     std::optional<std::string> _pendingScene;
     std::vector<std::function<void()>> _frameStartHooks;
 
+    std::unordered_map<std::type_index, void*> _services;
     std::unique_ptr<CoroutineScheduler> _coroutines;
     std::unique_ptr<InvokeScheduler> _invokes;
     std::unique_ptr<TweenSystem> _tweens;

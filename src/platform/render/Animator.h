@@ -1,0 +1,39 @@
+// Animator: plays named states (frame lists) on the SpriteRenderer of its object.
+//
+// States come from the AnimationLibrary service (loaded from the atlas description). Play
+// restarts a state only when it is not already playing it (pass restart to force). A looping
+// state wraps; a non-looping one holds its last frame and reports "end" once. Events on frames
+// are reported to onEvent with the event's name. Advances on game time.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace platform {
+
+class SpriteRenderer;
+
+class Animator : public Component {
+public:
+    void Play(const std::string& state, bool restart = false);
+    const std::string& CurrentState() const { return _state; }
+    bool IsFinished() const { return _finished; }
+    float speed = 1;
+    // Called with an event name: the frame events of the state, and "end" when a
+    // non-looping state reaches its last frame.
+    std::function<void(const std::string&)> onEvent;
+
+    void Update() override;
+    void OnEnable() override;
+
+private:
+    void ApplyFrame();
+    std::string _state;
+    float _elapsed = 0;
+    int _frame = -1;
+    bool _finished = false;
+};
+
+}  // namespace platform

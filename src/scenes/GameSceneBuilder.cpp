@@ -1,0 +1,7 @@
+#include "scenes/GameSceneBuilder.h"
+
+namespace scenes {
+
+void RegisterGameScene(platform::World&) {}
+
+}  // namespace scenes
