@@ -72,6 +72,8 @@ private:
     bool _enableCalled = false;
     bool _inStartQueue = false;
     bool _destroyedHookRun = false;
+    // What the physics world must hear of: 0 nothing, 1 a collider, 2 a body.
+    uint8_t _physicsKind = 0;
     size_t _slot = 0;
 };
 

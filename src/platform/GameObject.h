@@ -101,6 +101,7 @@ private:
     int _colliderCount = 0;
     bool _dying = false;
     bool _hooksPending = false;
+    bool _waitingInPool = false;
     size_t _slot = 0;
     uint64_t _creationIndex = 0;
     std::string _templateName;

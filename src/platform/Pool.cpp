@@ -25,6 +25,7 @@ GameObject* Pool::Spawn(std::string_view templateName, std::optional<Vec3> posit
             list.pop_back();
             GameObject* obj = ref.Get();
             if (!obj || obj->IsDestroyPending()) continue;
+            obj->_waitingInPool = false;
             obj->transform().SetParent(nullptr, true);
             if (position) obj->transform().SetPosition(*position);
             obj->SetActive(true);
@@ -38,11 +39,11 @@ GameObject* Pool::Spawn(std::string_view templateName, std::optional<Vec3> posit
 
 void Pool::Despawn(GameObject* instance) {
     if (!instance || instance->IsDestroyPending()) return;
-    auto& list = _free[instance->TemplateName()];
-    bool already = std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.Get() == instance; });
+    if (instance->_waitingInPool) return;
+    instance->_waitingInPool = true;
     instance->SetActive(false);
     instance->transform().SetParent(&Root()->transform(), true);
-    if (!already) list.push_back(Ref<GameObject>(instance));
+    _free[instance->TemplateName()].push_back(Ref<GameObject>(instance));
 }
 
 size_t Pool::FreeCount(std::string_view templateName) const {

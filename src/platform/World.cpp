@@ -112,8 +112,8 @@ void World::SyncComponent(Component& c) {
     GameObject& o = c.gameObject();
     bool active = o._activeInHierarchy;
     // Physics takes part at once; the hooks wait for the end of a build.
-    if (auto* col = dynamic_cast<Collider2D*>(&c)) _physics->SetLive(*col, active && c._enabled && !o._dying);
-    else if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) _physics->SetLive(*body, active && !o._dying);
+    if (c._physicsKind == 1) _physics->SetLive(static_cast<Collider2D&>(c), active && c._enabled && !o._dying);
+    else if (c._physicsKind == 2) _physics->SetLive(static_cast<Rigidbody2D&>(c), active && !o._dying);
 
     if (_buildDepth > 0 && !o._dying) {
         if (!o._hooksPending) {
@@ -144,8 +144,13 @@ void World::SyncComponent(Component& c) {
 void World::OnComponentAdded(Component& c) {
     c._slot = _components.size();
     _components.push_back(&c);
-    if (auto* col = dynamic_cast<Collider2D*>(&c)) _physics->Register(*col);
+    if (auto* col = dynamic_cast<Collider2D*>(&c)) {
+        c._physicsKind = 1;
+        ++c.gameObject()._colliderCount;
+        _physics->Register(*col);
+    }
     if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) {
+        c._physicsKind = 2;
         _physics->Register(*body);
         OnParentChanged(c.gameObject());  // colliders below now move with this body
         return;
@@ -156,21 +161,23 @@ void World::OnComponentAdded(Component& c) {
 void World::OnComponentEnabledChanged(Component& c) { SyncComponent(c); }
 
 void World::OnTransformChanged(GameObject& object) {
-    if (object._colliderCount > 0 || !object._components.empty())
+    if (object._colliderCount > 0)
         for (auto& c : object._components)
-            if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->MarkMoved(*col);
+            if (c->_physicsKind == 1) _physics->MarkMoved(static_cast<Collider2D&>(*c));
     for (auto* child : object.transform().Children()) OnTransformChanged(child->gameObject());
 }
 
 void World::OnParentChanged(GameObject& object) {
-    for (auto& c : object._components)
-        if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->RefreshBody(*col);
-    for (auto* child : object.transform().Children()) {
-        for (auto& c : child->gameObject()._components)
-            if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->RefreshBody(*col);
-    }
+    RefreshBodies(object);
     RefreshActivity(object);
     OnTransformChanged(object);
+}
+
+void World::RefreshBodies(GameObject& object) {
+    if (object._colliderCount > 0)
+        for (auto& c : object._components)
+            if (c->_physicsKind == 1) _physics->RefreshBody(static_cast<Collider2D&>(*c));
+    for (auto* child : object.transform().Children()) RefreshBodies(child->gameObject());
 }
 
 void World::BeginBuild() { ++_buildDepth; }
@@ -367,8 +374,8 @@ void World::DestroyNow(GameObject& object) {
         }
     }
     for (auto& c : object._components) {
-        if (auto* col = dynamic_cast<Collider2D*>(c.get())) _physics->Unregister(*col);
-        if (auto* body = dynamic_cast<Rigidbody2D*>(c.get())) _physics->Unregister(*body);
+        if (c->_physicsKind == 1) _physics->Unregister(static_cast<Collider2D&>(*c));
+        if (c->_physicsKind == 2) _physics->Unregister(static_cast<Rigidbody2D&>(*c));
         _coroutines->StopAll(*c);
         _invokes->CancelAll(*c);
         if (c->_slot < _components.size() && _components[c->_slot] == c.get()) _components[c->_slot] = nullptr;

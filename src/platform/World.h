@@ -160,6 +160,7 @@ public:
 private:
     void SyncSubtree(GameObject& object, bool parentActive);
     void SyncComponent(Component& c);
+    void RefreshBodies(GameObject& object);
     void FlushPendingHooks();
     void RunStarts();
     void RunFixedStep();
