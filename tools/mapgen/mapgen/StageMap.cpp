@@ -1,0 +1,49 @@
+#include "mapgen/StageMap.h"
+
+#include <cassert>
+
+namespace mapgen {
+
+const char* LayerName(StageLayer layer) {
+    switch (layer) {
+    case StageLayer::Terrain: return "Terrain";
+    case StageLayer::Tree: return "Tree";
+    case StageLayer::RockProtect: return "RockProtect";
+    }
+    return "?";
+}
+
+int StageMap::At(StageLayer layer, int row, int col) const {
+    assert(InsideMap(row, col));
+    return Layer(layer)[CellIndex(row, col)];
+}
+
+void StageMap::Set(StageLayer layer, int row, int col, int value) {
+    assert(InsideMap(row, col));
+    Layer(layer)[CellIndex(row, col)] = value;
+}
+
+void StageMap::SetGroup(StageLayer layer, int row, int col, int base) {
+    for (int dr = 0; dr < 2; ++dr)
+        for (int dc = 0; dc < 2; ++dc) Set(layer, row + dr, col + dc, GroupValue(base, dr, dc));
+}
+
+void StageMap::ClearGroup(StageLayer layer, int row, int col) {
+    for (int dr = 0; dr < 2; ++dr)
+        for (int dc = 0; dc < 2; ++dc) Set(layer, row + dr, col + dc, 0);
+}
+
+void StageMap::SetBrick(int row, int col) { Set(StageLayer::Terrain, row, col, BrickValueAt(row, col)); }
+
+std::uint64_t StageMap::Digest() const {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const LayerData& layer : _layers) {
+        for (int value : layer) {
+            hash ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(value));
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+}  // namespace mapgen

@@ -1,0 +1,22 @@
+#include "mapgen/StagePalette.h"
+
+#include <algorithm>
+
+namespace mapgen {
+
+StagePalette StagePalette::ForStage(int stage) {
+    StagePalette palette;
+    palette.Stage = std::clamp(stage, 1, 100);
+    const int level = palette.Stage - 1;
+    palette.Level = level;
+    palette.SteelPermille = 60 + 6 * level;
+    // The first stages teach driving and shooting; water comes once the player has the idea.
+    palette.RiverPermille = palette.Stage < 4 ? 0 : 250 + 6 * level;
+    palette.TreePermille = 200 + 6 * level;
+    palette.Density = std::min(3, level / 25);
+    palette.OpenLanes = 3 - std::min(3, level / 25);
+    palette.BandGaps = level < 60;
+    return palette;
+}
+
+}  // namespace mapgen
