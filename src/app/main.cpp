@@ -1,1 +1,33 @@
-int main() { return 0; }
+// ironmoor: the command line. CLI11 lives in this file only (it is slow to compile).
+#include <CLI/CLI.hpp>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    app::AppOptions o;
+    CLI::App cli{"Ironmoor: defend the castle, stage by stage."};
+    cli.add_option("--data-dir", o.dataDir, "Folder for settings, caches, analytics and notifications");
+    cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's maps, art and sounds");
+    cli.add_flag("--headless", o.headless, "No window, no audio device; a manual clock at 60 frames a second");
+    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    cli.add_option("--stage", o.stage, "Go straight into this stage (1-100)")->check(CLI::Range(1, 100));
+    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", o.scriptFile, "Timed input, JSON lines");
+    cli.add_option("--trace", o.traceFile, "Write a JSON-lines trace of the run");
+    cli.add_option("--snapshot-every", o.snapshotEvery, "Seconds between state snapshots in the trace")
+        ->check(CLI::NonNegativeNumber);
+    auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --at seconds");
+    cli.add_option("--at", o.screenshotAt, "Real time of the screenshot, in seconds")->needs(shot)->check(CLI::NonNegativeNumber);
+    cli.add_flag("--gallery", o.gallery, "Show every picture, animation and control");
+    cli.add_flag("--demo", o.demo, "Play a short scripted demo of stage 1");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "ironmoor: %s\n", e.what());
+        return 2;
+    }
+    if (o.demo && !o.stage) o.stage = 1;
+    return app::RunApp(o);
+}

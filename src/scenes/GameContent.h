@@ -2,6 +2,8 @@
 // of the game's process-wide static fields (the test harness calls it before every test).
 #pragma once
 
+#include <optional>
+
 namespace platform {
 class World;
 }
@@ -12,5 +14,14 @@ namespace scenes {
 void RegisterGameContent(platform::World& world);
 // Puts every static field of the game back to its initial value.
 void ResetGameStatics();
+
+// What a trace snapshot reports of the running game; fields that do not apply are empty.
+struct StateSnapshot {
+    std::optional<int> gameState, score, life, level, enemiesAlive, enemiesSpawned;
+};
+StateSnapshot TakeStateSnapshot(platform::World& world);
+
+// Opens the game's first scene: the battle of the given stage, or the stage picker.
+void OpenFirstScene(platform::World& world, std::optional<int> stage);
 
 }  // namespace scenes

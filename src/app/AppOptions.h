@@ -1,0 +1,29 @@
+// What the command line asks of one run of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    uint64_t seed = 1;
+    std::optional<int> stage;
+    std::optional<double> quitAfter;  // real seconds
+    std::optional<std::string> scriptFile;
+    std::optional<std::string> traceFile;
+    double snapshotEvery = 1.0;       // real seconds between state snapshots in the trace
+    std::optional<std::string> screenshotFile;
+    double screenshotAt = 0;          // real seconds
+    bool gallery = false;
+    bool demo = false;                // the headless demo of scripts/play: drives a stage itself
+};
+
+// Headless runs without --quit-after end after this many real (manual-clock) seconds.
+inline constexpr double kDefaultHeadlessSeconds = 10.0;
+
+}  // namespace app

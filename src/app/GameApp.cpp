@@ -1,0 +1,139 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/Presenter.h"
+#include "app/Script.h"
+#include "app/Trace.h"
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/EventSystem.h"
+#include "scenes/GameContent.h"
+
+namespace app {
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+void Fail(const std::string& line) { std::fprintf(stderr, "ironmoor: %s\n", line.c_str()); }
+
+bool NeedsPicture(const AppOptions& o, const std::optional<Script>& script) {
+    if (!o.headless || o.screenshotFile) return true;
+    if (script)
+        for (auto& l : script->Lines())
+            if (l.kind == ScriptLine::Kind::Screenshot) return true;
+    return false;
+}
+
+int Run(const AppOptions& o) {
+    auto folder = platform::DataFolder::Open(o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path{});
+    if (!folder) {
+        Fail("cannot use the data folder " + (o.dataDir ? *o.dataDir : platform::DataFolder::DefaultPath().string()));
+        return 2;
+    }
+    std::optional<Script> script;
+    if (o.scriptFile || o.demo) {
+        std::string error;
+        script = o.demo ? Script::Parse(DemoScript(), error) : Script::Load(*o.scriptFile, error);
+        if (!script) {
+            Fail(error);
+            return 2;
+        }
+    }
+    Trace trace;
+    if (o.traceFile && !trace.Open(*o.traceFile)) {
+        Fail("cannot write the trace file " + *o.traceFile);
+        return 2;
+    }
+    auto prefs = platform::Prefs::Open(folder->Root() / "prefs.db");
+    if (!prefs) {
+        Fail("cannot open the preference store in " + folder->Root().string());
+        return 2;
+    }
+
+    platform::ManualClock manual;
+    platform::SystemClock system;
+    const platform::Clock& clock = o.headless ? static_cast<const platform::Clock&>(manual) : system;
+    platform::World world(clock);
+    world.Rng().Seed(o.seed);
+    if (o.assetsDir) world.Assets().SetRoot(*o.assetsDir);
+    world.SetService<platform::Prefs>(prefs.get());
+    world.SetService<platform::DataFolder>(&*folder);
+
+    std::unique_ptr<Presenter> presenter;
+    if (NeedsPicture(o, script)) {
+        presenter = MakeSdlPresenter(world, {o.headless, !o.headless});
+        if (!presenter && !o.headless) {
+            Fail("cannot open a window (no display?); try --headless");
+            return 1;
+        }
+    }
+    if (!presenter) presenter = MakeNullPresenter();
+    world.SetService<platform::AudioDevice>(presenter->Audio());
+    world.onRender = [&](platform::World&) { presenter->Render(); };
+
+    if (o.traceFile) {
+        trace.Attach(world);
+        world.onSceneLoaded = [&](const std::string& name) { trace.Write({{"kind", "scene"}, {"name", name}}); };
+    }
+    // Before any scene, so that it runs ahead of every game component in a frame.
+    platform::EventSystem::Install(world);
+    scenes::RegisterGameContent(world);
+    scenes::OpenFirstScene(world, o.stage);
+
+    double start = clock.Now();
+    double quitAfter = o.quitAfter ? *o.quitAfter : (o.headless ? kDefaultHeadlessSeconds : -1);
+    bool screenshotTaken = false;
+    std::vector<std::string> shots;
+    for (;;) {
+        if (o.headless) manual.Advance(kHeadlessFrame);
+        if (!presenter->PumpEvents()) break;
+        double rt = clock.Now() - start;
+        if (script) script->Apply(world, rt, shots);
+        world.RunFrame();
+        if (o.traceFile) trace.AfterFrame(world, o.snapshotEvery);
+        if (o.screenshotFile && !screenshotTaken && rt + 1e-9 >= o.screenshotAt) {
+            screenshotTaken = true;
+            if (!presenter->SaveScreenshot(*o.screenshotFile)) platform::LogError("Cannot write screenshot " + *o.screenshotFile);
+        }
+        for (auto& shot : shots)
+            if (!presenter->SaveScreenshot(shot)) platform::LogError("Cannot write screenshot " + shot);
+        shots.clear();
+        presenter->Present();
+        if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) break;
+    }
+    trace.Detach();
+    prefs->Flush();
+    return 0;
+}
+
+}  // namespace
+
+const char* DemoScript() {
+    return R"({"t": 1.0, "tap": "buttonStart"}
+{"t": 4.0, "key": "Space", "down": true}
+{"t": 4.0, "axis": [0, 1]}
+{"t": 5.0, "axis": [1, 0]}
+{"t": 6.0, "axis": [0, 1]}
+{"t": 7.5, "axis": [-1, 0]}
+{"t": 9.0, "axis": [0, 1]}
+{"t": 11.0, "axis": [0, 0]}
+)";
+}
+
+int RunApp(const AppOptions& options) {
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        Fail(std::string("internal error: ") + e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

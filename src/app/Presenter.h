@@ -1,0 +1,46 @@
+// Presenter: what the frame loop needs of a screen — events in, a picture out — so that the
+// loop is the same with a window, off-screen (headless screenshots) or with nothing at all.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class World;
+class AudioDevice;
+}  // namespace platform
+
+namespace app {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Feeds device events into the world's input; false when the player asked to quit.
+    virtual bool PumpEvents() = 0;
+    // Draws the world's current frame (called from the world's render phase).
+    virtual void Render() = 0;
+    // Shows the drawn frame.
+    virtual void Present() = 0;
+    // Writes the last drawn frame as a PNG; false on failure.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+    // The audio device, or null when the game runs silent.
+    virtual platform::AudioDevice* Audio() = 0;
+};
+
+// A presenter that shows nothing and hears nothing (headless without screenshots).
+std::unique_ptr<Presenter> MakeNullPresenter();
+
+struct PresenterOptions {
+    bool headless = false;
+    bool openAudio = true;
+};
+// A presenter on SDL: a window, or an off-screen target when headless; null when SDL fails
+// (the reason is logged).
+std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const PresenterOptions& options);
+
+// Presses and releases the pointer on the centre of the topmost active UI object of that name,
+// through the event system; false when there is none.
+bool TapUiObject(platform::World& world, std::string_view name);
+
+}  // namespace app

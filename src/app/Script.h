@@ -1,0 +1,54 @@
+// Script: timed input for a run, read from JSON lines.
+//
+//   {"t": 1.5, "tap": "buttonStart"}            press and release on that UI object's centre
+//   {"t": 2, "key": "Space", "down": true}      a key goes down (or up)
+//   {"t": 2, "axis": [0, 1]}                     deflect the joystick until the next axis line
+//   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0)
+//   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
+//
+// `t` is real seconds since start. Lines are applied in time order (stable for equal times)
+// before the first frame whose real time has reached them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace platform {
+class World;
+}
+
+namespace app {
+
+struct ScriptLine {
+    double t = 0;
+    enum class Kind { Tap, Key, Axis, Pointer, Screenshot } kind = Kind::Tap;
+    std::string text;  // tap target or screenshot file
+    platform::Key key = platform::Key::Space;
+    bool down = false;
+    platform::Vec2 vec;
+};
+
+class Script {
+public:
+    // Parses the script text; on failure returns nullopt and sets error to a one-line reason.
+    static std::optional<Script> Parse(const std::string& text, std::string& error);
+    static std::optional<Script> Load(const std::string& path, std::string& error);
+
+    // Applies every line due at real time rt; screenshots due are appended to shots.
+    void Apply(platform::World& world, double rt, std::vector<std::string>& shots);
+    bool Finished() const { return _next >= _lines.size(); }
+    double LastTime() const { return _lines.empty() ? 0 : _lines.back().t; }
+    const std::vector<ScriptLine>& Lines() const { return _lines; }
+
+private:
+    void Deflect(platform::World& world, platform::Vec2 axis);
+    std::vector<ScriptLine> _lines;
+    size_t _next = 0;
+    std::optional<platform::Vec2> _axis;
+};
+
+}  // namespace app

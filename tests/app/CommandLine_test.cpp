@@ -1,0 +1,90 @@
+// The executable's contract: exit codes, one-line errors, and traces that replay byte for byte.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string err;
+};
+
+std::filesystem::path TempDir() {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ironmoor-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+Result RunGame(const std::string& args) {
+    auto errFile = std::filesystem::temp_directory_path() / ("ironmoor-cli-err-" + std::to_string(::getpid()));
+    std::string cmd = std::string(IRONMOOR_EXE) + " " + args + " 2>" + errFile.string() + " >/dev/null";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::filesystem::remove(errFile);
+    return {WEXITSTATUS(status), ss.str()};
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
+    auto dir = TempDir();
+    std::ofstream(dir / "bad.jsonl") << "{\"t\": 1, \"jump\": 1}\n";
+    struct Case {
+        std::string args;
+        std::string firstWords;
+    } cases[] = {
+        {"--no-such-option", "ironmoor: "},
+        {"--stage 0", "ironmoor: "},
+        {"--headless --script /nonexistent.jsonl", "ironmoor: cannot read script /nonexistent.jsonl"},
+        {"--headless --script " + (dir / "bad.jsonl").string(), "ironmoor: script line 1: expected one of"},
+        {"--headless --trace /nonexistent-dir/t.jsonl", "ironmoor: cannot write the trace file"},
+    };
+    for (auto& c : cases) {
+        auto r = RunGame(c.args + " --data-dir " + dir.string());
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err.rfind(c.firstWords, 0), 0u) << c.args << " said: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
+    }
+}
+
+TEST(CommandLine, HeadlessQuitAfterZeroRunsOneFrameAndSucceeds) {
+    auto dir = TempDir();
+    auto r = RunGame("--headless --quit-after 0 --data-dir " + dir.string() + " --trace " + (dir / "t.jsonl").string());
+    EXPECT_EQ(r.code, 0) << r.err;
+    auto trace = ReadAll(dir / "t.jsonl");
+    EXPECT_NE(trace.find("\"kind\":\"scene\""), std::string::npos) << trace;
+}
+
+TEST(CommandLine, TheSameSeedAndScriptGiveTheSameTrace) {
+    auto dir = TempDir();
+    std::ofstream(dir / "s.jsonl") << "{\"t\": 1.0, \"tap\": \"buttonStart\"}\n"
+                                      "{\"t\": 3.0, \"key\": \"Space\", \"down\": true}\n"
+                                      "{\"t\": 3.0, \"axis\": [0, 1]}\n";
+    std::string common = "--headless --stage 1 --seed 7 --quit-after 8 --snapshot-every 0.5 --script " +
+                         (dir / "s.jsonl").string();
+    auto a = RunGame(common + " --data-dir " + (dir / "a").string() + " --trace " + (dir / "a.jsonl").string());
+    auto b = RunGame(common + " --data-dir " + (dir / "b").string() + " --trace " + (dir / "b.jsonl").string());
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    auto ta = ReadAll(dir / "a.jsonl");
+    EXPECT_GT(ta.size(), 100u);
+    EXPECT_EQ(ta, ReadAll(dir / "b.jsonl"));
+}

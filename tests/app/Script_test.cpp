@@ -1,0 +1,56 @@
+// Script lines: what parses, and the one-line reasons for what does not.
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+using app::Script;
+using app::ScriptLine;
+
+TEST(ScriptParse, ReadsEveryKindOfLineInTimeOrder) {
+    std::string error;
+    auto s = Script::Parse(R"({"t": 3, "pointer": [640, 360], "down": true}
+{"t": 1.5, "tap": "buttonStart"}
+
+{"t": 2, "key": "Space", "down": true}
+{"t": 2, "axis": [0, 1]}
+{"t": 4, "screenshot": "a.png"})",
+                           error);
+    ASSERT_TRUE(s) << error;
+    auto& l = s->Lines();
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[0].kind, ScriptLine::Kind::Tap);
+    EXPECT_EQ(l[0].text, "buttonStart");
+    EXPECT_EQ(l[1].kind, ScriptLine::Kind::Key) << "equal times keep their file order";
+    EXPECT_TRUE(l[1].down);
+    EXPECT_EQ(l[2].kind, ScriptLine::Kind::Axis);
+    EXPECT_EQ(l[2].vec, (platform::Vec2{0, 1}));
+    EXPECT_EQ(l[3].vec, (platform::Vec2{640, 360}));
+    EXPECT_EQ(l[4].text, "a.png");
+    EXPECT_EQ(s->LastTime(), 4);
+}
+
+TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"not json", "script line 1: not a JSON object"},
+        {"{\"tap\": \"x\"}", "script line 1: needs a time \"t\" of zero or more seconds"},
+        {"{\"t\": -1, \"tap\": \"x\"}", "script line 1: needs a time \"t\" of zero or more seconds"},
+        {"{\"t\": 1, \"tap\": \"x\"}\n{\"t\": 1, \"key\": \"Nope\", \"down\": true}", "script line 2: unknown key"},
+        {"{\"t\": 1, \"key\": \"Space\"}", "script line 1: a key line needs \"down\": true or false"},
+        {"{\"t\": 1, \"axis\": [1]}", "script line 1: \"axis\" is [x, y]"},
+        {"{\"t\": 1, \"jump\": true}", "script line 1: expected one of tap, key, axis, pointer, screenshot"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(ScriptLoad, AMissingFileIsReported) {
+    std::string error;
+    EXPECT_FALSE(Script::Load("/nonexistent/script.jsonl", error));
+    EXPECT_EQ(error, "cannot read script /nonexistent/script.jsonl");
+}
