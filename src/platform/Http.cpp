@@ -1,0 +1,304 @@
+// HttpClient on libcurl's multi interface, driven by one worker thread.
+//
+// Guarantees: the worker alone touches curl handles; the owner's calls only queue work under
+// the mutex and wake the worker (curl_multi_wakeup), so Get, Cancel and Poll never block on the
+// network. Transfers run side by side, so one stalled server cannot hold up the others. The body
+// cap is enforced twice: by CURLOPT_MAXFILESIZE when the server announces a length, and in the
+// write callback for everything else (chunked bodies, decompressed bodies). Aborting a transfer
+// is removing its handle from the multi handle, which is immediate; CURLOPT_QUICK_EXIT keeps a
+// name lookup still running in curl's resolver thread from delaying that.
+// Pictures are decoded on the worker, so a large picture never stalls a frame.
+// Assumes: curl_global_init is done once, here, before any other thread uses curl.
+#include "platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+struct Transfer {
+    uint64_t id = 0;
+    std::string url;
+    HttpOptions options;
+    bool refused = false;
+    CURL* easy = nullptr;
+    std::vector<uint8_t> body;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+struct Finished {
+    uint64_t id;
+    HttpResult result;
+};
+
+struct PendingRequest {
+    HttpClient::Completion done;
+    bool onWorker = false;
+};
+
+bool HasWebScheme(const std::string& url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (transfer->body.size() + n > transfer->options.maxBodyBytes) {
+        transfer->tooLarge = true;
+        return 0;  // makes curl abort with CURLE_WRITE_ERROR
+    }
+    transfer->body.insert(transfer->body.end(), data, data + n);
+    return n;
+}
+
+std::string ErrorText(const Transfer& transfer, CURLcode code) {
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return "Response body larger than " + std::to_string(transfer.options.maxBodyBytes) + " bytes";
+    const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return "Timed out: " + detail;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return "Too many redirects (more than " + std::to_string(transfer.options.maxRedirects) + ")";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported address: " + detail;
+        default: return detail;
+    }
+}
+
+CURL* CreateEasy(Transfer& transfer) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return nullptr;
+    const HttpOptions& o = transfer.options;
+    curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSec);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ironmoor");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    return easy;
+}
+
+HttpResult BuildResult(Transfer& transfer, CURLcode code) {
+    HttpResult result;
+    if (transfer.refused) {
+        result.error = "Unsupported address (only http and https are fetched): " + transfer.url;
+        return result;
+    }
+    if (transfer.easy) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
+    if (code != CURLE_OK) {
+        result.error = ErrorText(transfer, code);
+        if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return result;
+    } else if (result.status >= 400) {
+        result.error = "HTTP " + std::to_string(result.status);
+    }
+    result.bytes = std::move(transfer.body);
+    result.text.assign(result.bytes.begin(), result.bytes.end());
+    if (result.error.empty() && LooksLikeImage(result.bytes)) result.picture = DecodeImage(result.bytes);
+    return result;
+}
+
+}  // namespace
+
+struct HttpClient::State {
+    mutable std::mutex mutex;
+    std::condition_variable resultsReady;
+    std::deque<std::unique_ptr<Transfer>> incoming;
+    std::vector<uint64_t> cancelled;
+    std::deque<Finished> finished;
+    std::unordered_map<uint64_t, PendingRequest> pending;
+    uint64_t nextId = 1;
+    bool stopping = false;
+
+    CURLM* multi = nullptr;
+    std::thread worker;
+
+    void Run();
+    void Deliver(uint64_t id, HttpResult result);
+};
+
+void HttpClient::State::Deliver(uint64_t id, HttpResult result) {
+    std::unique_lock lock(mutex);
+    auto it = pending.find(id);
+    if (it == pending.end()) return;  // cancelled meanwhile
+    if (!it->second.onWorker) {
+        finished.push_back({id, std::move(result)});
+        lock.unlock();
+        resultsReady.notify_all();
+        return;
+    }
+    Completion done = std::move(it->second.done);
+    pending.erase(it);
+    lock.unlock();
+    if (done) done(result);
+}
+
+void HttpClient::State::Run() {
+    std::unordered_map<uint64_t, std::unique_ptr<Transfer>> active;
+    auto finish = [&](Transfer& transfer, CURLcode code) {
+        HttpResult result = BuildResult(transfer, code);
+        if (transfer.easy) {
+            curl_multi_remove_handle(multi, transfer.easy);
+            curl_easy_cleanup(transfer.easy);
+            transfer.easy = nullptr;
+        }
+        const uint64_t id = transfer.id;
+        active.erase(id);
+        Deliver(id, std::move(result));
+    };
+
+    for (;;) {
+        std::deque<std::unique_ptr<Transfer>> starting;
+        std::vector<uint64_t> dropping;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) break;
+            starting.swap(incoming);
+            dropping.swap(cancelled);
+        }
+        for (uint64_t id : dropping) {
+            auto it = active.find(id);
+            if (it == active.end()) continue;
+            curl_multi_remove_handle(multi, it->second->easy);
+            curl_easy_cleanup(it->second->easy);
+            active.erase(it);
+        }
+        for (auto& next : starting) {
+            Transfer& transfer = *next;
+            const uint64_t id = transfer.id;
+            active.emplace(id, std::move(next));
+            if (transfer.refused) {
+                finish(transfer, CURLE_UNSUPPORTED_PROTOCOL);
+                continue;
+            }
+            transfer.easy = CreateEasy(transfer);
+            if (!transfer.easy || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) finish(transfer, CURLE_OUT_OF_MEMORY);
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            const CURLcode code = message->data.result;
+            if (transfer) finish(*transfer, code);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+
+    for (auto& [id, transfer] : active) {
+        if (!transfer->easy) continue;
+        curl_multi_remove_handle(multi, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+    }
+}
+
+HttpClient::HttpClient() : _state(std::make_unique<State>()) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    _state->multi = curl_multi_init();
+    _state->worker = std::thread([state = _state.get()] { state->Run(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->stopping = true;
+    }
+    curl_multi_wakeup(_state->multi);
+    _state->worker.join();
+    curl_multi_cleanup(_state->multi);
+}
+
+uint64_t HttpClient::Get(std::string url, Completion done, HttpOptions options) {
+    return Start(std::move(url), std::move(done), options, false);
+}
+
+uint64_t HttpClient::GetOnWorker(std::string url, Completion done, HttpOptions options) {
+    return Start(std::move(url), std::move(done), options, true);
+}
+
+uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options, bool onWorker) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->refused = !HasWebScheme(url);
+    transfer->url = std::move(url);
+    transfer->options = options;
+    uint64_t id;
+    {
+        std::lock_guard lock(_state->mutex);
+        id = _state->nextId++;
+        transfer->id = id;
+        _state->pending.emplace(id, PendingRequest{std::move(done), onWorker});
+        _state->incoming.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(_state->multi);
+    return id;
+}
+
+void HttpClient::Cancel(uint64_t id) {
+    {
+        std::lock_guard lock(_state->mutex);
+        if (_state->pending.erase(id) == 0) return;
+        _state->cancelled.push_back(id);
+    }
+    curl_multi_wakeup(_state->multi);
+}
+
+void HttpClient::Poll() {
+    std::deque<Finished> ready;
+    {
+        std::lock_guard lock(_state->mutex);
+        ready.swap(_state->finished);
+    }
+    for (Finished& item : ready) {
+        Completion done;
+        {
+            // Looked up one by one: an earlier completion may have cancelled a later one.
+            std::lock_guard lock(_state->mutex);
+            auto it = _state->pending.find(item.id);
+            if (it == _state->pending.end()) continue;
+            done = std::move(it->second.done);
+            _state->pending.erase(it);
+        }
+        if (done) done(item.result);
+    }
+}
+
+size_t HttpClient::Pending() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->pending.size();
+}
+
+bool HttpClient::WaitForResults(std::chrono::milliseconds max) {
+    std::unique_lock lock(_state->mutex);
+    return _state->resultsReady.wait_for(lock, max, [&] { return !_state->finished.empty(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+// HttpClient: asynchronous GET requests for the game's web lists, pictures and remote settings.
+//
+// Guarantees: only http:// and https:// addresses are fetched, also after redirects (anything else
+// completes with an error and never reaches the network); TLS certificates are verified; every
+// request is bounded by a connect timeout, a total timeout, a low-speed abort, a redirect limit
+// and a body size cap. Each request completes exactly once unless cancelled: Get's completion runs
+// inside Poll on the thread that calls Poll (the main loop), never inside Get itself. Cancel
+// guarantees that a Get completion never runs afterwards. The destructor aborts transfers in
+// flight at once and runs no further completion.
+// Assumes: the owner calls Poll regularly (the engine does, once a frame); completions are short.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Image.h"
+
+namespace platform {
+
+struct HttpOptions {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 15000;
+    // A transfer slower than this many bytes a second for lowSpeedSeconds is aborted.
+    long lowSpeedBytesPerSec = 64;
+    long lowSpeedSeconds = 5;
+    size_t maxBodyBytes = 8 * 1024 * 1024;
+    long maxRedirects = 3;
+};
+
+struct HttpResult {
+    // Empty on success; otherwise says what went wrong ("HTTP 404", "Timed out: ...").
+    std::string error;
+    // The HTTP status of the last response, 0 when none arrived.
+    long status = 0;
+    std::string text;
+    std::vector<uint8_t> bytes;
+    // Decoded when the request succeeded and the bytes are a PNG or JPEG picture.
+    std::optional<Image> picture;
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResult&)>;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts a GET; `done` runs inside a later Poll. Returns the request's id (never 0).
+    uint64_t Get(std::string url, Completion done, HttpOptions options = {});
+    // Starts a GET whose `done` runs on the worker thread as soon as the transfer ends, for
+    // services whose design wants their completion off the main loop; `done` must only touch
+    // thread-safe state. Cancel stops it unless it has already started.
+    uint64_t GetOnWorker(std::string url, Completion done, HttpOptions options = {});
+    // Drops a request: its transfer is aborted and its completion never runs.
+    void Cancel(uint64_t id);
+    // Runs the completions of the requests that have finished since the last Poll.
+    void Poll();
+    // Requests started and neither completed nor cancelled yet.
+    size_t Pending() const;
+    // Blocks until a completion is ready for Poll or `max` has passed; true when one is ready.
+    // For tools and tests: the game itself never blocks on the network.
+    bool WaitForResults(std::chrono::milliseconds max);
+
+private:
+    struct State;
+    uint64_t Start(std::string url, Completion done, HttpOptions options, bool onWorker);
+
+    std::unique_ptr<State> _state;
+};
+
+}  // namespace platform

@@ -1,0 +1,323 @@
+// Prefs on SQLite: one WITHOUT ROWID table prefs(key, kind, value).
+//
+// Guarantees: `kind` says how `value` (always a blob) is read: Int and Float are four bytes,
+// little-endian (two's complement, IEEE-754 binary32), String is the bytes as given. Anything
+// else found in a row (another kind, another size, a non-blob value, a row written by a foreign
+// tool) reads as "absent" for the getter that asked, so no stored bytes can make a read fail.
+// Each Set is one autocommitted statement in WAL mode with synchronous=NORMAL: the commit is in
+// the WAL file, handed to the kernel, before Set returns, which is what survives a killed process;
+// syncing on every Set (synchronous=FULL) would cost milliseconds a write, so the sync to disk is
+// left to Flush (a checkpoint, which syncs) and to SQLite's automatic checkpoints.
+// The connection holds its lock for as long as it is open (locking_mode=EXCLUSIVE): the WAL
+// index then lives in the process's memory and a read costs no system call (under a microsecond
+// instead of several).
+// Keys and values are always bound as parameters. Statements are prepared once at open.
+// Assumes: the store is small (settings, a cached document or two), so a quick_check at open is
+// cheap.
+#include "platform/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstring>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER,"
+    " value BLOB"
+    ") WITHOUT ROWID";
+
+enum class OpenOutcome { Ok, Damaged, Failed };
+
+bool IsDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement that yields at most one text row (PRAGMA answers); returns the result code.
+int RunSingle(sqlite3* db, const char* sql, std::string* firstColumn) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && firstColumn) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *firstColumn = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+    const int finalRc = sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? finalRc : rc;
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    // A null pointer would bind SQL NULL; the empty key is a key like any other.
+    sqlite3_bind_text(stmt, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Resets a cached statement when a call is done with it, whatever path it leaves by.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : _stmt(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(_stmt);
+        sqlite3_clear_bindings(_stmt);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* _stmt;
+};
+
+uint32_t LoadLittleEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void StoreLittleEndian32(uint32_t v, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+}  // namespace
+
+struct Prefs::Statements {
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    ~Statements() {
+        for (sqlite3_stmt* stmt : {get, set, has, remove, removeAll}) sqlite3_finalize(stmt);
+    }
+};
+
+namespace {
+
+struct OpenResult {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    sqlite3* db = nullptr;
+    std::string message;
+};
+
+OpenResult TryOpen(const std::string& name, bool inMemory) {
+    OpenResult result;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    auto fail = [&](int code) {
+        result.outcome = IsDamageCode(code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+        result.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close_v2(db);
+        return result;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 500);
+
+    std::string answer;
+    if ((rc = RunSingle(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = RunSingle(db, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = RunSingle(db, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = RunSingle(db, "PRAGMA quick_check", &answer)) != SQLITE_OK) return fail(rc);
+    if (answer != "ok") {
+        result.outcome = OpenOutcome::Damaged;
+        result.message = answer;
+        sqlite3_close_v2(db);
+        return result;
+    }
+    if ((rc = RunSingle(db, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
+    result.outcome = OpenOutcome::Ok;
+    result.db = db;
+    return result;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path out = file;
+    out += suffix;
+    return out;
+}
+
+// Renames the damaged file (and its WAL, whose frames must not be replayed into the fresh store)
+// out of the way; returns the new name of the database file.
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path aside = WithSuffix(file, ".damaged");
+    std::filesystem::rename(file, aside, ec);
+    if (ec) std::filesystem::remove(file, ec);
+    std::filesystem::rename(WithSuffix(file, "-wal"), WithSuffix(file, ".damaged-wal"), ec);
+    std::filesystem::remove(WithSuffix(file, "-shm"), ec);
+    return aside;
+}
+
+}  // namespace
+
+std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+
+    OpenResult opened = TryOpen(file.string(), false);
+    if (opened.outcome == OpenOutcome::Ok) {
+        std::unique_ptr<Prefs> prefs(new Prefs(opened.db, file));
+        if (prefs->Prepare()) return prefs;
+        // The file is a database, but not one of ours (a table of another shape).
+        opened.outcome = OpenOutcome::Damaged;
+        opened.message = sqlite3_errmsg(opened.db);
+    }
+    if (opened.outcome == OpenOutcome::Damaged) {
+        const std::filesystem::path aside = MoveAside(file);
+        LogWarning("Preference store damaged, moved aside to " + aside.string() + "; starting fresh");
+        opened = TryOpen(file.string(), false);
+        if (opened.outcome == OpenOutcome::Ok) {
+            std::unique_ptr<Prefs> prefs(new Prefs(opened.db, file));
+            if (prefs->Prepare()) return prefs;
+            opened.message = sqlite3_errmsg(opened.db);
+        }
+    }
+    LogError("Preference store unavailable at " + file.string() + " (" + opened.message +
+             "); keeping preferences in memory for this run");
+    return OpenInMemory();
+}
+
+std::unique_ptr<Prefs> Prefs::OpenInMemory() {
+    OpenResult opened = TryOpen(":memory:", true);
+    std::unique_ptr<Prefs> prefs(new Prefs(opened.db, {}));
+    prefs->Prepare();
+    return prefs;
+}
+
+Prefs::Prefs(sqlite3* db, std::filesystem::path file) : _db(db), _file(std::move(file)) {}
+
+Prefs::~Prefs() {
+    _statements.reset();
+    sqlite3_close_v2(_db);
+}
+
+bool Prefs::Prepare() {
+    auto statements = std::make_unique<Statements>();
+    auto prepare = [this](const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+    };
+    const bool ok =
+        _db && prepare("SELECT kind, value FROM prefs WHERE key = ?1", &statements->get) &&
+        prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                &statements->set) &&
+        prepare("SELECT 1 FROM prefs WHERE key = ?1", &statements->has) &&
+        prepare("DELETE FROM prefs WHERE key = ?1", &statements->remove) &&
+        prepare("DELETE FROM prefs", &statements->removeAll);
+    if (ok) _statements = std::move(statements);
+    return ok;
+}
+
+void Prefs::Report(std::string_view what) {
+    LogError("Preference store: " + std::string(what) + " failed: " + (_db ? sqlite3_errmsg(_db) : "no database"));
+}
+
+bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
+    if (!_statements) return false;
+    sqlite3_stmt* stmt = _statements->get;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) Report("read");
+        return false;
+    }
+    if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER || sqlite3_column_int64(stmt, 0) != static_cast<int>(kind))
+        return false;
+    if (sqlite3_column_type(stmt, 1) != SQLITE_BLOB) return false;
+    const void* data = sqlite3_column_blob(stmt, 1);
+    const int size = sqlite3_column_bytes(stmt, 1);
+    bytes.assign(data ? static_cast<const char*>(data) : "", data ? static_cast<size_t>(size) : 0);
+    return true;
+}
+
+void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t size) {
+    if (!_statements) return;
+    sqlite3_stmt* stmt = _statements->set;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
+    if (size == 0)
+        sqlite3_bind_zeroblob(stmt, 3, 0);
+    else
+        sqlite3_bind_blob64(stmt, 3, data, size, SQLITE_STATIC);
+    if (sqlite3_step(stmt) != SQLITE_DONE) Report("write");
+}
+
+int Prefs::GetInt(std::string_view key, int def) {
+    std::string bytes;
+    if (!ReadValue(key, Kind::Int, bytes) || bytes.size() != 4) return def;
+    return static_cast<int>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+float Prefs::GetFloat(std::string_view key, float def) {
+    std::string bytes;
+    if (!ReadValue(key, Kind::Float, bytes) || bytes.size() != 4) return def;
+    return std::bit_cast<float>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view def) {
+    std::string bytes;
+    if (!ReadValue(key, Kind::String, bytes)) return std::string(def);
+    return bytes;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    unsigned char bytes[4];
+    StoreLittleEndian32(static_cast<uint32_t>(value), bytes);
+    WriteValue(key, Kind::Int, bytes, sizeof bytes);
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    unsigned char bytes[4];
+    StoreLittleEndian32(std::bit_cast<uint32_t>(value), bytes);
+    WriteValue(key, Kind::Float, bytes, sizeof bytes);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    WriteValue(key, Kind::String, value.data(), value.size());
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    if (!_statements) return false;
+    sqlite3_stmt* stmt = _statements->has;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("lookup");
+    return rc == SQLITE_ROW;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    if (!_statements) return;
+    sqlite3_stmt* stmt = _statements->remove;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete");
+}
+
+void Prefs::DeleteAll() {
+    if (!_statements) return;
+    sqlite3_stmt* stmt = _statements->removeAll;
+    StatementUse use(stmt);
+    if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete all");
+}
+
+void Prefs::Flush() {
+    if (!_db || _file.empty()) return;
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) Report("flush");
+}
+
+}  // namespace platform

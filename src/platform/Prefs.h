@@ -1,0 +1,75 @@
+// Prefs: the game's typed key-value preference store (32-bit int, 32-bit float, string).
+//
+// Guarantees: every Set is committed before it returns, so a process that is killed right after
+// a Set (SIGKILL, a crash) finds the value at the next start; Flush additionally checkpoints the
+// write-ahead log into the database file and syncs it, so flushed values also survive a power
+// loss. A key holding another type than the one asked for reads as the default. Keys are
+// case-sensitive. A damaged store file is moved aside and a fresh store started, with a warning.
+// Assumes: one owner thread; one process has the file open at a time: the store keeps the file
+// locked while it is open, and a second process opening the same file gets an in-memory store
+// with an error in the log.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class Prefs {
+public:
+    // Opens (or creates, with its folders) the store at `file`. Never returns null: a damaged file
+    // is moved aside and started afresh; a file that cannot be opened at all (no permission, no
+    // space) leaves an in-memory store for this run, with an error in the log.
+    static std::unique_ptr<Prefs> Open(const std::filesystem::path& file);
+    // Opens a store that lives in memory only; for tests and tools.
+    static std::unique_ptr<Prefs> OpenInMemory();
+
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // Reads an integer; `def` when absent or of another type.
+    int GetInt(std::string_view key, int def = 0);
+    // Reads a float; `def` when absent or of another type.
+    float GetFloat(std::string_view key, float def = 0);
+    // Reads a string; `def` when absent or of another type.
+    std::string GetString(std::string_view key, std::string_view def = "");
+    // Writes an integer, replacing any value of any type under the key.
+    void SetInt(std::string_view key, int value);
+    // Writes a float, replacing any value of any type under the key.
+    void SetFloat(std::string_view key, float value);
+    // Writes a string, replacing any value of any type under the key.
+    void SetString(std::string_view key, std::string_view value);
+    // True when the key holds a value of any type.
+    bool HasKey(std::string_view key);
+    // Removes the key; nothing happens when it is absent.
+    void DeleteKey(std::string_view key);
+    // Removes every key.
+    void DeleteAll();
+    // Moves everything written so far into the database file itself and syncs it to disk.
+    void Flush();
+
+    // The file behind the store; empty for an in-memory store.
+    const std::filesystem::path& File() const { return _file; }
+
+private:
+    enum class Kind : int { Int = 1, Float = 2, String = 3 };
+    struct Statements;
+
+    Prefs(sqlite3* db, std::filesystem::path file);
+    bool Prepare();
+    bool ReadValue(std::string_view key, Kind kind, std::string& bytes);
+    void WriteValue(std::string_view key, Kind kind, const void* data, size_t size);
+    void Report(std::string_view what);
+
+    sqlite3* _db = nullptr;
+    std::filesystem::path _file;
+    std::unique_ptr<Statements> _statements;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// FileNotifications: the desktop notification scheduler. The desktop has no scheduler that
+// outlives the game, so the schedule is kept as a JSON file in the data folder: the same
+// reminders an Android build would have pending, readable by tools and tests.
+//
+// Guarantees: the file is rewritten atomically after every change and read back at construction,
+// so the schedule survives restarts (a start that cancels and reschedules replaces it).
+// Assumes: one owner thread; one process uses the file at a time.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "platform/services/INotifications.h"
+
+namespace platform {
+
+class FileNotifications : public INotifications {
+public:
+    // Seconds on a wall clock (the system clock by default; tests inject their own).
+    using Clock = std::function<int64_t()>;
+
+    // Reads the schedule kept in `file`, if any.
+    explicit FileNotifications(std::filesystem::path file, Clock clock = {});
+
+    void CancelAll() override;
+    void Schedule(int id, const std::string& title, const std::string& text, int64_t delaySeconds,
+                  const std::string& iconName) override;
+
+    // The notifications scheduled and not cancelled, in the order they were scheduled.
+    const std::vector<ScheduledNotification>& Scheduled() const { return _scheduled; }
+
+private:
+    void Save() const;
+
+    const std::filesystem::path _file;
+    const Clock _clock;
+    std::vector<ScheduledNotification> _scheduled;
+};
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+// HttpRemoteConfig: fetch, cache file and activation.
+//
+// Guarantees: the cache file is rewritten atomically after every successful fetch and every
+// activation; a missing or unreadable cache file is the same as a first run. The mutex is never
+// held while a completion runs, so a completion may call back into the service.
+// Assumes: one process uses a cache file at a time.
+#include "platform/services/HttpRemoteConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+#include "platform/DataFolder.h"
+
+namespace platform {
+namespace {
+
+int64_t SystemSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::map<std::string, std::string> TextValues(const nlohmann::json& object) {
+    std::map<std::string, std::string> values;
+    for (const auto& [name, value] : object.items()) {
+        if (value.is_null()) continue;
+        values[name] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    return values;
+}
+
+std::map<std::string, std::string> StringMap(const nlohmann::json& object) {
+    std::map<std::string, std::string> values;
+    if (!object.is_object()) return values;
+    for (const auto& [name, value] : object.items())
+        if (value.is_string()) values[name] = value.get<std::string>();
+    return values;
+}
+
+}  // namespace
+
+HttpRemoteConfig::HttpRemoteConfig(std::string url, std::filesystem::path cacheFile, Clock clock, HttpOptions options)
+    : _url(std::move(url)),
+      _cacheFile(std::move(cacheFile)),
+      _clock(clock ? std::move(clock) : Clock(&SystemSeconds)),
+      _options(options) {
+    LoadCache();
+}
+
+HttpRemoteConfig::~HttpRemoteConfig() = default;
+
+void HttpRemoteConfig::LoadCache() {
+    const auto bytes = DataFolder::ReadWholeFile(_cacheFile);
+    if (!bytes) return;
+    const nlohmann::json cache = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!cache.is_object()) return;
+    _values.SetActive(StringMap(cache.value("active", nlohmann::json::object())));
+    if (cache.contains("fetched") && cache.contains("fetchedAt") && cache["fetchedAt"].is_number_integer()) {
+        _fetched = StringMap(cache["fetched"]);
+        _fetchedAt = cache["fetchedAt"].get<int64_t>();
+        _hasFetched = true;
+        _fetchedIsActive = cache.value("fetchedIsActive", false);
+    }
+}
+
+void HttpRemoteConfig::SaveCache() const {
+    if (_cacheFile.empty()) return;
+    nlohmann::json cache = {{"active", _values.Active()}, {"fetchedIsActive", _fetchedIsActive}};
+    if (_hasFetched) {
+        cache["fetched"] = _fetched;
+        cache["fetchedAt"] = _fetchedAt;
+    }
+    const std::string text = cache.dump(2);
+    DataFolder::WriteFileAtomically(_cacheFile, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void HttpRemoteConfig::SetDefaults(std::map<std::string, std::string> defaults) {
+    std::lock_guard lock(_mutex);
+    _values.SetDefaults(std::move(defaults));
+}
+
+void HttpRemoteConfig::Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) {
+    bool answerNow = false;
+    bool success = false;
+    {
+        std::lock_guard lock(_mutex);
+        if (_url.empty()) {
+            answerNow = true;
+        } else if (const int64_t age = _clock() - _fetchedAt; _hasFetched && age >= 0 && age < cacheExpirySeconds) {
+            answerNow = true;
+            success = true;
+        }
+        if (answerNow) _lastFetchSucceeded = success;
+    }
+    if (answerNow) {
+        if (done) done(success);
+        return;
+    }
+    _http.GetOnWorker(
+        _url,
+        [this, done = std::move(done)](const HttpResult& result) {
+            const bool ok = TakeResponse(result);
+            if (done) done(ok);
+        },
+        _options);
+}
+
+bool HttpRemoteConfig::TakeResponse(const HttpResult& result) {
+    nlohmann::json document;
+    if (result.error.empty()) document = nlohmann::json::parse(result.text, nullptr, false);
+    std::lock_guard lock(_mutex);
+    _lastFetchSucceeded = result.error.empty() && document.is_object();
+    if (!_lastFetchSucceeded) return false;
+    _fetched = TextValues(document);
+    _fetchedAt = _clock();
+    _hasFetched = true;
+    _fetchedIsActive = false;
+    SaveCache();
+    return true;
+}
+
+bool HttpRemoteConfig::LastFetchSucceeded() const {
+    std::lock_guard lock(_mutex);
+    return _lastFetchSucceeded;
+}
+
+bool HttpRemoteConfig::Activate() {
+    std::lock_guard lock(_mutex);
+    if (!_hasFetched || _fetchedIsActive) return false;
+    _values.SetActive(_fetched);
+    _fetchedIsActive = true;
+    SaveCache();
+    return true;
+}
+
+bool HttpRemoteConfig::HasValue(const std::string& name) const {
+    std::lock_guard lock(_mutex);
+    return _values.Has(name);
+}
+
+std::vector<std::string> HttpRemoteConfig::Keys() const {
+    std::lock_guard lock(_mutex);
+    return _values.Keys();
+}
+
+std::string HttpRemoteConfig::GetString(const std::string& name) const {
+    std::lock_guard lock(_mutex);
+    return _values.GetString(name);
+}
+
+int64_t HttpRemoteConfig::GetLong(const std::string& name) const {
+    std::lock_guard lock(_mutex);
+    return _values.GetLong(name);
+}
+
+double HttpRemoteConfig::GetDouble(const std::string& name) const {
+    std::lock_guard lock(_mutex);
+    return _values.GetDouble(name);
+}
+
+bool HttpRemoteConfig::GetBool(const std::string& name) const {
+    std::lock_guard lock(_mutex);
+    return _values.GetBool(name);
+}
+
+}  // namespace platform

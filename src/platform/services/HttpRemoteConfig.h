@@ -1,0 +1,67 @@
+// HttpRemoteConfig: the desktop remote configuration, fetched as a JSON document over HTTP.
+//
+// The document at the configured address is one JSON object of parameter names to values
+// (strings, numbers, booleans; an array or object value is kept as its JSON text, so a list such
+// as "AppPromotion" may be given inline or as a string). Fetched values are answered only after
+// Activate. The last fetch and the activated values are kept in a cache file (in the data folder),
+// so a start without network answers with what an earlier run activated, and a fetch younger than
+// the cache expiry is not repeated, also across runs.
+// Threads: Fetch's completion runs on the web worker thread (see IRemoteConfig).
+// Guarantees: a failed fetch (network, HTTP status, not a JSON object) changes no value and
+// counts as unsuccessful; destroying the service aborts a fetch in flight, and no completion
+// runs after the destructor has returned.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+#include "platform/Http.h"
+#include "platform/services/IRemoteConfig.h"
+#include "platform/services/RemoteConfigValues.h"
+
+namespace platform {
+
+class HttpRemoteConfig : public IRemoteConfig {
+public:
+    // Seconds on a wall clock (the system clock by default; tests inject their own).
+    using Clock = std::function<int64_t()>;
+
+    // `url` may be empty: every fetch then fails at once. `cacheFile` is read here if present.
+    HttpRemoteConfig(std::string url, std::filesystem::path cacheFile, Clock clock = {}, HttpOptions options = {});
+    ~HttpRemoteConfig() override;
+
+    void SetDefaults(std::map<std::string, std::string> defaults) override;
+    void Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) override;
+    bool LastFetchSucceeded() const override;
+    bool Activate() override;
+    bool HasValue(const std::string& name) const override;
+    std::vector<std::string> Keys() const override;
+    std::string GetString(const std::string& name) const override;
+    int64_t GetLong(const std::string& name) const override;
+    double GetDouble(const std::string& name) const override;
+    bool GetBool(const std::string& name) const override;
+
+private:
+    bool TakeResponse(const HttpResult& result);
+    void LoadCache();
+    void SaveCache() const;
+
+    const std::string _url;
+    const std::filesystem::path _cacheFile;
+    const Clock _clock;
+    const HttpOptions _options;
+
+    mutable std::mutex _mutex;
+    RemoteConfigValues _values;
+    std::map<std::string, std::string> _fetched;
+    int64_t _fetchedAt = 0;
+    bool _hasFetched = false;
+    bool _fetchedIsActive = false;
+    bool _lastFetchSucceeded = false;
+
+    // Last, so that it is destroyed first: its worker is joined before the state above goes.
+    HttpClient _http;
+};
+
+}  // namespace platform

@@ -1,0 +1,237 @@
+#include "platform/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <limits>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+class PrefsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        _dir = std::filesystem::temp_directory_path() / ("ironmoor-prefs-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(_dir);
+        _file = _dir / "nested" / "prefs.db";
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+
+    static void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path _dir;
+    std::filesystem::path _file;
+};
+
+TEST(Prefs, AbsentKeysReadAsTheDefault) {
+    auto prefs = Prefs::OpenInMemory();
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 0);
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL", 1), 1);
+    EXPECT_EQ(prefs->GetFloat("DELAY_FULLBANNER", 5), 5.0f);
+    EXPECT_EQ(prefs->GetString("TimeLocalNoti", "24:72:120"), "24:72:120");
+    EXPECT_EQ(prefs->GetString("moregame"), "");
+    EXPECT_FALSE(prefs->HasKey("MAX_LEVEL"));
+    // Reading with a default writes nothing.
+    EXPECT_FALSE(prefs->HasKey("DELAY_FULLBANNER"));
+}
+
+TEST(Prefs, ValuesRoundTripExactly) {
+    auto prefs = Prefs::OpenInMemory();
+    for (int value : {0, 1, -1, INT_MIN, INT_MAX}) {
+        prefs->SetInt("i", value);
+        EXPECT_EQ(prefs->GetInt("i", 7), value);
+    }
+    for (float value : {0.0f, -0.0f, 1e-38f, -3.5f, std::numeric_limits<float>::infinity()}) {
+        prefs->SetFloat("f", value);
+        const float read = prefs->GetFloat("f", 7);
+        EXPECT_EQ(read, value);
+        EXPECT_EQ(std::signbit(read), std::signbit(value));
+    }
+    prefs->SetFloat("f", std::nanf(""));
+    EXPECT_TRUE(std::isnan(prefs->GetFloat("f", 7)));
+    for (const std::string& value : {std::string(), std::string("Hello my dear \xE2\x9D\xA4. \nLet's play"),
+                                     std::string("nul\0inside", 10), std::string(100000, 'x')}) {
+        prefs->SetString("s", value);
+        EXPECT_EQ(prefs->GetString("s", "default"), value);
+    }
+}
+
+TEST(Prefs, AKeyHoldingAnotherTypeReadsAsTheDefault) {
+    auto prefs = Prefs::OpenInMemory();
+    prefs->SetInt("ShowAdQuit", 1);
+    EXPECT_EQ(prefs->GetFloat("ShowAdQuit", 9), 9.0f);
+    EXPECT_EQ(prefs->GetString("ShowAdQuit", "d"), "d");
+    prefs->SetString("ShowAdQuit", "1");
+    EXPECT_EQ(prefs->GetInt("ShowAdQuit", 4), 4);
+    prefs->SetFloat("ShowAdQuit", 1);
+    EXPECT_EQ(prefs->GetInt("ShowAdQuit", 4), 4);
+    EXPECT_EQ(prefs->GetFloat("ShowAdQuit"), 1.0f);
+}
+
+TEST(Prefs, KeysAreCaseSensitiveAndNeverParsedAsSql) {
+    auto prefs = Prefs::OpenInMemory();
+    prefs->SetInt("OnSound", 1);
+    prefs->SetInt("onsound", 2);
+    const std::string hostile = "x'); DROP TABLE prefs; --";
+    prefs->SetString(hostile, "still a key");
+    prefs->SetInt("", 5);
+    EXPECT_EQ(prefs->GetInt("OnSound"), 1);
+    EXPECT_EQ(prefs->GetInt("onsound"), 2);
+    EXPECT_EQ(prefs->GetString(hostile), "still a key");
+    EXPECT_EQ(prefs->GetInt(""), 5);
+}
+
+TEST(Prefs, DeleteKeyAndDeleteAll) {
+    auto prefs = Prefs::OpenInMemory();
+    prefs->SetInt("a", 1);
+    prefs->SetString("b", "2");
+    prefs->DeleteKey("a");
+    prefs->DeleteKey("never there");
+    EXPECT_FALSE(prefs->HasKey("a"));
+    EXPECT_TRUE(prefs->HasKey("b"));
+    prefs->DeleteAll();
+    EXPECT_FALSE(prefs->HasKey("b"));
+    EXPECT_EQ(prefs->GetString("b", "gone"), "gone");
+}
+
+TEST_F(PrefsFile, ValuesSurviveReopeningAndTheFoldersAreCreated) {
+    {
+        auto prefs = Prefs::Open(_file);
+        EXPECT_EQ(prefs->File(), _file);
+        prefs->SetInt("MAX_LEVEL", 12);
+        prefs->SetFloat("DELAY_FULLBANNER", 7.5f);
+        prefs->SetString("APP_PROMOTION_DATA", "[]");
+    }
+    EXPECT_TRUE(std::filesystem::exists(_file));
+    auto prefs = Prefs::Open(_file);
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 12);
+    EXPECT_EQ(prefs->GetFloat("DELAY_FULLBANNER"), 7.5f);
+    EXPECT_EQ(prefs->GetString("APP_PROMOTION_DATA"), "[]");
+}
+
+class PrefsKill : public PrefsFile, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrefsKill, AValueSetRightBeforeSigkillIsThereAfterwards) {
+    const bool flush = GetParam();
+    { Prefs::Open(_file)->SetInt("MAX_LEVEL", 1); }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto prefs = Prefs::Open(_file);
+        prefs->SetInt("MAX_LEVEL", 42);
+        prefs->SetString("APP_PROMOTION_DATA", "[{\"id\":\"1\"}]");
+        if (flush) prefs->Flush();
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto prefs = Prefs::Open(_file);
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 42);
+    EXPECT_EQ(prefs->GetString("APP_PROMOTION_DATA"), "[{\"id\":\"1\"}]");
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutFlush, PrefsKill, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterFlush" : "AfterSet"; });
+
+enum class Damage { Garbage, Truncated, ForeignTable };
+
+class PrefsDamage : public PrefsFile, public ::testing::WithParamInterface<Damage> {
+protected:
+    void Inflict(Damage how) {
+        switch (how) {
+            case Damage::Garbage: WriteBytes(_file, std::string(5000, '\x5a')); break;
+            case Damage::Truncated: {
+                {
+                    auto prefs = Prefs::Open(_file);
+                    for (int i = 0; i < 300; ++i) prefs->SetString("key" + std::to_string(i), std::string(500, 'v'));
+                    prefs->Flush();
+                }
+                std::filesystem::resize_file(_file, std::filesystem::file_size(_file) / 3);
+                break;
+            }
+            case Damage::ForeignTable: {
+                std::filesystem::create_directories(_file.parent_path());
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(_file.c_str(), &db), SQLITE_OK);
+                ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);", nullptr,
+                                       nullptr, nullptr),
+                          SQLITE_OK);
+                sqlite3_close(db);
+                break;
+            }
+        }
+    }
+};
+
+TEST_P(PrefsDamage, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    Inflict(GetParam());
+    LogCapture log;
+    auto prefs = Prefs::Open(_file);
+
+    const std::filesystem::path aside = _file.string() + ".damaged";
+    EXPECT_TRUE(log.Contains("Preference store damaged, moved aside to " + aside.string() + "; starting fresh"));
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    EXPECT_FALSE(prefs->HasKey("key1"));
+    prefs->SetInt("MAX_LEVEL", 3);
+    prefs.reset();
+    EXPECT_EQ(Prefs::Open(_file)->GetInt("MAX_LEVEL"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDamage,
+                         ::testing::Values(Damage::Garbage, Damage::Truncated, Damage::ForeignTable),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Damage::Garbage: return "Garbage";
+                                 case Damage::Truncated: return "Truncated";
+                                 case Damage::ForeignTable: return "ForeignTable";
+                             }
+                             return "Unknown";
+                         });
+
+TEST_F(PrefsFile, AnUnopenablePathFallsBackToMemoryWithAnError) {
+    // A plain file where the store's folder should be.
+    WriteBytes(_dir / "nested", "not a folder");
+    LogCapture log;
+    auto prefs = Prefs::Open(_file);
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.Lines()[0].text.rfind("Preference store unavailable at " + _file.string(), 0), 0u);
+    prefs->SetInt("MAX_LEVEL", 2);
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 2);
+    EXPECT_TRUE(prefs->File().empty());
+}
+
+TEST_F(PrefsFile, ASecondOpenOfALockedFileGetsAMemoryStore) {
+    auto first = Prefs::Open(_file);
+    first->SetInt("MAX_LEVEL", 9);
+    LogCapture log;
+    auto second = Prefs::Open(_file);
+    EXPECT_TRUE(second->File().empty());
+    EXPECT_EQ(second->GetInt("MAX_LEVEL", -1), -1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(first->GetInt("MAX_LEVEL"), 9);
+}
+
+}  // namespace
+}  // namespace platform
