@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/sdl/GalleryScene.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
 
@@ -85,7 +86,12 @@ int Run(const AppOptions& o) {
     // Before any scene, so that it runs ahead of every game component in a frame.
     platform::EventSystem::Install(world);
     scenes::RegisterGameContent(world);
-    scenes::OpenFirstScene(world, o.stage);
+    if (o.gallery) {
+        platform::RegisterGalleryScene(world);
+        world.LoadSceneNow(platform::kGallerySceneName);
+    } else {
+        scenes::OpenFirstScene(world, o.stage);
+    }
 
     double start = clock.Now();
     double quitAfter = o.quitAfter ? *o.quitAfter : (o.headless ? kDefaultHeadlessSeconds : -1);

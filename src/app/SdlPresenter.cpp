@@ -1,12 +1,39 @@
 // The SDL presenter and the script's taps, on the platform's SDL layer and event system.
 #include "app/Presenter.h"
 
+#include "platform/Resources.h"
 #include "platform/World.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/ui/EventSystem.h"
 
 namespace app {
+namespace {
 
-std::unique_ptr<Presenter> MakeSdlPresenter(platform::World&, const PresenterOptions&) { return nullptr; }
+class SdlPresenter final : public Presenter {
+public:
+    explicit SdlPresenter(std::unique_ptr<platform::SdlPlatform> p) : _platform(std::move(p)) {}
+    bool PumpEvents() override { return _platform->PumpEvents(); }
+    void Render() override { _platform->Render(); }
+    // The platform presents as it renders.
+    void Present() override {}
+    bool SaveScreenshot(const std::string& path) override { return _platform->SaveScreenshot(path); }
+    platform::AudioDevice* Audio() override { return _platform->Audio(); }
+
+private:
+    std::unique_ptr<platform::SdlPlatform> _platform;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const PresenterOptions& options) {
+    platform::SdlPlatform::Options o;
+    o.headless = options.headless;
+    o.audio = options.openAudio;
+    o.assetsDir = world.Assets().Root();
+    auto p = platform::SdlPlatform::Create(world, o);
+    if (!p) return nullptr;
+    return std::make_unique<SdlPresenter>(std::move(p));
+}
 
 bool TapUiObject(platform::World& world, std::string_view name) {
     return platform::EventSystem::Install(world).TapObject(name);

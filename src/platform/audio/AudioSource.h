@@ -3,7 +3,7 @@
 // An AudioSource is a component; the sound itself goes through the AudioDevice service, which
 // is silent when no audio device opened (headless, or no sound card) — then every source still
 // keeps its state (clip, playing until the clip's length has passed) so game logic reads the
-// same in tests as with sound.
+// same in tests as with sound. Muted sources play silently for the same time.
 #pragma once
 
 #include <string>
@@ -15,7 +15,8 @@ namespace platform {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // Starts the clip on a free channel; returns the channel, or -1 (silent).
+    // Starts the clip on a free channel; returns a handle of this play (the channel, or a value
+    // that also tells a later play on the same channel apart), or -1 (silent).
     virtual int Play(const std::string& clip, bool loop, float volume) = 0;
     virtual void Stop(int channel) = 0;
     virtual bool IsPlaying(int channel) const = 0;
@@ -40,6 +41,7 @@ public:
 private:
     int _channel = -1;
     double _endsAt = -1;  // game-independent real time at which a silent play ends
+    bool _silentLoop = false;
 };
 
 }  // namespace platform

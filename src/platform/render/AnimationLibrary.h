@@ -1,4 +1,5 @@
-// AnimationLibrary: the named animation states of the game's art (a service of the world).
+// AnimationLibrary: the named animation states of the game's art (a service of the world), filled
+// from the "animations" object of atlas.json by the SDL layer, or by hand in tests.
 #pragma once
 
 #include <map>
@@ -27,6 +28,12 @@ public:
     // Reads the "animations" object of the atlas description; false when it is malformed.
     bool LoadFromJson(std::string_view json);
     size_t Size() const { return _clips.size(); }
+    // Every state name, sorted.
+    std::vector<std::string> States() const {
+        std::vector<std::string> out;
+        for (auto& [state, clip] : _clips) out.push_back(state);
+        return out;
+    }
 
 private:
     std::map<std::string, AnimationClip, std::less<>> _clips;

@@ -1,6 +1,9 @@
-// TextMesh: a text label in the world (floating score labels), drawn with its own sorting order.
+// TextMesh: a text label in the world (floating score labels), drawn with its own sorting order
+// among the sprites. The text may hold colour tags and line breaks like a UI Text.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/Component.h"
@@ -17,6 +20,15 @@ public:
     float size = 0.15f;
     int sortingOrder = 10;
     Anchor anchor = Anchor::Center;
+
+    uint64_t Sequence() const { return _sequence; }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderRegistry;
+    uint64_t _sequence = 0;
+    size_t _registryIndex = SIZE_MAX;
 };
 
 }  // namespace platform

@@ -3,26 +3,45 @@
 // Canvas space: reference-canvas pixels (1280 x 720 by default), origin at the bottom-left,
 // y up. A RectTransform places its object inside its parent's rectangle by anchors (fractions of
 // the parent rectangle), a pivot (fraction of its own), an anchored position and a size delta —
-// the model of the engines we mirror. The event system sends each pointer event to the topmost
-// element that takes input (later in the hierarchy walk = on top, canvases by sorting order),
-// honouring canvas groups: a group that is not interactable, or has alpha 0 and blocks nothing,
-// lets nothing below it take input.
+// the model of the engines we mirror. The object's Transform local position adds to the
+// anchored position and its local scale scales the rectangle about the pivot (children too), so
+// the engine's move and scale tweens work on UI objects. An object without a RectTransform
+// between two that have one passes its parent's rectangle through.
+// The event system (EventSystem.h) sends each pointer event to the topmost element that takes
+// input (later in the hierarchy walk = on top, canvases by sorting order, then creation order).
+// Canvas groups: below a group that is not interactable or does not block raycasts nothing takes
+// input — pointer events pass through to whatever lies beneath. A disabled Button, HoldButton,
+// Joystick or ScrollRect takes no input either; a non-interactable Button or HoldButton is still
+// hit (it covers what is beneath) but does not react.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace platform {
 
+// The root of a UI tree. A Canvas below another Canvas lays out and draws as part of its parent.
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1280, 720};
     int sortingOrder = 0;
+
+    uint64_t Sequence() const { return _sequence; }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderRegistry;
+    uint64_t _sequence = 0;
+    size_t _registryIndex = SIZE_MAX;
 };
 
 class RectTransform : public Component {
@@ -41,7 +60,10 @@ public:
     Rect CanvasRect() const;
     // The parent's rectangle, or the whole canvas at the root.
     Rect ParentRect() const;
+    // The unscaled size of the rectangle.
     Vec2 Size() const;
+    // The canvas this rectangle is laid out in (the topmost Canvas above it), or null.
+    Canvas* RootCanvas() const;
 };
 
 class Image : public Component {
@@ -73,8 +95,11 @@ public:
     std::string pressedSprite;
     void AddListener(std::function<void()> fn) { _listeners.push_back(std::move(fn)); }
     void RemoveAllListeners() { _listeners.clear(); }
-    // Runs the listeners, as a tap released over the button does.
+    // Runs the listeners, as a tap released over the button does — only while the button is
+    // interactable, active and enabled, and no canvas group above it is non-interactable.
     void Click();
+    // Whether a tap would click it now (the conditions of Click).
+    bool IsInteractable() const;
     bool IsPressed() const { return _pressed; }
     void SetPressed(bool on) { _pressed = on; }
 
@@ -106,6 +131,8 @@ private:
 };
 
 // An on-screen stick: axes in -1..1 from the pointer held on it, or from the keyboard.
+// Deflections are clamped to the unit circle. onMoveStart comes with the first deflection from
+// rest, onMoveEnd with the release, onMove every frame while deflected (from Update).
 class Joystick : public Component {
 public:
     float Horizontal() const { return _axis.x; }
@@ -115,19 +142,28 @@ public:
     void SetAxis(Vec2 axis);
     std::function<void()> onMoveStart;
     std::function<void()> onMoveEnd;
+    std::function<void()> onMove;
     // The knob's object, moved with the deflection (optional).
     Ref<RectTransform> knob;
+    // Canvas pixels of a full deflection, for the knob and for the pointer.
     float radius = 80;
+    bool IsMoving() const { return _moving; }
+
+    void Update() override;
+    void OnDisable() override { SetAxis({0, 0}); }
 
 private:
     Vec2 _axis{0, 0};
     bool _moving = false;
 };
 
-// A button that reports press, every frame while held, and release.
+// A button that reports press, every frame while held (from its Update), and release. A press
+// while held, a release while not held, or a press while not interactable does nothing.
 class HoldButton : public Component {
 public:
     bool interactable = true;
+    // A key the event system presses and releases it with (Key::Count: none).
+    Key hotkey = Key::Count;
     std::function<void()> onPress;
     std::function<void()> onHold;
     std::function<void()> onRelease;
@@ -135,6 +171,7 @@ public:
     void Press();
     void Release();
     void Update() override;
+    void OnDisable() override { Release(); }
 
 private:
     bool _held = false;

@@ -1,0 +1,62 @@
+// ScreenLayout: where the 16:9 picture sits in the output, and how world and canvas points map
+// to output pixels.
+//
+// The picture is the reference size (1280 x 720) scaled to fit the output and centred, with
+// bars on the other axis. The scale is a whole number when one fits and loses less than 15 % of
+// the size against the exact fit (1280 x 720 -> 1, 2560 x 1440 -> 2, 1366 x 768 -> 1); otherwise
+// the exact fit is used (2340 x 1080 -> 1.5), and below the reference size the picture shrinks.
+// The world camera looks at cameraCenter and shows cameraHeight world units over the picture's
+// height: 7.2 units, so the 6.72-unit map fills the height less 24 reference pixels a side, at
+// 100 pixels per unit at 1280 x 720.
+// Headless-safe: plain arithmetic, shared by the renderer and the pointer mapping.
+#pragma once
+
+#include <cmath>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+struct ScreenLayout {
+    static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+
+    int outputWidth = 1280, outputHeight = 720;
+    // The picture, in output pixels.
+    int viewX = 0, viewY = 0, viewWidth = 1280, viewHeight = 720;
+    float scale = 1;  // output pixels per reference pixel
+    Vec2 cameraCenter{0, 0};
+    float cameraHeight = 7.2f;
+
+    static ScreenLayout Fit(int width, int height) {
+        ScreenLayout l;
+        l.outputWidth = width;
+        l.outputHeight = height;
+        float fit = std::min(width / kReferenceWidth, height / kReferenceHeight);
+        float whole = std::floor(fit);
+        l.scale = (whole >= 1 && whole >= 0.85f * fit) ? whole : fit;
+        l.viewWidth = static_cast<int>(std::lround(kReferenceWidth * l.scale));
+        l.viewHeight = static_cast<int>(std::lround(kReferenceHeight * l.scale));
+        l.viewX = (width - l.viewWidth) / 2;
+        l.viewY = (height - l.viewHeight) / 2;
+        return l;
+    }
+
+    float PixelsPerUnit() const { return viewHeight / cameraHeight; }
+    // A world point in output pixels (y down).
+    Vec2 WorldToScreen(Vec2 w) const {
+        float ppu = PixelsPerUnit();
+        return {viewX + viewWidth * 0.5f + (w.x - cameraCenter.x) * ppu,
+                viewY + viewHeight * 0.5f - (w.y - cameraCenter.y) * ppu};
+    }
+    // A point of a canvas with this reference resolution (y up) in output pixels (y down).
+    Vec2 CanvasToScreen(Vec2 c, Vec2 resolution) const {
+        return {viewX + c.x * viewWidth / resolution.x, viewY + viewHeight - c.y * viewHeight / resolution.y};
+    }
+    // Output pixels to reference-canvas pixels (origin top-left), as pointer events carry them.
+    Vec2 ScreenToReference(Vec2 s) const {
+        return {(s.x - viewX) * kReferenceWidth / viewWidth, (s.y - viewY) * kReferenceHeight / viewHeight};
+    }
+    bool operator==(const ScreenLayout&) const = default;
+};
+
+}  // namespace platform

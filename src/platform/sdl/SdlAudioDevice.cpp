@@ -1,0 +1,95 @@
+#include "platform/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+SdlAudioDevice::SdlAudioDevice(std::filesystem::path soundsDir, bool open) : _dir(soundsDir), _silent(soundsDir) {
+    if (!open) {
+        LogInfo("Audio: no device, running silent");
+        return;
+    }
+    _subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (_subsystem) _opened = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    if (!_opened) {
+        LogInfo("Audio: no device, running silent");
+        if (_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _subsystem = false;
+        return;
+    }
+    _generation.assign(static_cast<size_t>(Mix_AllocateChannels(16)), 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (_opened) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : _chunks) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        _opened = false;
+    }
+    if (_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
+    if (auto it = _chunks.find(clip); it != _chunks.end()) return it->second;
+    if (_missing.contains(clip)) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV((_dir / (clip + ".wav")).c_str());
+    if (!chunk) {
+        _missing.insert(clip);
+        LogWarning("Audio: no clip \"" + clip + "\"");
+        return nullptr;
+    }
+    _chunks[clip] = chunk;
+    return chunk;
+}
+
+int SdlAudioDevice::Play(const std::string& clip, bool loop, float volume) {
+    if (!_opened) return -1;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    while (channel < 0 && Channels() < kMaxChannels) {
+        _generation.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(kMaxChannels, Channels() * 2))), 0);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= Channels()) return -1;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    uint32_t generation = (++_generation[channel]) & 0x7fffff;
+    return static_cast<int>((generation << kChannelBits) | static_cast<uint32_t>(channel));
+}
+
+bool SdlAudioDevice::Valid(int handle) const {
+    if (!_opened || handle < 0) return false;
+    size_t channel = static_cast<uint32_t>(handle) & (kMaxChannels - 1);
+    uint32_t generation = static_cast<uint32_t>(handle) >> kChannelBits;
+    return channel < _generation.size() && (_generation[channel] & 0x7fffff) == generation;
+}
+
+void SdlAudioDevice::Stop(int handle) {
+    if (Valid(handle)) Mix_HaltChannel(handle & (kMaxChannels - 1));
+}
+
+bool SdlAudioDevice::IsPlaying(int handle) const {
+    return Valid(handle) && Mix_Playing(handle & (kMaxChannels - 1)) != 0;
+}
+
+float SdlAudioDevice::ClipLength(const std::string& clip) const {
+    if (_opened) {
+        if (auto it = _chunks.find(clip); it != _chunks.end()) {
+            int frequency = 0, channels = 0;
+            Uint16 format = 0;
+            if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+                int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+                return static_cast<float>(it->second->alen) / static_cast<float>(frequency * channels * bytes);
+            }
+        }
+    }
+    return _silent.ClipLength(clip);
+}
+
+}  // namespace platform

@@ -1,0 +1,286 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/AnimationLibrary.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/ui/EventSystem.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kStickThreshold = 16000;
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_F11: return Key::F11;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Key> PadKeyOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::Space;
+        case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(World& world, Options options) : _world(world), _options(std::move(options)) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, Options options) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(world, std::move(options)));
+    if (!platform->Init()) return nullptr;
+    return platform;
+}
+
+bool SdlPlatform::Init() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    int w = std::max(1, _options.windowWidth), h = std::max(1, _options.windowHeight);
+    if (_options.headless) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (_surface) _sdl = SDL_CreateSoftwareRenderer(_surface);
+    } else {
+        _videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
+        if (!_videoInit) _videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (_videoInit)
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE);
+        if (_window) {
+            Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+            if (_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+            _sdl = SDL_CreateRenderer(_window, -1, flags);
+            if (!_sdl) {
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
+    }
+    if (!_sdl) {
+        LogError(std::string("Video: cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    _ttfInit = TTF_Init() == 0;
+    _imgInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+
+    _registry = std::make_unique<RenderRegistry>(_world);
+    _atlas = std::make_unique<SpriteAtlas>();
+    const std::filesystem::path art = _options.assetsDir / "art";
+    AnimationLibrary* animations = _world.Service<AnimationLibrary>();
+    if (!animations) {
+        _animations = std::make_unique<AnimationLibrary>();
+        animations = _animations.get();
+        _world.SetService<AnimationLibrary>(animations);
+    }
+    if (auto json = ReadFile(art / "atlas.json")) {
+        if (!_atlas->LoadFromJson(*json) || !animations->LoadFromJson(*json))
+            LogWarning("Art: atlas.json is malformed; sprites draw as placeholders");
+        _atlasTexture = IMG_LoadTexture(_sdl, (art / _atlas->ImageName()).c_str());
+        if (!_atlasTexture) LogWarning(std::string("Art: cannot load the atlas picture: ") + IMG_GetError());
+    } else {
+        LogWarning("Art: no atlas.json; sprites draw as placeholders");
+    }
+    _world.SetService<SpriteAtlas>(_atlas.get());
+
+    _audio = std::make_unique<SdlAudioDevice>(_options.assetsDir / "sounds", !_options.headless && _options.audio);
+    _world.SetService<AudioDevice>(_audio.get());
+
+    _text = std::make_unique<SdlText>(_sdl, SdlText::DefaultRegularFont(), SdlText::DefaultBoldFont());
+    _renderer = std::make_unique<SdlRenderer>(_sdl, _world, *_registry, *_atlas, _atlasTexture, *_text);
+    EventSystem::Install(_world);
+    UpdateLayout();
+    return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (_world.Service<AudioDevice>() == _audio.get()) _world.SetService<AudioDevice>(nullptr);
+    if (_world.Service<SpriteAtlas>() == _atlas.get()) _world.SetService<SpriteAtlas>(nullptr);
+    if (_animations && _world.Service<AnimationLibrary>() == _animations.get())
+        _world.SetService<AnimationLibrary>(nullptr);
+    _renderer.reset();
+    _text.reset();
+    _registry.reset();
+    _audio.reset();
+    if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
+    if (_pad) SDL_GameControllerClose(_pad);
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_ttfInit) TTF_Quit();
+    if (_imgInit) IMG_Quit();
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlPlatform::UpdateLayout() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    ScreenLayout next = ScreenLayout::Fit(std::max(1, w), std::max(1, h));
+    next.cameraCenter = _layout.cameraCenter;
+    next.cameraHeight = _layout.cameraHeight;
+    bool changed = !(next == _layout);
+    _layout = next;
+    if (changed && onResized) onResized(_layout);
+}
+
+AudioDevice* SdlPlatform::Audio() { return _audio.get(); }
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (!_window || on == _fullscreen) return;
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullscreen = on;
+    UpdateLayout();
+}
+
+void SdlPlatform::QueuePointerAt(int type, float x, float y) {
+    _world.InputState().QueuePointer({static_cast<PointerEvent::Type>(type), _layout.ScreenToReference({x, y})});
+}
+
+void SdlPlatform::HandleKey(const SDL_KeyboardEvent& e) {
+    bool down = e.type == SDL_KEYDOWN;
+    if (down && e.repeat) return;
+    bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+    if (down && (e.keysym.sym == SDLK_F11 || (alt && e.keysym.sym == SDLK_RETURN))) SetFullscreen(!_fullscreen);
+    if (alt && e.keysym.sym == SDLK_RETURN) return;
+    if (auto key = KeyOf(e.keysym.sym)) _world.InputState().QueueKey(*key, down);
+}
+
+void SdlPlatform::HandleStick(int axis, int value) {
+    int& state = axis == SDL_CONTROLLER_AXIS_LEFTX ? _stickX : _stickY;
+    int next = value > kStickThreshold ? 1 : value < -kStickThreshold ? -1 : 0;
+    if (next == state) return;
+    Key negative = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Left : Key::Up;
+    Key positive = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Right : Key::Down;  // SDL's y grows downwards
+    Input& input = _world.InputState();
+    if (state < 0) input.QueueKey(negative, false);
+    if (state > 0) input.QueueKey(positive, false);
+    if (next < 0) input.QueueKey(negative, true);
+    if (next > 0) input.QueueKey(positive, true);
+    state = next;
+}
+
+bool SdlPlatform::PumpEvents() {
+    if (_options.headless) return true;
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: keepRunning = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    if (!focused) {
+                        _world.InputState().ReleaseAll();
+                        if (_mouseDown || _fingerDown) _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}});
+                        _mouseDown = _fingerDown = false;
+                    }
+                    if (onFocusChanged) onFocusChanged(focused);
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateLayout();
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: HandleKey(e.key); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+                QueuePointerAt(static_cast<int>(_mouseDown ? PointerEvent::Type::Down : PointerEvent::Type::Up),
+                               static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+                QueuePointerAt(static_cast<int>(PointerEvent::Type::Move), static_cast<float>(e.motion.x),
+                               static_cast<float>(e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                bool first = e.type == SDL_FINGERDOWN && !_fingerDown;
+                if (!first && (!_fingerDown || e.tfinger.fingerId != _finger)) break;
+                auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                            : e.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move;
+                _finger = e.tfinger.fingerId;
+                _fingerDown = e.type != SDL_FINGERUP;
+                QueuePointerAt(static_cast<int>(type), e.tfinger.x * _layout.outputWidth, e.tfinger.y * _layout.outputHeight);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!_pad) _pad = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(_pad);
+                    _pad = nullptr;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (auto key = PadKeyOf(e.cbutton.button)) _world.InputState().QueueKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                    HandleStick(e.caxis.axis, e.caxis.value);
+                break;
+            default: break;
+        }
+    }
+    return keepRunning;
+}
+
+void SdlPlatform::Render() {
+    _renderer->Draw(_layout);
+    if (_window) SDL_RenderPresent(_sdl);
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    _renderer->Draw(_layout);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, _layout.outputWidth, _layout.outputHeight, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot && SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) LogError("Screenshot: cannot write " + path + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+// SdlPlatform: the window (or the off-screen target), device input, drawing, screenshots and
+// sound of the desktop build — everything of the engine that needs SDL.
+//
+//   auto platform = SdlPlatform::Create(world, {.headless = false});
+//   world.onRender = [&](World&) { platform->Render(); };
+//   while (platform->PumpEvents()) { world.RunFrame(); }
+//
+// Guarantees:
+// - Create installs the world's services: RenderRegistry, SpriteAtlas and AnimationLibrary
+//   (from assets/art/atlas.json; an AnimationLibrary already set is filled, not replaced), the
+//   AudioDevice, and the EventSystem; the destructor removes the ones it made. Destroy the
+//   platform before the world.
+// - Window: resizable, windowSize by default, F11 and Alt+Enter toggle desktop fullscreen; the
+//   16:9 picture is letterboxed and scaled as ScreenLayout says; focus changes go to
+//   onFocusChanged (and release every key on a loss); the game decides whether to pause.
+// - Headless: no window and no audio device; an off-screen software renderer target of
+//   windowSize (SDL_HINT_FRAMEBUFFER_ACCELERATION "0"); PumpEvents reads nothing.
+// - Input: keys through Input::QueueKey; mouse and the first finger through QueuePointer in
+//   reference-canvas pixels (top-left origin); a gamepad's left stick and d-pad become the arrow
+//   keys (so they steer the joystick like the keyboard does), A is Space (fire), Back and B are
+//   Escape (the back key).
+// - Render draws the frame and presents it; SaveScreenshot draws the current frame into the
+//   target, reads it back before any present, and writes a PNG.
+// Assumes: one platform per process, used on the main loop.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/ScreenLayout.h"
+
+namespace platform {
+
+class World;
+class AudioDevice;
+class AnimationLibrary;
+class RenderRegistry;
+class SpriteAtlas;
+class SdlAudioDevice;
+class SdlRenderer;
+class SdlText;
+
+class SdlPlatform {
+public:
+    struct Options {
+        bool headless = false;
+        std::filesystem::path assetsDir = IRONMOOR_ASSETS_DIR;
+        int windowWidth = 1280;
+        int windowHeight = 720;
+        std::string title = "Ironmoor";
+        bool vsync = true;
+        // Windowed only: open the mixer (off for tests that want a window but no sound).
+        bool audio = true;
+    };
+
+    // Null (with a logged error) when SDL cannot give a renderer.
+    static std::unique_ptr<SdlPlatform> Create(World& world, Options options);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Reads the pending device events into the world's input; false when quitting was asked.
+    bool PumpEvents();
+    // Draws the frame and shows it.
+    void Render();
+    // Draws the frame now and writes it as a PNG; false (logged) when it cannot.
+    bool SaveScreenshot(const std::string& path);
+    AudioDevice* Audio();
+    SdlRenderer& Renderer() { return *_renderer; }
+    const ScreenLayout& Layout() const { return _layout; }
+    bool IsHeadless() const { return _options.headless; }
+
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return _fullscreen; }
+    // Called with true when the window gains focus, false when it loses it.
+    std::function<void(bool)> onFocusChanged;
+    // Called after the output size changed (resize, fullscreen).
+    std::function<void(const ScreenLayout&)> onResized;
+
+private:
+    SdlPlatform(World& world, Options options);
+    bool Init();
+    void UpdateLayout();
+    void HandleKey(const SDL_KeyboardEvent& e);
+    void HandleStick(int axis, int value);
+    void QueuePointerAt(int type, float x, float y);
+
+    World& _world;
+    Options _options;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    SDL_Texture* _atlasTexture = nullptr;
+    SDL_GameController* _pad = nullptr;
+    bool _videoInit = false, _ttfInit = false, _imgInit = false;
+    bool _fullscreen = false;
+    bool _mouseDown = false;
+    SDL_FingerID _finger = -1;
+    bool _fingerDown = false;
+    int _stickX = 0, _stickY = 0;
+    ScreenLayout _layout;
+
+    std::unique_ptr<RenderRegistry> _registry;
+    std::unique_ptr<SpriteAtlas> _atlas;
+    std::unique_ptr<AnimationLibrary> _animations;
+    std::unique_ptr<SdlAudioDevice> _audio;
+    std::unique_ptr<SdlText> _text;
+    std::unique_ptr<SdlRenderer> _renderer;
+};
+
+}  // namespace platform

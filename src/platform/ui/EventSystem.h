@@ -1,0 +1,82 @@
+// EventSystem: turns the frame's pointer events and keys into UI actions.
+//
+//   EventSystem::Install(world);   // once, before the first scene: a surviving "EventSystem"
+//
+// It is a component whose Update does the work, so it runs in the update phase in creation
+// order; installed before any scene is built it runs before every game component, and what it
+// sets (joystick axes, pressed buttons) is seen by their Updates of the same frame.
+//
+// Guarantees:
+// - each pointer event goes to the topmost element that takes input at its position (see
+//   UI.h): the nearest Button, HoldButton or Joystick at or above the hit object reacts; a hit
+//   object with none of them (a raycast-target image) swallows the event;
+// - a tap is a press and a release on the same Button: Button::Click, which runs only when the
+//   button is interactable; a press that moves dragThreshold pixels inside a ScrollRect turns
+//   into a drag of its content (the press is cancelled), with onBeginDrag and onEndDrag;
+// - a pointer held on a Joystick deflects it by (pointer - centre) / radius, released with
+//   the pointer;
+// - arrows/WASD deflect every active Joystick that no pointer holds, and release it when the
+//   keys are let go (axes set by a script in between are left alone);
+// - a HoldButton with a hotkey is pressed and released with that key.
+// Pointer positions are reference-canvas pixels (1280 x 720), origin top-left, as scripts write
+// them; canvases of another reference resolution are mapped proportionally.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace platform {
+
+class Button;
+class HoldButton;
+class Joystick;
+class ScrollRect;
+class GameObject;
+class World;
+
+class EventSystem : public Component {
+public:
+    // The size of the screen space pointer events are given in.
+    static constexpr Vec2 kReferenceSize{1280, 720};
+
+    // The world's event system, made on a surviving object when there is none.
+    static EventSystem& Install(World& world);
+
+    // Canvas pixels a press must travel to become a drag of a scroll view.
+    float dragThreshold = 10;
+
+    // The centre of a UI object in reference-canvas pixels (origin top-left), or nullopt when
+    // it has no rectangle in a canvas.
+    std::optional<Vec2> CanvasCenterOf(const GameObject& object) const;
+    // Queues a press and a release at the centre of the topmost active UI object of that name,
+    // taken by the next frame like a real touch; false when there is none.
+    bool TapObject(std::string_view name);
+    // The topmost object taking input at a reference-canvas point, or null.
+    GameObject* HitTest(Vec2 referencePoint) const;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void PointerDown(Vec2 p);
+    void PointerMove(Vec2 p);
+    void PointerUp(Vec2 p);
+    void DriveFromKeys();
+
+    bool _pointerDown = false;
+    Vec2 _pressAt{}, _lastAt{};
+    Ref<Button> _pressedButton;
+    Ref<HoldButton> _pressedHold;
+    Ref<Joystick> _heldStick;
+    Ref<ScrollRect> _scroll;
+    bool _dragging = false;
+    bool _keysDriving = false;
+};
+
+}  // namespace platform

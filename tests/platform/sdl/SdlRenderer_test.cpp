@@ -1,0 +1,148 @@
+// The headless renderer: a small known scene against its committed reference picture, the
+// cached tile layer (same pixels, redrawn only when a tile changes), and the platform's
+// headless promises. Set IRONMOOR_UPDATE_REFERENCE=1 to rewrite the reference after a wanted
+// change, then look at it before committing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "HeadlessFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/TextMesh.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/ui/UI.h"
+
+using namespace platform;
+using testing_support::HeadlessFixture;
+
+namespace {
+std::string TempPng(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("ironmoor_" + name + ".png")).string();
+}
+}  // namespace
+
+class SdlRendererTest : public HeadlessFixture {
+protected:
+    // Bricks and steel (static), a tank turned right and a bullet, trees over the tank, a world
+    // label, and a canvas with a panel, a faded group, a pressed and a locked button and
+    // coloured text.
+    void BuildKnownScene() {
+        sdl->Renderer().backgroundColor = {0.1f, 0.1f, 0.15f, 1};
+        for (int c = 0; c < 20; ++c) Sprite("brick", {0.12f * c - 1.2f, 0.6f}, 0, true);
+        for (int c = 0; c < 4; ++c) Sprite("steel", {0.24f * c - 1.2f, -0.6f}, 0, true);
+        auto* tank = Sprite("tank", {0.3f, 0}, 5);
+        tank->transform().SetRotation(-90);
+        Sprite("dot", {0.8f, 0}, 6);
+        Sprite("missing_art", {-0.6f, 0}, 6);
+        for (int c = 0; c < 3; ++c) Sprite("steel", {0.24f * c + 0.12f, 0.24f}, 10, true)->color = {0.3f, 0.9f, 0.3f, 0.8f};
+        auto* label = world.CreateObject("Score")->AddComponent<TextMesh>();
+        label->text = "+100";
+        label->color = {1, 1, 0, 1};
+        label->transform().SetPosition({1.6f, 0.4f, 0});
+
+        auto* canvasObject = world.CreateObject("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        auto box = [&](const std::string& name, Rect r, GameObject* parent = nullptr) {
+            auto* rect = world.CreateObject(name, &(parent ? parent : canvasObject)->transform())->AddComponent<RectTransform>();
+            rect->Place({0, 0}, {r.xMin, r.yMin}, {r.Width(), r.Height()}, {0, 0});
+            return rect;
+        };
+        auto* panel = box("Panel", {20, 20, 300, 160});
+        panel->gameObject().AddComponent<Image>()->color = {0.2f, 0.3f, 0.6f, 1};
+        auto* text = box("Text", {10, 10, 270, 130}, &panel->gameObject())->gameObject().AddComponent<Text>();
+        text->text = "Get <color=yellow>Install</color>\nnow";
+        text->fontSize = 36;
+        auto* faded = box("Faded", {980, 20, 1260, 160});
+        faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+        faded->gameObject().AddComponent<Image>()->color = {1, 0.2f, 0.2f, 1};
+        auto* pressed = box("Pressed", {980, 560, 1100, 700});
+        pressed->gameObject().AddComponent<Image>()->sprite = "steel";
+        pressed->gameObject().AddComponent<Button>()->SetPressed(true);
+        auto* locked = box("Locked", {1120, 560, 1260, 700});
+        locked->gameObject().AddComponent<Image>()->sprite = "tank";
+        locked->gameObject().AddComponent<Button>()->interactable = false;
+        auto* bar = box("Bar", {20, 600, 300, 640});
+        bar->gameObject().AddComponent<Image>()->fillAmount = 0.5f;
+    }
+};
+
+TEST_F(SdlRendererTest, AKnownSceneMatchesItsReferencePicture) {
+    ASSERT_TRUE(sdl);
+    BuildKnownScene();
+    Frames(1);
+    std::string reference = (testing_support::TestArtDir() / "known_scene.png").string();
+    if (std::getenv("IRONMOOR_UPDATE_REFERENCE")) {
+        ASSERT_TRUE(sdl->SaveScreenshot(reference));
+        GTEST_SKIP() << "reference rewritten: " << reference;
+    }
+    std::string shot = TempPng("known_scene");
+    ASSERT_TRUE(sdl->SaveScreenshot(shot));
+    auto d = testing_support::Compare(shot, reference);
+    EXPECT_LT(d.differingShare, 0.005) << shot;
+    EXPECT_LT(d.meanDifference, 1.0) << shot;
+    std::filesystem::remove(shot);
+}
+
+TEST_F(SdlRendererTest, TheCachedTileLayerGivesTheSamePixels) {
+    ASSERT_TRUE(sdl);
+    BuildKnownScene();
+    Frames(1);
+    std::string cached = TempPng("cached"), direct = TempPng("direct");
+    ASSERT_TRUE(sdl->SaveScreenshot(cached));
+    sdl->Renderer().useTileCache = false;
+    ASSERT_TRUE(sdl->SaveScreenshot(direct));
+    auto d = testing_support::Compare(cached, direct, 0);
+    EXPECT_EQ(d.differingShare, 0);
+    std::filesystem::remove(cached);
+    std::filesystem::remove(direct);
+}
+
+TEST_F(SdlRendererTest, TheTileLayerIsRedrawnOnlyWhenATileChanges) {
+    ASSERT_TRUE(sdl);
+    auto* brick = Sprite("brick", {0, 0}, 0, true);
+    Sprite("brick", {0.12f, 0}, 0, true);
+    Sprite("steel", {0.5f, 0.5f}, 10, true);
+    auto* tank = Sprite("tank", {1, 1}, 5);
+    world.onRender = [this](World&) { sdl->Render(); };
+    Frames(1);
+    const SdlRenderer& r = sdl->Renderer();
+    EXPECT_EQ(r.CacheRedraws(), 1u);
+    tank->transform().SetPosition({1.2f, 1});
+    tank->SetSprite("dot");
+    Sprite("dot", {0, 1}, 7);  // a bullet at a new order between the same runs
+    Frames(5);
+    EXPECT_EQ(r.CacheRedraws(), 1u);
+
+    brick->gameObject().SetActive(false);  // a brick shot away
+    Frames(1);
+    EXPECT_EQ(r.CacheRedraws(), 2u);
+    brick->SetSprite("steel");  // hidden tiles do not count
+    Frames(1);
+    EXPECT_EQ(r.CacheRedraws(), 2u);
+    brick->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(r.CacheRedraws(), 3u);
+    Sprite("dot", {0, 1}, -5);  // something under the tiles: the bottom layer is no longer opaque
+    Frames(1);
+    EXPECT_EQ(r.CacheRedraws(), 4u);
+    world.onRender = nullptr;
+}
+
+TEST_F(SdlRendererTest, HeadlessOpensNoWindowAndNoSound) {
+    ASSERT_TRUE(sdl);
+    EXPECT_TRUE(sdl->IsHeadless());
+    EXPECT_EQ(SDL_GetWindowFromID(1), nullptr);
+    ASSERT_NE(sdl->Audio(), nullptr);
+    EXPECT_FALSE(sdl->Audio()->IsOpen());
+    EXPECT_TRUE(sdl->PumpEvents());
+    EXPECT_EQ(sdl->Layout().outputWidth, 640);
+    std::string shot = TempPng("size");
+    ASSERT_TRUE(sdl->SaveScreenshot(shot));
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 640);
+    EXPECT_EQ(s->h, 360);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(shot);
+    EXPECT_FALSE(sdl->SaveScreenshot("/nonexistent-dir/x.png"));
+}
