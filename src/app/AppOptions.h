@@ -19,6 +19,8 @@ struct AppOptions {
     double snapshotEvery = 1.0;       // real seconds between state snapshots in the trace
     std::optional<std::string> screenshotFile;
     double screenshotAt = 0;          // real seconds
+    int width = 1280;                 // window (or off-screen picture) size in pixels
+    int height = 720;
     bool gallery = false;
     bool demo = false;                // the headless demo of scripts/play: drives a stage itself
 };

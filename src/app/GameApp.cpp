@@ -69,7 +69,7 @@ int Run(const AppOptions& o) {
 
     std::unique_ptr<Presenter> presenter;
     if (NeedsPicture(o, script)) {
-        presenter = MakeSdlPresenter(world, {o.headless, !o.headless});
+        presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height});
         if (!presenter && !o.headless) {
             Fail("cannot open a window (no display?); try --headless");
             return 1;

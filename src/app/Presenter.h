@@ -34,6 +34,8 @@ std::unique_ptr<Presenter> MakeNullPresenter();
 struct PresenterOptions {
     bool headless = false;
     bool openAudio = true;
+    int width = 1280;
+    int height = 720;
 };
 // A presenter on SDL: a window, or an off-screen target when headless; null when SDL fails
 // (the reason is logged).

@@ -30,6 +30,8 @@ std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const Presen
     o.headless = options.headless;
     o.audio = options.openAudio;
     o.assetsDir = world.Assets().Root();
+    o.windowWidth = options.width;
+    o.windowHeight = options.height;
     auto p = platform::SdlPlatform::Create(world, o);
     if (!p) return nullptr;
     return std::make_unique<SdlPresenter>(std::move(p));

@@ -18,6 +18,14 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --at seconds");
     cli.add_option("--at", o.screenshotAt, "Real time of the screenshot, in seconds")->needs(shot)->check(CLI::NonNegativeNumber);
+    std::string size;
+    cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& s) {
+            int w = 0, h = 0;
+            return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 320 && h >= 180 && w <= 7680 && h <= 4320
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, from 320x180 to 7680x4320");
+        });
     cli.add_flag("--gallery", o.gallery, "Show every picture, animation and control");
     cli.add_flag("--demo", o.demo, "Play a short scripted demo of stage 1");
     try {
@@ -28,6 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironmoor: %s\n", e.what());
         return 2;
     }
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     if (o.demo && !o.stage) o.stage = 1;
     return app::RunApp(o);
 }
