@@ -67,6 +67,10 @@ int Run(const AppOptions& o) {
     world.SetService<platform::Prefs>(prefs.get());
     world.SetService<platform::DataFolder>(&*folder);
 
+    if (o.traceFile) {
+        trace.Attach(world);
+        world.onSceneLoaded = [&](const std::string& name) { trace.Write({{"kind", "scene"}, {"name", name}}); };
+    }
     std::unique_ptr<Presenter> presenter;
     if (NeedsPicture(o, script)) {
         presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height});
@@ -79,10 +83,6 @@ int Run(const AppOptions& o) {
     world.SetService<platform::AudioDevice>(presenter->Audio());
     world.onRender = [&](platform::World&) { presenter->Render(); };
 
-    if (o.traceFile) {
-        trace.Attach(world);
-        world.onSceneLoaded = [&](const std::string& name) { trace.Write({{"kind", "scene"}, {"name", name}}); };
-    }
     // Before any scene, so that it runs ahead of every game component in a frame.
     platform::EventSystem::Install(world);
     scenes::RegisterGameContent(world);

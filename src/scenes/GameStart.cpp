@@ -1,13 +1,43 @@
 // The glue between the executable and the game: the first scene, and what a trace reports.
+#include <algorithm>
+
+#include "battle/ManagerController.h"
+#include "combat/Enemy.h"
+#include "combat/EnemyManager.h"
+#include "combat/Player.h"
 #include "platform/World.h"
 #include "scenes/GameContent.h"
+#include "settings/Context.h"
 
 namespace scenes {
 
-StateSnapshot TakeStateSnapshot(platform::World&) { return {}; }
+StateSnapshot TakeStateSnapshot(platform::World&) {
+    StateSnapshot s;
+    ManagerController* battle = ManagerController::Instance.Get();
+    if (!battle) return s;
+    s.gameState = battle->GameState;
+    s.score = ManagerController::Score();
+    s.level = Context::currentLevel;
+    if (Player* player = battle->Player1.Get()) s.life = player->Life;
+    if (EnemyManager* spawner = EnemyManager::Instance.Get()) {
+        s.enemiesSpawned = spawner->Count;
+        s.enemiesAlive = static_cast<int>(std::count_if(spawner->Enemys.begin(), spawner->Enemys.end(), [](auto& e) {
+            return e && e->gameObject().activeInHierarchy();
+        }));
+    } else {
+        s.enemiesSpawned = 0;
+        s.enemiesAlive = 0;
+    }
+    return s;
+}
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
-    world.LoadSceneNow(stage ? "GameScene" : "State");
+    if (stage) {
+        Context::currentLevel = *stage;
+        world.LoadSceneNow("GameScene");
+    } else {
+        world.LoadSceneNow("State");
+    }
 }
 
 }  // namespace scenes
