@@ -4,16 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Image.h"
+#include "platform/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto image = platform::DecodeImage({data, size});
+    const auto image = platform::DecodePicture({data, size});
     if (!image) return 0;
     if (image->width <= 0 || image->height <= 0 ||
         image->rgba.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
         __builtin_trap();
     if (image->rgba.size() <= 64 * 64 * 4) {
-        const auto again = platform::DecodeImage(platform::EncodePng(*image));
+        const auto again = platform::DecodePicture(platform::EncodePng(*image));
         if (!again || again->width != image->width || again->height != image->height || again->rgba != image->rgba)
             __builtin_trap();
     }

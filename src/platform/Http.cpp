@@ -119,7 +119,7 @@ HttpResult BuildResult(Transfer& transfer, CURLcode code) {
     }
     result.bytes = std::move(transfer.body);
     result.text.assign(result.bytes.begin(), result.bytes.end());
-    if (result.error.empty() && LooksLikeImage(result.bytes)) result.picture = DecodeImage(result.bytes);
+    if (result.error.empty() && LooksLikePicture(result.bytes)) result.picture = DecodePicture(result.bytes);
     return result;
 }
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Image.h"
+#include "platform/Picture.h"
 
 namespace platform {
 
@@ -41,7 +41,7 @@ struct HttpResult {
     std::string text;
     std::vector<uint8_t> bytes;
     // Decoded when the request succeeded and the bytes are a PNG or JPEG picture.
-    std::optional<Image> picture;
+    std::optional<Picture> picture;
 };
 
 class HttpClient {

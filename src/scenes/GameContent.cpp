@@ -4,16 +4,36 @@
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/PopupBuilder.h"
 #include "scenes/StateSceneBuilder.h"
+#include "ads/AdController.h"
+#include "battle/ManagerController.h"
+#include "battle/Pool.h"
+#include "combat/DPadControl.h"
+#include "combat/EnemyManager.h"
+#include "frontend/SoundController.h"
+#include "settings/Context.h"
+#include "settings/DataManager.h"
+#include "platform/Prefs.h"
+#include "platform/World.h"
 
 namespace scenes {
 
 void RegisterGameContent(platform::World& world) {
+    if (auto* prefs = world.Service<platform::Prefs>()) DataManager::SetStore(prefs);
     RegisterEnemyTemplates(world);
     RegisterPopupTemplates(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
 }
 
-void ResetGameStatics() {}
+void ResetGameStatics() {
+    ManagerController::ResetStatics();
+    Pool::ResetStatics();
+    DPadControl::ResetStatics();
+    SoundController::ResetStatics();
+    Context::ResetStatics();
+    DataManager::ResetStatics();
+    AdController::ResetStatics();
+    EnemyManager::ResetStatics();
+}
 
 }  // namespace scenes

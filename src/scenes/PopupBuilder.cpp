@@ -1,13 +1,143 @@
+// The battle's popup layer and the floating score label template.
+//
+// Layout (1280 x 720 canvas): the layer covers the whole canvas with a dim backdrop that takes
+// every touch, so nothing of the battle screen reacts under an open popup; the container is a
+// 560 x 440 card in the middle that slides in from 300 px above. Each popup is a framed card
+// with a title, a line of text and a column of wide buttons. Button object names are the ones
+// scripts tap (ButtonResume, ButtonRestart, ButtonSelectBattle, ButtonNext, ButtonVideo,
+// ButtonCancel); several popups carry a button of the same name, and only the popup on show is
+// active, so a tap by name always finds the visible one.
 #include "scenes/PopupBuilder.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/GamePopup.h"
+#include "battle/ScoreView.h"
+#include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/UI.h"
 
 namespace scenes {
 
-void RegisterPopupTemplates(platform::World&) {}
+namespace {
 
-platform::GameObject* BuildGamePopups(platform::World& world, platform::Transform& canvas) {
-    return world.CreateObject("GamePopup", &canvas);
+using platform::GameObject;
+using platform::Transform;
+using platform::Vec2;
+using platform::World;
+
+constexpr platform::Color kTitleColour{1.0f, 0.84f, 0.25f, 1};
+constexpr platform::Color kTextColour{0.92f, 0.92f, 0.92f, 1};
+
+GameObject* Rect(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size) {
+    auto* o = world.CreateObject(name, parent);
+    o->AddComponent<platform::RectTransform>()->Place({0.5f, 0.5f}, position, size);
+    return o;
+}
+
+void Caption(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size, const std::string& text,
+             int fontSize, platform::Color colour, bool bold) {
+    auto* label = Rect(world, name, parent, position, size)->AddComponent<platform::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = colour;
+    label->bold = bold;
+}
+
+using Operation = void (GamePopup::*)();
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    Operation operation;
+    // A picture at the left end of the button (the video button's play sign), or none.
+    const char* icon = nullptr;
+};
+
+void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, const ButtonSpec& spec) {
+    auto* o = Rect(world, spec.name, parent, position, {320, 64});
+    o->AddComponent<platform::Image>()->sprite = "btn_wide";
+    auto* button = o->AddComponent<platform::Button>();
+    button->pressedSprite = "btn_wide_pressed";
+    float textShift = 0;
+    if (spec.icon) {
+        auto* icon = Rect(world, "Icon", &o->transform(), {-122, 2}, {48, 48})->AddComponent<platform::Image>();
+        icon->sprite = spec.icon;
+        icon->raycastTarget = false;
+        textShift = 24;
+    }
+    Caption(world, "Text", &o->transform(), {textShift, 0}, {300 - 2 * textShift, 56}, spec.caption, 26,
+            platform::Color::White(), true);
+    auto operation = spec.operation;
+    platform::Ref<GamePopup> self(&layer);
+    button->AddListener([self, operation] {
+        if (auto* popup = self.Get()) (popup->*operation)();
+    });
+}
+
+GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& container, const char* title,
+                  const char* message, const std::vector<ButtonSpec>& buttons) {
+    auto* card = world.CreateObject(name, &container);
+    card->AddComponent<platform::RectTransform>()->Stretch();
+    card->AddComponent<platform::Image>()->sprite = "popup_frame";
+    auto& t = card->transform();
+    Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true);
+    Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false);
+    // Buttons stack downwards from under the message, 76 px apart.
+    float y = 22;
+    for (auto& spec : buttons) {
+        PopupButton(world, layer, &t, {0, y}, spec);
+        y -= 76;
+    }
+    card->SetActive(false);
+    return card;
+}
+
+GameObject* BuildScoreLabel(World& world) {
+    auto* o = world.CreateObject("ScorePrefab");
+    auto* mesh = o->AddComponent<platform::TextMesh>();
+    mesh->color = {1.0f, 0.95f, 0.55f, 1};
+    mesh->size = 0.14f;
+    o->AddComponent<ScoreView>();
+    return o;
+}
+
+}  // namespace
+
+void RegisterPopupTemplates(World& world) { world.RegisterTemplate("ScorePrefab", BuildScoreLabel); }
+
+GameObject* BuildGamePopups(World& world, Transform& canvas) {
+    auto* root = world.CreateObject("GamePopup", &canvas);
+    root->AddComponent<platform::RectTransform>()->Stretch();
+    root->AddComponent<platform::Image>()->color = {0, 0, 0, 0.6f};
+    auto* layer = root->AddComponent<GamePopup>();
+
+    auto* container = Rect(world, "ContainPopup", &root->transform(), {0, 0}, {560, 440});
+    layer->ContainPopup = container->GetComponent<platform::RectTransform>();
+    auto& c = container->transform();
+
+    layer->PausePopup = Popup(world, *layer, "PausePopup", c, "PAUSED", "Take a breath, commander.",
+                              {{"ButtonResume", "RESUME", &GamePopup::OnButtonResumeClick},
+                               {"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
+                               {"ButtonSelectBattle", "SELECT BATTLE",
+                                &GamePopup::OnButtonSelectBattleClick}});
+    layer->GameoverPopup = Popup(world, *layer, "GameoverPopup", c, "GAME OVER", "The battle is lost.",
+                                 {{"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
+                                  {"ButtonSelectBattle", "SELECT BATTLE",
+                                   &GamePopup::OnButtonSelectBattleClick}});
+    layer->WinPopup = Popup(world, *layer, "WinPopup", c, "STAGE CLEAR", "Every enemy tank destroyed!",
+                            {{"ButtonNext", "NEXT STAGE", &GamePopup::OnButtonNextClick},
+                             {"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
+                             {"ButtonSelectBattle", "SELECT BATTLE",
+                              &GamePopup::OnButtonSelectBattleClick}});
+    layer->VideoAdsPopup = Popup(world, *layer, "VideoAdsPopup", c, "REVIVE?", "Watch a video for one more life.",
+                                 {{"ButtonVideo", "WATCH VIDEO", &GamePopup::OnButtonVideoClick, "btn_video"},
+                                  {"ButtonCancel", "NO, THANKS", &GamePopup::OnButtonCancelClick}});
+    root->SetActive(false);
+    return root;
 }
 
 }  // namespace scenes

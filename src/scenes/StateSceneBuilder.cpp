@@ -1,11 +1,186 @@
+// The front-end scene "State": for now the stage picker alone (the start screen overlay and the
+// menus are laid over it later).
+//
+// Layout (1280 x 720 canvas): a title at the top; in the middle a 900 x 420 scroll view whose
+// content holds ten pages side by side; the page on show holds the grid of ten stage buttons
+// (two rows of five); the previous/next page buttons flank the view; the page indicator's ten
+// dots sit below it.
+// The picker (LevelContainer) and the swipe pager (HorizontalScroll) share the page buttons;
+// PickerPagerSync keeps the two on the same page and carries the stage grid to the page on
+// show, so a swipe moves the stages with the finger and a snap refills them.
 #include "scenes/StateSceneBuilder.h"
 
+#include <string>
+
+#include "frontend/HorizontalScroll.h"
+#include "frontend/ItemLevel.h"
+#include "frontend/LevelContainer.h"
+#include "frontend/SoundController.h"
+#include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/UI.h"
 
 namespace scenes {
 
-void RegisterStateScene(platform::World& world) {
-    world.RegisterScene("State", [](platform::World& w) { w.CreateObject("State"); });
+namespace {
+
+using platform::GameObject;
+using platform::Transform;
+using platform::Vec2;
+using platform::World;
+
+constexpr Vec2 kViewSize{900, 420};
+constexpr int kPages = 10;
+
+// Keeps the picker and the pager on one page; whichever moved since the last frame leads.
+class PickerPagerSync : public platform::Component {
+public:
+    platform::Ref<LevelContainer> picker;
+    platform::Ref<HorizontalScroll> pager;
+    platform::Ref<GameObject> grid;
+    platform::Ref<platform::RectTransform> content;
+
+    void LateUpdate() override {
+        auto* c = picker.Get();
+        auto* p = pager.Get();
+        if (!c || !p) return;
+        if (c->indexPage != _synced) {
+            p->_currentPage = c->indexPage;
+            p->SetPage();
+        } else if (p->_currentPage != _synced) {
+            c->indexPage = p->_currentPage;
+        } else {
+            return;
+        }
+        _synced = c->indexPage;
+        // The picker's rules for the shared buttons are complete on every page; the pager's
+        // leave one button as it was on the end pages.
+        c->LoadPage(c->indexPage);
+        MoveGrid(_synced);
+    }
+
+private:
+    void MoveGrid(int page) {
+        auto* g = grid.Get();
+        auto* area = content.Get();
+        if (!g || !area || page < 0 || page >= area->transform().ChildCount()) return;
+        g->transform().SetParent(area->transform().GetChild(page), false);
+    }
+    int _synced = -1;
+};
+
+GameObject* Ui(World& world, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+               Vec2 pivot = {0.5f, 0.5f}) {
+    auto* o = world.CreateObject(name, parent);
+    o->AddComponent<platform::RectTransform>()->Place(anchor, position, size, pivot);
+    return o;
 }
+
+platform::Image* ImageOn(GameObject& o, const char* sprite) {
+    auto* image = o.AddComponent<platform::Image>();
+    image->sprite = sprite;
+    return image;
+}
+
+void BuildSound(World& world) {
+    auto* o = world.CreateObject("SoundController");
+    auto* sound = o->AddComponent<SoundController>();
+    sound->Clips = SoundController::DefaultClips();
+    auto* jingle = world.CreateObject("AudioStartGame", &o->transform());
+    auto* source = jingle->AddComponent<platform::AudioSource>();
+    source->SetClip("start_tune");
+    sound->AudioStartGame = source;
+}
+
+platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
+    int row = slot / 5, col = slot % 5;
+    Vec2 at{-320.0f + 160.0f * static_cast<float>(col), 90.0f - 180.0f * static_cast<float>(row)};
+    auto* o = Ui(world, "ItemLevel" + std::to_string(slot + 1), &grid, {0.5f, 0.5f}, at, {136, 136});
+    auto* item = o->AddComponent<ItemLevel>();
+    item->imageLevel = ImageOn(*o, "level_unlocked");
+    item->buttonLevel = o->AddComponent<platform::Button>();
+
+    auto* marker = Ui(world, "CurrentLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {152, 152});
+    ImageOn(*marker, "level_current")->raycastTarget = false;
+    item->objectCurrentLevel = marker;
+
+    auto* label = Ui(world, "TxtLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {120, 60})->AddComponent<platform::Text>();
+    label->fontSize = 40;
+    label->bold = true;
+    item->TxtLevel = label;
+
+    // A dark veil over the face: the stage reads as out of reach while its number stays legible.
+    auto* lock = Ui(world, "Lock", &o->transform(), {0.5f, 0.5f}, {0, 0}, {136, 136});
+    auto* veil = lock->AddComponent<platform::Image>();
+    veil->color = {0, 0, 0, 0.25f};
+    veil->raycastTarget = false;
+    item->objectLock = lock;
+    return item;
+}
+
+platform::Button* PageButton(World& world, const char* name, Transform& canvas, float x, const char* sprite) {
+    auto* o = Ui(world, name, &canvas, {0.5f, 0.5f}, {x, 10}, {96, 96});
+    ImageOn(*o, sprite);
+    return o->AddComponent<platform::Button>();
+}
+
+void BuildStateScene(World& world) {
+    BuildSound(world);
+
+    auto* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<platform::Canvas>();
+    auto& canvas = canvasObject->transform();
+    auto* background = world.CreateObject("Background", &canvas);
+    background->AddComponent<platform::RectTransform>()->Stretch();
+    background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
+    auto* title = Ui(world, "Title", &canvas, {0.5f, 1}, {0, -70}, {800, 80})->AddComponent<platform::Text>();
+    title->text = "SELECT STAGE";
+    title->fontSize = 52;
+    title->bold = true;
+    title->color = {1.0f, 0.84f, 0.25f, 1};
+
+    auto* view = Ui(world, "ScrollView", &canvas, {0.5f, 0.5f}, {0, 10}, kViewSize);
+    view->AddComponent<platform::Image>()->color = platform::Color::Clear();
+    auto* content = Ui(world, "Content", &view->transform(), {0, 0.5f}, {0, 0},
+                       {kViewSize.x * kPages, kViewSize.y}, {0, 0.5f});
+    for (int p = 0; p < kPages; ++p)
+        Ui(world, "Page" + std::to_string(p + 1), &content->transform(), {0, 0.5f},
+           {kViewSize.x * static_cast<float>(p), 0}, kViewSize, {0, 0.5f});
+    auto* grid = world.CreateObject("Stages", content->transform().GetChild(0));
+    grid->AddComponent<platform::RectTransform>()->Stretch();
+
+    auto* next = PageButton(world, "buttonNext", canvas, 530, "btn_next_page");
+    auto* previous = PageButton(world, "buttonPrevious", canvas, -530, "btn_prev_page");
+
+    auto* indicator = Ui(world, "PageIndicator", &canvas, {0.5f, 0.5f}, {0, -240}, {360, 24});
+
+    auto* pickerObject = world.CreateObject("LevelContainer", &canvas);
+    auto* picker = pickerObject->AddComponent<LevelContainer>();
+    for (int i = 0; i < LevelContainer::kItemsPerPage; ++i) picker->itemLevels[i] = BuildItem(world, grid->transform(), i);
+    for (int p = 0; p < kPages; ++p) {
+        auto* dot = Ui(world, "Dot" + std::to_string(p + 1), &indicator->transform(), {0.5f, 0.5f},
+                       {-162.0f + 36.0f * static_cast<float>(p), 0}, {22, 22});
+        picker->spritePage.push_back(ImageOn(*dot, "page_dot_on"));
+    }
+    picker->buttonNext = next;
+    picker->buttonPrevious = previous;
+
+    auto* scroll = view->AddComponent<platform::ScrollRect>();
+    scroll->content = content->GetComponent<platform::RectTransform>();
+    auto* pager = view->AddComponent<HorizontalScroll>();
+    pager->Next = &next->gameObject();
+    pager->Previous = &previous->gameObject();
+
+    auto* sync = pickerObject->AddComponent<PickerPagerSync>();
+    sync->picker = picker;
+    sync->pager = pager;
+    sync->grid = grid;
+    sync->content = scroll->content;
+}
+
+}  // namespace
+
+void RegisterStateScene(World& world) { world.RegisterScene("State", BuildStateScene); }
 
 }  // namespace scenes

@@ -15,8 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Image Checker() {
-    Image image;
+Picture Checker() {
+    Picture image;
     image.width = 2;
     image.height = 2;
     image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 40};

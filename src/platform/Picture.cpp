@@ -1,4 +1,4 @@
-// Image on SDL2_image: PNG and JPEG decoding from memory, PNG encoding into memory.
+// Picture on SDL2_image: PNG and JPEG decoding from memory, PNG encoding into memory.
 //
 // Guarantees: the picture's size is read from the PNG IHDR chunk or the JPEG frame header and
 // checked against the limits before the decoder runs; the decoder is never asked to guess a
@@ -6,7 +6,7 @@
 // Every SDL object is released on every path.
 // Assumes: IMG_Init is safe to call once from any thread before the first decode (done through
 // std::call_once); SDL's pixel conversion needs no SDL_Init.
-#include "platform/Image.h"
+#include "platform/Picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -79,8 +79,8 @@ bool ReadHeader(std::span<const uint8_t> bytes, Header& header) {
 }
 
 bool WithinLimits(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height <= kMaxImagePixels;
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
 }
 
 void InitDecoders() {
@@ -125,9 +125,9 @@ struct MemoryWriter {
 
 }  // namespace
 
-bool LooksLikeImage(std::span<const uint8_t> bytes) { return Sniff(bytes) != Format::None; }
+bool LooksLikePicture(std::span<const uint8_t> bytes) { return Sniff(bytes) != Format::None; }
 
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes) {
+std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes) {
     Header header;
     if (bytes.size() > static_cast<size_t>(INT_MAX) || !ReadHeader(bytes, header)) return std::nullopt;
     if (!WithinLimits(header.width, header.height)) return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes) {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return std::nullopt;
 
-    Image image;
+    Picture image;
     image.width = rgba->w;
     image.height = rgba->h;
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
@@ -155,7 +155,7 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes) {
     return image;
 }
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Picture& image) {
     std::vector<uint8_t> out;
     if (image.Empty() || !WithinLimits(image.width, image.height) ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
@@ -181,15 +181,15 @@ std::vector<uint8_t> EncodePng(const Image& image) {
     return out;
 }
 
-bool SavePng(const Image& image, const std::filesystem::path& file) {
+bool SavePng(const Picture& image, const std::filesystem::path& file) {
     const std::vector<uint8_t> png = EncodePng(image);
     return !png.empty() && DataFolder::WriteFileAtomically(file, png);
 }
 
-std::optional<Image> LoadImageFile(const std::filesystem::path& file) {
+std::optional<Picture> LoadPictureFile(const std::filesystem::path& file) {
     const auto bytes = DataFolder::ReadWholeFile(file);
     if (!bytes) return std::nullopt;
-    return DecodeImage(*bytes);
+    return DecodePicture(*bytes);
 }
 
 }  // namespace platform

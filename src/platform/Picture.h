@@ -1,8 +1,8 @@
-// Image: decoded pictures (downloaded icons, cached promotion pictures) as plain RGBA pixels.
+// Picture: decoded pictures (downloaded icons, cached promotion pictures) as plain RGBA pixels.
 //
 // Guarantees: decoding works from memory without any video initialisation and on any thread;
 // only PNG and JPEG are accepted (recognised by their signatures), and pictures larger than
-// kMaxImageSide on a side or kMaxImagePixels in all are refused before any pixel is allocated,
+// kMaxPictureSide on a side or kMaxPicturePixels in all are refused before any pixel is allocated,
 // so downloaded bytes cannot make the decoder run out of memory.
 // Assumes: SDL2_image built with libpng and libjpeg (Debian's is).
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace platform {
 
-struct Image {
+struct Picture {
     int width = 0, height = 0;
     // Rows from the top, 4 bytes a pixel in the order R, G, B, A, no padding.
     std::vector<uint8_t> rgba;
@@ -24,18 +24,18 @@ struct Image {
     bool Empty() const { return width <= 0 || height <= 0 || rgba.empty(); }
 };
 
-inline constexpr int kMaxImageSide = 8192;
-inline constexpr int64_t kMaxImagePixels = 4096 * 4096;
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int64_t kMaxPicturePixels = 4096 * 4096;
 
 // True when the bytes start like a PNG or a JPEG file.
-bool LooksLikeImage(std::span<const uint8_t> bytes);
+bool LooksLikePicture(std::span<const uint8_t> bytes);
 // Decodes a PNG or JPEG held in memory; nullopt for anything else, damaged or too large.
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes);
+std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes);
 // Encodes as PNG (RGBA, 8 bits a channel); empty for an empty or inconsistent image.
-std::vector<uint8_t> EncodePng(const Image& image);
+std::vector<uint8_t> EncodePng(const Picture& image);
 // Writes the image as a PNG file, atomically, creating the parent folders; false on failure.
-bool SavePng(const Image& image, const std::filesystem::path& file);
+bool SavePng(const Picture& image, const std::filesystem::path& file);
 // Reads and decodes a PNG or JPEG file; nullopt when absent, unreadable or not a picture.
-std::optional<Image> LoadImageFile(const std::filesystem::path& file);
+std::optional<Picture> LoadPictureFile(const std::filesystem::path& file);
 
 }  // namespace platform

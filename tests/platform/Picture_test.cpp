@@ -1,4 +1,4 @@
-#include "platform/Image.h"
+#include "platform/Picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,8 +11,8 @@
 namespace platform {
 namespace {
 
-Image Pattern(int width, int height) {
-    Image image;
+Picture Pattern(int width, int height) {
+    Picture image;
     image.width = width;
     image.height = height;
     for (int y = 0; y < height; ++y)
@@ -45,22 +45,22 @@ void PutBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
-TEST(Image, PngRoundTripsEveryPixelAndItsAlpha) {
-    const Image original = Pattern(5, 3);
+TEST(Picture, PngRoundTripsEveryPixelAndItsAlpha) {
+    const Picture original = Pattern(5, 3);
     const std::vector<uint8_t> png = EncodePng(original);
     ASSERT_GT(png.size(), 8u);
-    EXPECT_TRUE(LooksLikeImage(png));
-    const auto decoded = DecodeImage(png);
+    EXPECT_TRUE(LooksLikePicture(png));
+    const auto decoded = DecodePicture(png);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 5);
     EXPECT_EQ(decoded->height, 3);
     EXPECT_EQ(decoded->rgba, original.rgba);
 }
 
-TEST(Image, JpegDecodesToOpaqueRgba) {
+TEST(Picture, JpegDecodesToOpaqueRgba) {
     const auto jpeg = SaveWithSdl(16, 8, {200, 40, 90, 255},
                                   [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 95); });
-    const auto decoded = DecodeImage(jpeg);
+    const auto decoded = DecodePicture(jpeg);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 16);
     EXPECT_EQ(decoded->height, 8);
@@ -73,13 +73,13 @@ TEST(Image, JpegDecodesToOpaqueRgba) {
     }
 }
 
-TEST(Image, OtherFormatsAreNotDecoded) {
+TEST(Picture, OtherFormatsAreNotDecoded) {
     const auto bmp = SaveWithSdl(4, 4, {1, 2, 3, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return SDL_SaveBMP_RW(s, rw, 0); });
-    EXPECT_FALSE(LooksLikeImage(bmp));
-    EXPECT_FALSE(DecodeImage(bmp));
+    EXPECT_FALSE(LooksLikePicture(bmp));
+    EXPECT_FALSE(DecodePicture(bmp));
 }
 
-TEST(Image, DamagedBytesDecodeToNothing) {
+TEST(Picture, DamagedBytesDecodeToNothing) {
     const std::vector<uint8_t> png = EncodePng(Pattern(6, 6));
     const std::vector<uint8_t> jpeg = SaveWithSdl(
         8, 8, {9, 9, 9, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 90); });
@@ -95,44 +95,44 @@ TEST(Image, DamagedBytesDecodeToNothing) {
         {jpeg.begin(), jpeg.begin() + 3},
         {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)},
     };
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(DecodeImage(cases[i])) << "case " << i;
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(DecodePicture(cases[i])) << "case " << i;
 }
 
-TEST(Image, PicturesBeyondTheSizeLimitsAreRefusedFromTheirHeader) {
+TEST(Picture, PicturesBeyondTheSizeLimitsAreRefusedFromTheirHeader) {
     std::vector<uint8_t> wide = EncodePng(Pattern(2, 2));
-    PutBigEndian32(wide, 16, kMaxImageSide + 1);
-    EXPECT_FALSE(DecodeImage(wide));
+    PutBigEndian32(wide, 16, kMaxPictureSide + 1);
+    EXPECT_FALSE(DecodePicture(wide));
 
     std::vector<uint8_t> huge = EncodePng(Pattern(2, 2));
     PutBigEndian32(huge, 16, 8000);
     PutBigEndian32(huge, 20, 8000);
-    EXPECT_FALSE(DecodeImage(huge));
+    EXPECT_FALSE(DecodePicture(huge));
 
     // SOI, then a baseline frame header claiming 60000 x 60000.
     const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60, 0x03,
                                        0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
-    EXPECT_TRUE(LooksLikeImage(jpeg));
-    EXPECT_FALSE(DecodeImage(jpeg));
+    EXPECT_TRUE(LooksLikePicture(jpeg));
+    EXPECT_FALSE(DecodePicture(jpeg));
 }
 
-TEST(Image, InconsistentImagesEncodeToNothing) {
-    EXPECT_TRUE(EncodePng(Image{}).empty());
-    Image wrongSize = Pattern(3, 3);
+TEST(Picture, InconsistentImagesEncodeToNothing) {
+    EXPECT_TRUE(EncodePng(Picture{}).empty());
+    Picture wrongSize = Pattern(3, 3);
     wrongSize.rgba.pop_back();
     EXPECT_TRUE(EncodePng(wrongSize).empty());
-    EXPECT_TRUE(Image{}.Empty());
+    EXPECT_TRUE(Picture{}.Empty());
     EXPECT_FALSE(Pattern(1, 1).Empty());
 }
 
-TEST(Image, FilesRoundTrip) {
+TEST(Picture, FilesRoundTrip) {
     const auto dir = std::filesystem::temp_directory_path() / ("ironmoor-image-" + std::to_string(::getpid()));
     const auto file = dir / "Apps" / "17.png";
-    const Image original = Pattern(4, 4);
+    const Picture original = Pattern(4, 4);
     ASSERT_TRUE(SavePng(original, file));
-    const auto loaded = LoadImageFile(file);
+    const auto loaded = LoadPictureFile(file);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->rgba, original.rgba);
-    EXPECT_FALSE(LoadImageFile(dir / "Apps" / "missing.png"));
+    EXPECT_FALSE(LoadPictureFile(dir / "Apps" / "missing.png"));
     std::filesystem::remove_all(dir);
 }
 

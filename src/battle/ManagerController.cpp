@@ -1,0 +1,182 @@
+// The attempt's flow: wake, level start, the start of play through the doors, score and high
+// score, and the two outcomes. The map lives in ManagerControllerMap.cpp.
+//
+// Timing: the banner's 1.5 s at level start waits on real time (it runs on while the game is
+// paused); the 1.5 s start delay, the doors and the 3 s outcome delays run on game time.
+// Callbacks that outlive a frame (tween completions) hold a weak handle to the controller, so
+// a scene change between the start and the end of the doors' move is harmless.
+#include "battle/ManagerController.h"
+
+#include <string>
+
+#include "ads/AdController.h"
+#include "battle/Block.h"
+#include "battle/GamePopup.h"
+#include "combat/Player.h"
+#include "frontend/SoundController.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TweenSystem.h"
+#include "platform/World.h"
+#include "platform/services/IOsBridge.h"
+#include "platform/ui/UI.h"
+#include "settings/Context.h"
+#include "settings/DataManager.h"
+
+namespace {
+void SetText(const platform::Ref<platform::Text>& label, const std::string& text) {
+    if (auto* t = label.Get()) t->text = text;
+}
+void SetActive(const platform::Ref<platform::GameObject>& object, bool on) {
+    if (auto* o = object.Get()) o->SetActive(on);
+}
+}  // namespace
+
+int ManagerController::Score() { return _score; }
+
+void ManagerController::SetScore(int value) {
+    _score = value;
+    if (auto* battle = Instance.Get()) SetText(battle->TxtScore, std::to_string(value));
+}
+
+void ManagerController::Awake() {
+    GameState = -10;
+    world().SetTimeScale(1);
+    Instance = this;
+
+    BlockSize = 0.12f;
+    Margin.x = (NumCol * 0.12f) / 2 - BlockSize / 2;
+    Margin.y = (-NumRow * 0.12f) / 2 + BlockSize / 2;
+    Blocks.assign(static_cast<size_t>(NumRow) * NumCol, nullptr);
+
+    if (auto* popup = GamePopup.Get()) popup->HidePoupup();
+    RefreshSoundButton();
+    SetText(TxtScore, std::to_string(Score()));
+    SetText(TxtHighScore, std::to_string(GetHighScore()));
+}
+
+void ManagerController::Start() {
+    if (auto* tank = Player1.Get()) {
+        tank->Life = 2;
+        tank->Level = 1;
+        tank->HasGun = false;
+    }
+    AdController::Instance(world()).ShowBanner();
+    if (DataManager::GetInt("Save", 0) == 1) {
+        DataManager::SetInt("Save", 0);
+        if (auto* tank = Player1.Get()) tank->ChangeAnimation();
+    }
+    int n = Context::currentLevel == 0 ? 1 : Context::currentLevel;
+    SetText(TxtLevel, "STAGE " + std::to_string(n));
+    SetText(StateView, std::to_string(n));
+    if (auto* tank = Player1.Get()) SetText(LifeView, std::to_string(tank->Life));
+
+    CreateMap(n);
+
+    SetActive(EnemySpawner, false);
+    SetActive(panelBoost, true);
+    StartCoroutine(HideBannerLater());
+}
+
+void ManagerController::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+}
+
+platform::Co ManagerController::HideBannerLater() {
+    co_await platform::WaitForSecondsRealtime(1.5f);
+    AdController::Instance(world()).HideBanner();
+}
+
+int ManagerController::GetHighScore() { return DataManager::GetInt("HighScore", 0); }
+
+void ManagerController::SetHighScore() { DataManager::SetInt("HighScore", Score()); }
+
+void ManagerController::CheckHighScore() {
+    int stored = GetHighScore();
+    platform::LogInfo("Score: " + std::to_string(Score()) + ", HighScore: " + std::to_string(stored) + " ");
+    if (stored < Score()) SetHighScore();
+}
+
+void ManagerController::ShowHighScore() { SetText(TxtScore, std::to_string(GetHighScore())); }
+
+void ManagerController::CallStartGame() { StartCoroutine(StartGame()); }
+
+platform::Co ManagerController::StartGame() {
+    co_await platform::WaitForSeconds(1.5f);
+    if (auto* sound = SoundController::Intance.Get()) sound->PlayStartSound();
+    auto* tank = Player1.Get();
+    if (tank) tank->gameObject().SetActive(true);
+
+    auto& tweens = world().Tweens();
+    if (auto* door1 = world().Find("Door1")) tweens.MoveY(*door1, -8, 1).SetEase(platform::Ease::Linear);
+    if (auto* door2 = world().Find("Door2")) {
+        platform::Ref<ManagerController> self(this);
+        tweens.MoveY(*door2, 8, 1).SetEase(platform::Ease::Linear).OnComplete([self] {
+            if (auto* battle = self.Get()) battle->DoorsOpened();
+        });
+    }
+
+    if (tank)
+        for (int id : ListItemBoost) tank->ActiveGift(id);
+    ListItemBoost.clear();
+}
+
+void ManagerController::DoorsOpened() {
+    platform::LogInfo("Hide Banner");
+    GameState = 0;
+    SetActive(EnemySpawner, true);
+    if (auto* label = TxtLevel.Get())
+        if (auto* banner = label->transform().Parent()) world().Destroy(&banner->gameObject());
+    SetActive(ButtonJoytickObj, true);
+    SetActive(ButtonFireObj, true);
+}
+
+void ManagerController::GameOver() {
+    if (GameState != 0) return;
+    if (auto* tank = Player1.Get()) {
+        tank->SetEnabled(false);
+        tank->CanAttack = false;
+    }
+    GameState = 2;
+    SetActive(GameOverAni, true);
+    StartCoroutine(DelayShowGameover());
+}
+
+void ManagerController::LevelComplete() {
+    if (GameState != 0) return;
+    if (Context::currentLevel == DataManager::MaxLevel()) DataManager::SetMaxLevel(DataManager::MaxLevel() + 1);
+    DataManager::SetInt("Save", 1);
+    if (auto* tank = Player1.Get()) tank->gameObject().SetActive(false);
+    GameState = 1;
+    StartCoroutine(DelayShowWin());
+}
+
+platform::Co ManagerController::DelayShowGameover() {
+    SetActive(ButtonJoytickObj, false);
+    SetActive(ButtonFireObj, false);
+    AdController::Instance(world()).ShowBanner();
+    co_await platform::WaitForSeconds(3);
+    if (auto* popup = GamePopup.Get()) popup->ShowGameover();
+}
+
+platform::Co ManagerController::DelayShowWin() {
+    SetActive(ButtonJoytickObj, false);
+    SetActive(ButtonFireObj, false);
+    AdController::Instance(world()).ShowBanner();
+    co_await platform::WaitForSeconds(3);
+    if (auto* popup = GamePopup.Get()) popup->ShowWin();
+}
+
+void ManagerController::Reset() { world().LoadScene("GameScene"); }
+
+void ManagerController::Quit() {
+    if (auto* os = world().Service<platform::IOsBridge>()) os->Quit();
+}
+
+void ManagerController::ResetStatics() {
+    Instance = nullptr;
+    _score = 0;
+    CanshowAds = true;
+    NumRow = 56;
+    NumCol = 56;
+}

@@ -1,0 +1,99 @@
+// The battle screen's buttons (pause, sound, joystick, menu, the stick's move events) and the
+// revive that a fully watched video pays for.
+//
+// Guarantees: pausing stops game time (time scale 0) before the pause popup opens, so the
+// popup's slide and nothing else moves; the menu button returns the map's blocks to the pool
+// before "State" is loaded, so pooled blocks never leave with the battle scene. The sound
+// button writes "OnSound" after asking for its effect when turning sound on, and before the
+// click when turning it off, so both requests meet the switch already off and stay silent.
+// Assumes: the sound controller may be absent (tests without sound); every call checks.
+#include <string>
+
+#include "battle/GamePopup.h"
+#include "battle/ManagerController.h"
+#include "combat/Player.h"
+#include "frontend/SoundController.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/UI.h"
+#include "settings/DataManager.h"
+
+namespace {
+SoundController* Sound() { return SoundController::Intance.Get(); }
+
+void PlayClick() {
+    if (auto* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
+}
+
+void PlayEffect(int id) {
+    if (auto* sound = Sound()) sound->PlayerSoundEffect(id);
+}
+}  // namespace
+
+void ManagerController::ButtonPauseClick() {
+    PlayClick();
+    world().SetTimeScale(0);
+    if (auto* popup = GamePopup.Get()) popup->ShowPause();
+    RefreshSoundButton();
+}
+
+void ManagerController::RefreshSoundButton() {
+    if (DataManager::GetInt("OnSound", 0) != 0) {
+        if (auto* image = ButtonSound.Get()) image->sprite = SoundOff;
+        return;
+    }
+    if (auto* image = ButtonSound.Get()) image->sprite = SoundOn;
+    if (auto* sound = Sound())
+        if (auto* tune = sound->AudioStartGame.Get(); tune && tune->IsPlaying()) tune->Stop();
+}
+
+void ManagerController::ButtonSoundClick() {
+    if (DataManager::GetInt("OnSound", 0) != 0) {
+        if (auto* image = ButtonSound.Get()) image->sprite = SoundOn;
+        PlayEffect(10);
+        DataManager::SetInt("OnSound", 0);
+    } else {
+        if (auto* image = ButtonSound.Get()) image->sprite = SoundOff;
+        DataManager::SetInt("OnSound", 1);
+        PlayClick();
+    }
+}
+
+void ManagerController::ButtonJoytickClick(platform::Button& button) {
+    PlayEffect(10);
+    auto* face = button.gameObject().GetComponent<platform::Image>();
+    if (DataManager::GetInt("IsJoytick", 0) != 0) {
+        DataManager::SetInt("IsJoytick", 0);
+        if (face) face->sprite = JoystickOn;
+        if (auto* stick = ImgJoystick.Get()) stick->SetActive(true);
+    } else {
+        DataManager::SetInt("IsJoytick", 1);
+        if (face) face->sprite = JoystickOff;
+        if (auto* stick = ImgJoystick.Get()) stick->SetActive(false);
+    }
+}
+
+void ManagerController::ButtonMenuClick() {
+    RecyleAll();
+    PlayEffect(10);
+    world().SetTimeScale(1);
+    world().LoadScene("State");
+}
+
+void ManagerController::StartMove() {
+    if (auto* stick = ImgJoystick.Get()) stick->SetActive(false);
+}
+
+void ManagerController::EndMove() {
+    if (auto* stick = ImgJoystick.Get()) stick->SetActive(true);
+}
+
+void ManagerController::RevivePlayer() {
+    if (auto* popup = GamePopup.Get()) popup->HidePoupup();
+    auto* tank = Player1.Get();
+    if (!tank) return;
+    tank->Life += 1;
+    if (auto* label = LifeView.Get()) label->text = std::to_string(tank->Life);
+    tank->RevivalPlayer();
+}

@@ -1,0 +1,163 @@
+// The tile map: reading a stage's document, turning it into pooled block objects, the start
+// point and the gift points, and giving the blocks back to the pool.
+//
+// Guarantees: every property a kind decides (tag, name, sprite, sorting order, collider on/off,
+// size, offset) is set on every placement, because the pool hands back objects that served as
+// other kinds. A document that cannot be used (missing, not JSON, a size other than 56 x 56)
+// logs exactly one error line and sends the player back to "State"; nothing is built from it.
+// Cost: one pool take per block; no per-cell allocation beyond the block's name.
+#include <string>
+
+#include "battle/Block.h"
+#include "battle/ManagerController.h"
+#include "battle/MapDocument.h"
+#include "combat/Player.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Pool.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+bool IsBrick(int v) { return v == 9 || v == 10 || v == 23 || v == 24; }
+bool IsStone(int v) { return v == 11 || v == 12 || v == 25 || v == 26; }
+bool IsWater(int v) {
+    return v == 13 || v == 14 || v == 27 || v == 28 || v == 41 || v == 42 || v == 55 || v == 56;
+}
+bool EvenCell(int r, int c) { return r % 2 == 0 && c % 2 == 0; }
+}  // namespace
+
+platform::Vec3 ManagerController::CellCenter(int r, int c) const {
+    return {c * BlockSize - Margin.x, -r * BlockSize - Margin.y, 0};
+}
+
+platform::Vec3 ManagerController::CornerPoint(int r, int c) const {
+    return CellCenter(r, c) + platform::Vec3(BlockSize / 2, -BlockSize / 2, 0);
+}
+
+Block* ManagerController::BlockAt(int r, int c) const {
+    if (r < 0 || c < 0 || r >= NumRow || c >= NumCol) return nullptr;
+    size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * NumCol;
+    return i < Blocks.size() ? Blocks[i].Get() : nullptr;
+}
+
+void ManagerController::FailMap(std::string_view reason) {
+    platform::LogError(std::string(reason) + "; returning to the stage picker");
+    world().LoadScene("State");
+}
+
+void ManagerController::CreateMap(int map) {
+    std::string path = "Maps/Map" + std::to_string(map);
+    auto text = world().Assets().LoadText(path);
+    if (!text) return FailMap("Stage map " + path + " is missing");
+    std::string error;
+    auto document = MapDocument::Parse(*text, error);
+    if (!document) return FailMap("Stage map " + path + " is malformed: " + error);
+    if (document->width != 56 || document->height != 56)
+        return FailMap("Stage map " + path + " is " + std::to_string(document->width) + " x " +
+                       std::to_string(document->height) + ", not 56 x 56");
+    BuildMap(*document);
+}
+
+void ManagerController::BuildMap(const MapDocument& document) {
+    NumRow = document.height;
+    NumCol = document.width;
+    if (Blocks.size() != static_cast<size_t>(NumRow) * NumCol) Blocks.assign(static_cast<size_t>(NumRow) * NumCol, nullptr);
+    for (const auto& layer : document.layers) {
+        if (layer.name == "Terrain") CreateBrick(layer.data);
+        else if (layer.name == "Tree") CreateTree(layer.data);
+        else if (layer.name == "RockProtect") CreateStone(layer.data);
+    }
+    SetPlayerPos();
+}
+
+Block* ManagerController::SpawnBlock(int id, int r, int c, std::string_view kind) {
+    auto* object = world().ObjectPool().Spawn(BlockPrefab, CellCenter(r, c));
+    if (!object) return nullptr;
+    auto* block = object->GetComponent<Block>();
+    if (!block) return nullptr;
+    block->Init(id, r, c, kind);
+    if (auto* map = GameMap.Get()) object->transform().SetParent(&map->transform(), true);
+    return block;
+}
+
+void ManagerController::PlaceBlock(Block& block, int sortingOrder, bool colliderOn, bool large) {
+    if (auto* renderer = block.Renderer()) renderer->SetSortingOrder(sortingOrder);
+    if (auto* collider = block.Collider()) {
+        collider->SetSize(large ? BoxSize2 : BoxSize1);
+        collider->SetOffset(large ? BoxMargin2 : BoxMargin1);
+        collider->SetEnabled(colliderOn);
+    }
+}
+
+void ManagerController::CreateBrick(const std::vector<int>& data) {
+    for (int r = 0; r < NumRow; ++r)
+        for (int c = 0; c < NumCol; ++c) {
+            size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * NumCol;
+            if (i >= data.size()) return;
+            int v = data[i];
+            const char* kind = nullptr;
+            bool large = false;
+            if (IsBrick(v)) kind = "Brick";
+            else if (IsStone(v) && EvenCell(r, c)) kind = "Stone", large = true;
+            else if (IsWater(v) && EvenCell(r, c)) kind = "Water", large = true;
+            if (!kind) continue;
+            if (auto* block = SpawnBlock(v, r, c, kind)) {
+                PlaceBlock(*block, 0, true, large);
+                Blocks[i] = block;
+            }
+        }
+}
+
+void ManagerController::CreateTree(const std::vector<int>& data) {
+    for (int r = 0; r < NumRow; r += 2)
+        for (int c = 0; c < NumCol; c += 2) {
+            size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * NumCol;
+            if (i >= data.size() || data[i] < 1) continue;
+            if (auto* block = SpawnBlock(data[i], r, c, "Tree")) {
+                PlaceBlock(*block, 2, false, true);
+                Blocks[i] = block;
+            }
+        }
+}
+
+void ManagerController::CreateStone(const std::vector<int>& data) {
+    RocksProtect.clear();
+    for (int r = 0; r < NumRow; r += 2)
+        for (int c = 0; c < NumCol; c += 2) {
+            size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * NumCol;
+            if (i >= data.size() || data[i] < 1) continue;
+            if (auto* block = SpawnBlock(data[i], r, c, "Stone")) {
+                PlaceBlock(*block, 2, true, true);
+                block->gameObject().SetActive(false);
+                RocksProtect.push_back(block);
+            }
+        }
+}
+
+void ManagerController::SetPlayerPos() {
+    PlayerPos = platform::Vec3(21 * BlockSize, -51 * BlockSize, 0) - platform::Vec3(Margin.x, Margin.y, 0) +
+                platform::Vec3(BlockSize / 2, -BlockSize / 2, 0);
+    if (auto* tank = Player1.Get()) tank->transform().SetPosition(PlayerPos);
+}
+
+platform::Vec3 ManagerController::GetGiftPos() {
+    auto& rng = world().Rng();
+    int a = rng.Range(4, 50);
+    int b = rng.Range(4, 50);
+    return platform::Vec3(a * BlockSize, -b * BlockSize, 0) - platform::Vec3(Margin.x, Margin.y, 0) +
+           platform::Vec3(BlockSize / 2, -BlockSize / 2, 0);
+}
+
+void ManagerController::RecyleAll() {
+    auto& pool = world().ObjectPool();
+    for (int r = 0; r < NumRow; ++r)
+        for (int c = 0; c < NumCol; ++c)
+            if (auto* block = BlockAt(r, c)) pool.Despawn(&block->gameObject());
+    // The ring goes back too, so that the next stage builds without making a single new block.
+    for (auto& ring : RocksProtect)
+        if (auto* block = ring.Get()) pool.Despawn(&block->gameObject());
+}

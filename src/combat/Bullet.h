@@ -1,0 +1,40 @@
+// Bullet: every shot of the game. Flies by its body's velocity; the first accepted contact stops
+// it, shows its blast area and returns it to the pool two physics steps later.
+//
+// Guarantees: contacts are judged by tag alone — bullets fly on over water, through gifts and
+// through tanks of their own side; a player bullet gives its shot back on every accepted
+// contact it handles; a castle hit loses the battle after the two-step wait.
+#pragma once
+
+#include <string_view>
+
+#include "combat/MoveDirection.h"
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class GameObject;
+class Collider2D;
+}  // namespace platform
+
+class Bullet : public platform::Component {
+public:
+    // The blast area, hidden while flying.
+    platform::Ref<platform::GameObject> Child;
+    MoveDirection Direct = MoveDirection::Up;
+    bool _move = true;
+    // Breaks steel (level 4 player bullets).
+    bool CanDestroyStone = false;
+
+    // Tags the bullet and its blast area ("PlayerBullet" or "EnemyBullet").
+    void SetTag(std::string_view t);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnTriggerEnter2D(platform::Collider2D& other) override;
+
+private:
+    platform::Co OnHit(platform::Ref<platform::Collider2D> other);
+    bool _parented = false;
+};

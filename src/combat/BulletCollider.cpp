@@ -1,0 +1,23 @@
+#include "combat/BulletCollider.h"
+
+#include <algorithm>
+
+#include "battle/ManagerController.h"
+#include "combat/Bullet.h"
+#include "combat/Player.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+
+void BulletCollider::OnTriggerEnter2D(platform::Collider2D& other) {
+    auto& hit = other.gameObject();
+    if (hit.CompareTag("Brick")) {
+        hit.SetActive(false);
+        if (auto* battle = ManagerController::Instance.Get())
+            if (auto* tank = battle->Player1.Get())
+                std::erase_if(tank->_collitions, [&](const auto& c) { return c == &other; });
+        return;
+    }
+    auto* bullet = Bullet.Get();
+    if (gameObject().CompareTag("PlayerBullet") && hit.CompareTag("Stone") && bullet && bullet->CanDestroyStone)
+        hit.SetActive(false);
+}

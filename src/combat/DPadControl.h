@@ -1,0 +1,27 @@
+// DPadControl: the on-screen d-pad's highlight of the pressed direction.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class GameObject;
+}
+
+class DPadControl : public platform::Component {
+public:
+    static inline platform::Ref<DPadControl> Instance;
+    // Highlight images indexed by MoveDirection value (Up, Down, Left, Right).
+    std::vector<platform::Ref<platform::GameObject>> Directs;
+    platform::Ref<platform::GameObject> Current;
+
+    void Awake() override;
+    // Hides the current highlight and shows Directs[d].
+    void Set(int d);
+    // Hides the current highlight.
+    void Reset();
+
+    static void ResetStatics();
+};

@@ -1,0 +1,32 @@
+#include "combat/DrawRaycast.h"
+
+#include "combat/BasicPlayerMove.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace {
+bool Blocks(const platform::GameObject& o) {
+    return o.CompareTag("Brick") || o.CompareTag("Stone") || o.CompareTag("Border") || o.CompareTag("Water") ||
+           o.CompareTag("Enemy");
+}
+}  // namespace
+
+platform::Vec3 DrawRaycast::GetDircetionVector(MoveDirection direction) { return DirectionVector(direction); }
+
+void DrawRaycast::CheckCollition() {
+    if (!Actor || Direction != Actor->CurrentDirection) return;
+    hitObj = nullptr;
+    Hit = false;
+    raycastHit2DArray = world().Physics().BoxCastAll(transform().Position().XY(), BoxSize,
+                                                     GetDircetionVector(Direction).XY(), _distance);
+    for (const auto& hit : raycastHit2DArray) {
+        if (!hit.collider) continue;
+        auto& object = hit.collider->gameObject();
+        if (Blocks(object)) {
+            hitObj = &object;
+            Hit = true;
+            return;
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// ItemLevel: one stage button of the picker — its number, lock and "highest unlocked" marker.
+//
+// Guarantees: a locked stage (CurrentLevel < Level) shows the lock and its button does not
+// react; LevelClick checks the lock again, so a call that bypasses the button changes nothing.
+// Assumes: the scene builder sets the fields; the sound controller may be absent.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace platform
+
+class ItemLevel : public platform::Component {
+public:
+    // Stage number shown by this button.
+    int Level = 1;
+    // Highest unlocked stage.
+    int CurrentLevel = 1;
+    platform::Ref<platform::Text> TxtLevel;
+    platform::Ref<platform::Image> imageLevel;
+    platform::Ref<platform::GameObject> objectLock;
+    platform::Ref<platform::GameObject> objectCurrentLevel;
+    platform::Ref<platform::Button> buttonLevel;
+    std::string spriteLock = "level_locked";
+    std::string spriteUnlock = "level_unlocked";
+
+    // Wires buttonLevel to LevelClick.
+    void Start() override;
+    void SetLevel(int level, int currentLevel);
+    // Opens "GameScene" on this stage when it is unlocked.
+    void LevelClick();
+};

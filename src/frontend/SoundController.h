@@ -1,0 +1,43 @@
+// SoundController: all sound of the game — effects by number or by clip on a pool of voices
+// that grows when every voice is busy, and the start-of-battle jingle on its own source.
+//
+// Guarantees: one controller per process (the first one made; later ones destroy their own
+// object); while "OnSound" reads non-zero no effect and no jingle starts; voices are reused
+// when idle and never removed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class AudioSource;
+}
+
+class SoundController : public platform::Component {
+public:
+    static inline platform::Ref<SoundController> Intance;
+    platform::Ref<platform::AudioSource> AudioStartGame;
+    // Effects by number: 0 shot, 1 grenade, 2 explosion, 3 armour, 10 button.
+    std::vector<std::string> Clips;
+    std::vector<platform::Ref<platform::AudioSource>> AudioSources;
+    std::string ClickSound = "click";
+    std::string SoundTangMang = "gift_taken";
+    std::string SoundHienItem = "gift_shown";
+
+    void Awake() override;
+
+    void PlayerSoundEffect(const std::string& clip);
+    void PlayerSoundEffect(int id);
+    void PlayStartSound();
+    void StopStartSound();
+    // An idle voice (or a new one) set to clip.
+    platform::AudioSource& GetAudioSource(const std::string& clip);
+
+    // The clip names of the effect numbers, as the scenes give them.
+    static std::vector<std::string> DefaultClips();
+
+    static void ResetStatics();
+};
