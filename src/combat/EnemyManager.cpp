@@ -38,6 +38,13 @@ void SetText(const platform::Ref<platform::Text>& label, const std::string& text
     if (auto* t = label.Get()) t->text = text;
 }
 
+// "x<n>", built by appending (g++ 12 warns falsely on "x" + std::to_string(n)).
+std::string CounterText(int n) {
+    std::string text = "x";
+    text += std::to_string(n);
+    return text;
+}
+
 }  // namespace
 
 EnemyManager::EnemyManager() { Instance = this; }
@@ -85,7 +92,7 @@ void EnemyManager::Start() {
     // The scene normally hands the label over; a scene that only names it is served too.
     if (!TextNumberEnemy)
         if (auto* label = world().Find("TextNumberEnemy")) TextNumberEnemy = label->GetComponent<platform::Text>();
-    SetText(TextNumberEnemy, "x" + std::to_string(_max));
+    SetText(TextNumberEnemy, CounterText(_max));
 }
 
 void EnemyManager::MarkGiftCarriers() {
@@ -114,7 +121,7 @@ void EnemyManager::Spawn() {
 }
 
 void EnemyManager::Init() {
-    SetText(TextNumberEnemy, "x" + std::to_string(_max - Count));
+    SetText(TextNumberEnemy, CounterText(_max - Count));
     const auto& row = LevelsState[State];
     Enemy* tank = nullptr;
     if (Count < static_cast<int>(row.size())) {

@@ -96,7 +96,9 @@ TEST_F(HeadlessRun, AWaveOfTwentyComesAtItsPaceAndTheBattleEnds) {
     }
     EXPECT_GT(lastSpawned, 3);
     EXPECT_TRUE(endState == 1 || endState == 2) << "the battle ends in a win or a loss";
-    if (endState == 1) EXPECT_EQ(lastSpawned, 20);
+    if (endState == 1) {
+        EXPECT_EQ(lastSpawned, 20) << "a win comes only after all twenty";
+    }
 }
 
 TEST_F(HeadlessRun, FromThePickerALossOpensGameOverAndRestartPlaysAgainAtZero) {

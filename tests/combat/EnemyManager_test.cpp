@@ -45,7 +45,9 @@ protected:
         for (int i = 0; i < static_cast<int>(maxSeconds * 60) && Battle()->GameState == 0; ++i) {
             Frames(1);
             Track();
-            if (Spawner()->Count < 20 || placed.size() < 20) EXPECT_EQ(Battle()->GameState, 0);
+            if (Spawner()->Count < 20 || placed.size() < 20) {
+                EXPECT_EQ(Battle()->GameState, 0);
+            }
             KillAllAlive();
         }
     }

@@ -80,7 +80,9 @@ TEST_F(EnemyTest, TakesAsManyHitsAsItsLevelShowingEachLevelThenDiesForItsPoints)
             EXPECT_EQ(Look(e), c.looks[hit]);
             EXPECT_TRUE(e->gameObject().activeSelf());
             e->Kill();
-            if (c.special) EXPECT_TRUE(GiftShown()) << "the first hit drops the gift";
+            if (c.special) {
+                EXPECT_TRUE(GiftShown()) << "the first hit drops the gift";
+            }
         }
         EXPECT_FALSE(e->gameObject().activeSelf());
         EXPECT_EQ(ManagerController::Score(), before + c.points);

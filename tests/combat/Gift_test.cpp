@@ -161,7 +161,9 @@ TEST_F(GiftTest, LevelUpAndGunRaiseTheTankAsTheirKindSays) {
         EXPECT_EQ(tank->MaxNumBullet, c.wantBullets);
         EXPECT_EQ(tank->HasGun, c.wantGun);
         EXPECT_EQ(audio.Count("gift_taken"), 1) << "the sound plays even when nothing changes";
-        if (c.level != c.wantLevel) EXPECT_EQ(tank->_ani->CurrentState(), "Tank1-" + std::to_string(c.wantLevel));
+        if (c.level != c.wantLevel) {
+            EXPECT_EQ(tank->_ani->CurrentState(), "Tank1-" + std::to_string(c.wantLevel));
+        }
     }
 }
 
