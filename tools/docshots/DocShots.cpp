@@ -1,0 +1,108 @@
+// ironmoor_docshots [OUT_DIR]: the pictures of docs/, taken from the real scenes headless —
+// the stage picker, stages in play, and each popup of the battle (the win and the revive offer
+// are opened directly: a scripted run cannot be relied on to win, and no rewarded video is
+// ever ready on the desktop yet).
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "battle/GamePopup.h"
+#include "battle/ManagerController.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/ui/EventSystem.h"
+#include "scenes/GameContent.h"
+
+namespace {
+
+using platform::World;
+
+struct Shot {
+    platform::ManualClock clock;
+    std::unique_ptr<platform::Prefs> prefs = platform::Prefs::OpenInMemory();
+    World world{clock};
+    std::unique_ptr<platform::SdlPlatform> sdl;
+
+    Shot() {
+        scenes::ResetGameStatics();
+        world.Rng().Seed(5);
+        world.SetService<platform::Prefs>(prefs.get());
+        sdl = platform::SdlPlatform::Create(world, {.headless = true});
+        world.onRender = [this](World&) { sdl->Render(); };
+        platform::EventSystem::Install(world);
+        scenes::RegisterGameContent(world);
+    }
+    ~Shot() { sdl.reset(); }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+            clock.Advance(1.0 / 60);
+            world.RunFrame();
+        }
+    }
+    void Tap(const char* name) {
+        platform::EventSystem::Install(world).TapObject(name);
+        Seconds(0.1);
+    }
+    bool Save(const std::filesystem::path& file) {
+        bool ok = sdl && sdl->SaveScreenshot(file.string());
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.string().c_str());
+        return ok;
+    }
+    // Stage n from its start button to a few seconds of play with the fire held.
+    void Play(int n, double seconds) {
+        scenes::OpenFirstScene(world, n);
+        Seconds(0.5);
+        Tap("buttonStart");
+        Seconds(3.0);
+        world.InputState().QueueKey(platform::Key::Space, true);
+        Seconds(seconds);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::SetLogToStderr(false);
+    std::filesystem::path out = argc > 1 ? argv[1] : std::filesystem::path(IRONMOOR_ASSETS_DIR) / ".." / "docs";
+    std::filesystem::create_directories(out);
+    bool ok = true;
+    {
+        Shot s;
+        scenes::OpenFirstScene(s.world, std::nullopt);
+        s.Seconds(1);
+        ok &= s.Save(out / "picker.png");
+    }
+    for (int n : {1, 25, 50, 100}) {
+        Shot s;
+        s.Play(n, 6);
+        ok &= s.Save(out / ("stage" + std::to_string(n) + ".png"));
+    }
+    using Open = std::function<void(GamePopup&)>;
+    struct Popup {
+        const char* file;
+        Open open;
+    } popups[] = {
+        {"popup-pause.png", [](GamePopup& p) { p.ShowPause(); }},
+        {"popup-gameover.png", [](GamePopup& p) { p.ShowGameover(); }},
+        {"popup-win.png", [](GamePopup& p) { p.ShowWin(); }},
+        {"popup-revive.png", [](GamePopup& p) { p.ShowVideo(); }},
+    };
+    for (auto& popup : popups) {
+        Shot s;
+        s.Play(1, 2);
+        ManagerController* battle = ManagerController::Instance.Get();
+        GamePopup* p = battle ? battle->GamePopup.Get() : nullptr;
+        if (!p) {
+            std::printf("FAILED no popup in the battle scene\n");
+            return 1;
+        }
+        popup.open(*p);
+        s.Seconds(1);
+        ok &= s.Save(out / popup.file);
+    }
+    return ok ? 0 : 1;
+}
