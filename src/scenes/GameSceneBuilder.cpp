@@ -4,8 +4,13 @@
 // all of them. Control names are those scripts tap (buttonStart, ButtonPause, ButtonSound,
 // ButtonJoytick, ButtonMenu, ButtonFire, Joystick).
 //
-// Layout: the 6.72-unit map fills the height of the 1280 x 720 canvas in the middle; the
-// controls and labels sit in the two side bands (280 px each).
+// Layout: the 6.72-unit map is 672 px square in the middle of the 1280 x 720 canvas; the
+// controls sit in the left band and the heads-up display in the right one (304 px each). The
+// HUD reads as one column: a caption over each score, then a row per count with its icon on
+// the left and the number left-aligned beside it, so that "x20" and "1" start at one edge.
+// Guarantees: the objects and fields the battle writes (TxtScore, TxtHighScore, StateView,
+// LifeView, TxtLevel, GameOverAni, the doors "Door1"/"Door2") exist under those names; the
+// doors, shut, cover the map exactly.
 #include "scenes/GameSceneBuilder.h"
 
 #include <string>
@@ -56,8 +61,8 @@ GameObject* Ui(World& world, const char* name, Transform* parent, Vec2 anchor, V
 }
 
 platform::Text* Label(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 position,
-                      const std::string& text, int fontSize = 28) {
-    auto* t = Ui(world, name, parent, anchor, position, {240, 40})->AddComponent<platform::Text>();
+                      const std::string& text, int fontSize = 28, Vec2 size = {240, 40}) {
+    auto* t = Ui(world, name, parent, anchor, position, size)->AddComponent<platform::Text>();
     t->text = text;
     t->fontSize = fontSize;
     return t;
@@ -113,27 +118,98 @@ GameObject* BuildMap(World& world, ManagerController& battle) {
 }
 
 void BuildDoors(World& world) {
-    // Each door covers one half of the map and slides off it vertically.
-    const Vec2 scale{224.0f / 84.0f, 112.0f / 168.0f};
-    auto* lower = Sprite(world, "Door1", nullptr, {0, -1.68f, 0}, "door_left", 20);
-    lower->transform().SetLocalScale({scale.x, scale.y, 1});
-    auto* upper = Sprite(world, "Door2", nullptr, {0, 1.68f, 0}, "door_right", 20);
-    upper->transform().SetLocalScale({scale.x, scale.y, 1});
+    // Each door is one 168 x 84 half of the shut door; at 4/3 it is 6.72 x 3.36, the map's width
+    // and half its height, so the pair meets on the map's middle line and covers it all.
+    constexpr float kScale = 4.0f / 3.0f;
+    constexpr float kHalfHeight = 84 * platform::kWorldUnitsPerPixel * kScale;
+    auto* upper = Sprite(world, "Door2", nullptr, {0, kHalfHeight / 2, 0}, "door_top", 20);
+    upper->transform().SetLocalScale({kScale, kScale, 1});
+    auto* lower = Sprite(world, "Door1", nullptr, {0, -kHalfHeight / 2, 0}, "door_bottom", 20);
+    lower->transform().SetLocalScale({kScale, kScale, 1});
+}
+
+// The HUD column of the right band, measured from the canvas's top-right corner.
+constexpr float kHudCentre = -152;
+constexpr float kHudIcon = -190;
+constexpr float kHudValue = -158;
+constexpr platform::Color kCaption{0.88f, 0.60f, 0.17f, 1};
+
+platform::Text* Caption(World& world, const char* name, Transform& canvas, float y, const char* text) {
+    auto* t = Label(world, name, &canvas, {1, 1}, {kHudCentre, y}, text, 18, {240, 24});
+    t->color = kCaption;
+    t->bold = true;
+    return t;
+}
+
+// A count of the HUD: the icon, and the number left-aligned just right of it.
+platform::Text* HudCount(World& world, const char* name, const char* iconName, const char* icon, Transform& canvas,
+                         float y, const char* text) {
+    Ui(world, iconName, &canvas, {1, 1}, {kHudIcon, y}, {40, 40})->AddComponent<platform::Image>()->sprite = icon;
+    auto* o = world.CreateObject(name, &canvas);
+    o->AddComponent<platform::RectTransform>()->Place({1, 1}, {kHudValue, y}, {150, 40}, {0, 0.5f});
+    auto* t = o->AddComponent<platform::Text>();
+    t->text = text;
+    t->alignment = platform::Text::Align::Left;
+    return t;
+}
+
+void BuildScores(World& world, ManagerController& battle, Transform& canvas) {
+    Caption(world, "CaptionScore", canvas, -40, "SCORE");
+    battle.TxtScore = Label(world, "TxtScore", &canvas, {1, 1}, {kHudCentre, -70}, "0", 32);
+    Caption(world, "CaptionHighScore", canvas, -116, "HI");
+    battle.TxtHighScore = Label(world, "TxtHighScore", &canvas, {1, 1}, {kHudCentre, -144}, "0", 26);
+
+    // The spawner's own counter, lined up with the other counts.
+    auto* enemies = BuildEnemyCounter(world, canvas, battle.EnemySpawner.Get(), kHudIcon, -214);
+    enemies->alignment = platform::Text::Align::Left;
+    enemies->gameObject().GetComponent<platform::RectTransform>()->Place({1, 1}, {kHudValue, -214}, {150, 40},
+                                                                       {0, 0.5f});
+    battle.LifeView = HudCount(world, "LifeView", "HudLife", "hud_life", canvas, -268, "2");
+    battle.StateView = HudCount(world, "StateView", "HudFlag", "hud_flag", canvas, -322, "1");
+}
+
+// Panels over everything outside the map's square, so the battlefield has a visible edge and
+// the doors vanish under the frame as they slide off. They take no touches.
+void BuildSurround(World& world, Transform& canvas) {
+    constexpr platform::Color kPanel{0.14f, 0.125f, 0.11f, 1};
+    constexpr platform::Color kEdge{0.20f, 0.23f, 0.26f, 1};
+    constexpr float kMapLeft = 304, kMapBottom = 24, kMapSize = 672, kEdgeWidth = 3;
+    struct Piece {
+        const char* name;
+        platform::Rect rect;
+        platform::Color color;
+    };
+    const float right = kMapLeft + kMapSize, top = kMapBottom + kMapSize;
+    const Piece pieces[] = {
+        {"SurroundLeft", {0, 0, kMapLeft, 720}, kPanel},
+        {"SurroundRight", {right, 0, 1280, 720}, kPanel},
+        {"SurroundTop", {kMapLeft, top, right, 720}, kPanel},
+        {"SurroundBottom", {kMapLeft, 0, right, kMapBottom}, kPanel},
+        {"EdgeLeft", {kMapLeft - kEdgeWidth, kMapBottom - kEdgeWidth, kMapLeft, top + kEdgeWidth}, kEdge},
+        {"EdgeRight", {right, kMapBottom - kEdgeWidth, right + kEdgeWidth, top + kEdgeWidth}, kEdge},
+        {"EdgeTop", {kMapLeft, top, right, top + kEdgeWidth}, kEdge},
+        {"EdgeBottom", {kMapLeft, kMapBottom - kEdgeWidth, right, kMapBottom}, kEdge},
+    };
+    for (const Piece& piece : pieces) {
+        auto* image = Ui(world, piece.name, &canvas, {0, 0}, piece.rect.Center(),
+                         {piece.rect.Width(), piece.rect.Height()})
+                          ->AddComponent<platform::Image>();
+        image->color = piece.color;
+        image->raycastTarget = false;
+    }
 }
 
 void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
-    const Vec2 topLeft{0, 1}, topRight{1, 1}, bottomLeft{0, 0}, bottomRight{1, 0};
-    battle.TxtScore = Label(world, "TxtScore", &canvas, topRight, {-140, -60}, "0");
-    battle.TxtHighScore = Label(world, "TxtHighScore", &canvas, topRight, {-140, -110}, "0", 22);
-    Ui(world, "HudFlag", &canvas, topRight, {-200, -170}, {40, 40})->AddComponent<platform::Image>()->sprite = "hud_flag";
-    battle.StateView = Label(world, "StateView", &canvas, topRight, {-110, -170}, "1");
-    Ui(world, "HudLife", &canvas, topRight, {-200, -230}, {40, 40})->AddComponent<platform::Image>()->sprite = "hud_life";
-    battle.LifeView = Label(world, "LifeView", &canvas, topRight, {-110, -230}, "2");
+    const Vec2 topLeft{0, 1}, bottomLeft{0, 0}, bottomRight{1, 0};
+    BuildScores(world, battle, canvas);
 
-    auto* pause = ButtonAt(world, "ButtonPause", &canvas, topLeft, {60, -60}, {80, 80}, "btn_pause");
-    auto* sound = ButtonAt(world, "ButtonSound", &canvas, topLeft, {150, -60}, {80, 80}, "btn_sound_on");
-    auto* joy = ButtonAt(world, "ButtonJoytick", &canvas, topLeft, {60, -150}, {80, 80}, "btn_joystick_on");
-    auto* menu = ButtonAt(world, "ButtonMenu", &canvas, topLeft, {150, -150}, {80, 80}, "btn_menu");
+    // Pictures at whole-number scales (a 24-pixel button at 3, the stick's 48 and 20 at 4, the
+    // fire button at 6), centred in their bands.
+    const Vec2 button{72, 72};
+    auto* pause = ButtonAt(world, "ButtonPause", &canvas, topLeft, {107, -60}, button, "btn_pause");
+    auto* sound = ButtonAt(world, "ButtonSound", &canvas, topLeft, {197, -60}, button, "btn_sound_on");
+    auto* joy = ButtonAt(world, "ButtonJoytick", &canvas, topLeft, {107, -150}, button, "btn_joystick_on");
+    auto* menu = ButtonAt(world, "ButtonMenu", &canvas, topLeft, {197, -150}, button, "btn_menu");
     battle.ButtonSound = sound->gameObject().GetComponent<platform::Image>();
     platform::Ref<ManagerController> self(&battle);
     pause->AddListener([self] { if (auto* b = self.Get()) b->ButtonPauseClick(); });
@@ -145,12 +221,12 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     });
     menu->AddListener([self] { if (auto* b = self.Get()) b->ButtonMenuClick(); });
 
-    auto* stickArea = Ui(world, "ButtonJoytickObj", &canvas, bottomLeft, {140, 160}, {220, 220});
-    auto* img = Ui(world, "ImgJoystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto* stickArea = Ui(world, "ButtonJoytickObj", &canvas, bottomLeft, {152, 160}, {220, 220});
+    auto* img = Ui(world, "ImgJoystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {192, 192});
     img->AddComponent<platform::Image>()->sprite = "joystick_base";
     auto* stickObject = Ui(world, "Joystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {220, 220});
     stickObject->AddComponent<platform::Image>()->color = platform::Color::Clear();
-    auto* knob = Ui(world, "Knob", &stickObject->transform(), {0.5f, 0.5f}, {0, 0}, {90, 90});
+    auto* knob = Ui(world, "Knob", &stickObject->transform(), {0.5f, 0.5f}, {0, 0}, {80, 80});
     knob->AddComponent<platform::Image>()->sprite = "joystick_knob";
     auto* stick = stickObject->AddComponent<platform::Joystick>();
     stick->knob = knob->GetComponent<platform::RectTransform>();
@@ -163,8 +239,8 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     battle.ImgJoystick = img;
     stickArea->SetActive(false);
 
-    auto* fireArea = Ui(world, "ButtonFireObj", &canvas, bottomRight, {-140, 160}, {160, 160});
-    auto* fireObject = Ui(world, "ButtonFire", &fireArea->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150});
+    auto* fireArea = Ui(world, "ButtonFireObj", &canvas, bottomRight, {kHudCentre, 160}, {160, 160});
+    auto* fireObject = Ui(world, "ButtonFire", &fireArea->transform(), {0.5f, 0.5f}, {0, 0}, {144, 144});
     fireObject->AddComponent<platform::Image>()->sprite = "btn_fire";
     auto* fire = fireObject->AddComponent<platform::HoldButton>();
     fire->onPress = [self] {
@@ -178,10 +254,13 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     battle.ButtonFireObj = fireArea;
     fireArea->SetActive(false);
 
-    auto* over = Label(world, "GameOverAni", &canvas, {0.5f, 0.5f}, {0, 0}, "GAME OVER", 56);
-    over->color = {0.9f, 0.2f, 0.2f, 1};
-    battle.GameOverAni = &over->gameObject();
-    over->gameObject().SetActive(false);
+    // The drawn title (55 x 10) at a whole-number scale, over the middle of the map.
+    auto* over = Ui(world, "GameOverAni", &canvas, {0.5f, 0.5f}, {0, 0}, {330, 60});
+    auto* overImage = over->AddComponent<platform::Image>();
+    overImage->sprite = "popup_title_gameover";
+    overImage->raycastTarget = false;
+    battle.GameOverAni = over;
+    over->SetActive(false);
 }
 
 void BuildBanner(World& world, ManagerController& battle, Transform& canvas) {
@@ -191,9 +270,11 @@ void BuildBanner(World& world, ManagerController& battle, Transform& canvas) {
 }
 
 void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas) {
-    auto* panel = Ui(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -200}, {420, 140});
+    // The frame (96 x 72) and the round start button (24 x 24) at whole-number scales, below
+    // the stage banner.
+    auto* panel = Ui(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -180}, {288, 216});
     panel->AddComponent<platform::Image>()->sprite = "popup_frame";
-    auto* start = ButtonAt(world, "buttonStart", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {220, 80}, "btn_start");
+    auto* start = ButtonAt(world, "buttonStart", &panel->transform(), {0.5f, 0.5f}, {0, -16}, {96, 96}, "btn_start");
     platform::Ref<ManagerController> self(&battle);
     platform::Ref<GameObject> panelRef(panel);
     start->AddListener([self, panelRef] {
@@ -224,6 +305,7 @@ void BuildGameScene(World& world) {
     auto* canvasObject = world.CreateObject("Canvas");
     canvasObject->AddComponent<platform::Canvas>();
     auto& canvas = canvasObject->transform();
+    BuildSurround(world, canvas);
     BuildHud(world, *battle, canvas);
     BuildBanner(world, *battle, canvas);
     BuildBoostPanel(world, *battle, canvas);

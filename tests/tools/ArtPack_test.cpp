@@ -241,7 +241,8 @@ std::vector<std::string> RequiredSprites() {
                         std::to_string(frame));
   for (int gift = 0; gift <= 6; ++gift) names.push_back("gift_" + std::to_string(gift));
   for (const char* name :
-       {"bullet", "castle", "castle_dead", "door_left", "door_right", "banner", "hud_enemy",
+       {"bullet", "castle", "castle_dead", "door_left", "door_right", "door_top", "door_bottom",
+        "banner", "hud_enemy",
         "hud_life", "hud_flag", "btn_pause", "btn_sound_on", "btn_sound_off", "btn_joystick_on",
         "btn_joystick_off", "btn_menu", "btn_fire", "btn_start", "btn_random", "btn_next_page",
         "btn_prev_page", "btn_close", "btn_yes", "btn_no", "btn_video", "btn_wide",
@@ -333,6 +334,20 @@ TEST_F(ShippedAtlas, SizesFollowFourPixelsACell) {
     EXPECT_EQ(s.at("h").get<int>(), expected.h) << expected.name;
     EXPECT_DOUBLE_EQ(s.at("pivot").at(0).get<double>(), expected.px) << expected.name;
     EXPECT_DOUBLE_EQ(s.at("pivot").at(1).get<double>(), expected.py) << expected.name;
+  }
+}
+
+// The battle shows each door half at 4/3, so 168 x 84 halves shut over exactly the 6.72-unit
+// map; an open pixel would show the battlefield through the shut door.
+TEST_F(ShippedAtlas, DoorHalvesAreOpaqueAndHalfTheMapEach) {
+  for (const char* name : {"door_top", "door_bottom"}) {
+    const nlohmann::json& s = document.at("sprites").at(name);
+    ASSERT_EQ(s.at("w").get<int>(), 168) << name;
+    ASSERT_EQ(s.at("h").get<int>(), 84) << name;
+    const PixelImage half = atlas.Crop(s.at("x"), s.at("y"), 168, 84);
+    for (int y = 0; y < half.Height(); ++y)
+      for (int x = 0; x < half.Width(); ++x)
+        ASSERT_EQ(int{half.Get(x, y).a}, 255) << name << " at " << x << ", " << y;
   }
 }
 
