@@ -55,7 +55,18 @@ platform::Co Bullet::OnHit(platform::Ref<platform::Collider2D> other) {
                 if (auto* tank = battle->Player1.Get()) tank->StartCoroutine(tank->KillPlayer());
             }
         } else if (t == "PlayerBullet") {
-            hit.SetActive(false);
+            // A player bullet switched off here would never finish its own contact: a flying
+            // one would keep its shot for good (a one-bullet tank could not fire again), and
+            // neither a flying nor an exploding one would come back to the pool. So a flying one
+            // gives its shot back, and both return to the pool. The blast area of an exploding
+            // one (no Bullet of its own) is only hidden.
+            if (auto* shot = hit.GetComponent<Bullet>()) {
+                if (shot->_move && battle)
+                    if (auto* tank = battle->Player1.Get()) tank->DestroyBullet();
+                world().ObjectPool().Despawn(&hit);
+            } else {
+                hit.SetActive(false);
+            }
         }
         if (auto* blast = Child.Get()) blast->SetActive(true);
         if (battle) world().ObjectPool().Spawn(battle->BuzzEffect, transform().Position());

@@ -3,7 +3,8 @@
 //
 // Guarantees: contacts are judged by tag alone — bullets fly on over water, through gifts and
 // through tanks of their own side; a player bullet gives its shot back on every accepted
-// contact it handles; a castle hit loses the battle after the two-step wait.
+// contact it handles, and also when an enemy bullet switches it off in flight (it then goes
+// straight back to the pool); a castle hit loses the battle after the two-step wait.
 #pragma once
 
 #include <string_view>

@@ -4,7 +4,7 @@
 // button's hold arrives every frame; both add the delta of their own phase to holdTime. The
 // shield and the revival are named calls on game time, so they stand still while paused; the
 // death sequence waits one physics step before it judges the hit (a shield raised by a gift
-// taken in the same step still counts).
+// taken in the same step still counts). A wreck comes back only while the battle is still on.
 #include "combat/Player.h"
 
 #include <cmath>
@@ -183,7 +183,12 @@ platform::Co Player::KillPlayer() {
         _collitions.clear();
         if (battle) world().ObjectPool().Spawn(battle->InitTankPrefab, battle->PlayerPos);
         transform().SetLocalRotation(_directScale[0].z);
-        Invoke("RevivalPlayer", 1, [this] { RevivalPlayer(); });
+        Invoke("RevivalPlayer", 1, [this] {
+            // A battle won or lost while the tank lay wrecked has taken it off the field for
+            // good; bringing it back would undo that (and let it fire again after a loss).
+            if (auto* b = ManagerController::Instance.Get(); b && b->GameState > 0) return;
+            RevivalPlayer();
+        });
     }
     ChangeAnimation();
 }

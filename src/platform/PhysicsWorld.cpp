@@ -198,6 +198,14 @@ void PhysicsWorld::ReportExitsOf(Collider2D& c) {
         return true;
     });
     for (auto& p : gone) {
+        // An enter of this step not yet delivered comes first; its exit follows it.
+        bool deferred = false;
+        for (size_t i = _dispatchIndex; i < _pendingEnters.size(); ++i)
+            if (_pendingEnters[i] == p) {
+                _exitAfterEnter[i] = true;
+                deferred = true;
+            }
+        if (deferred) continue;
         Send(*p.ca, *p.cb, false);
         Send(*p.cb, *p.ca, false);
     }
@@ -239,13 +247,27 @@ void PhysicsWorld::Step() {
         Send(*p.ca, *p.cb, false);
         Send(*p.cb, *p.ca, false);
     }
-    for (auto& p : enters) {
-        // An earlier handler may have switched one side off, which already ended this contact.
-        if (!std::binary_search(_contacts.begin(), _contacts.end(), p)) continue;
-        Send(*p.ca, *p.cb, true);
-        if (!std::binary_search(_contacts.begin(), _contacts.end(), p)) continue;
-        Send(*p.cb, *p.ca, true);
+    // Every enter of this step is delivered, even when a handler switches a collider off on the
+    // way (a bullet touching two blocks in one step handles both); a side whose object has been
+    // deactivated meanwhile hears nothing more.
+    _pendingEnters = std::move(enters);
+    _exitAfterEnter.assign(_pendingEnters.size(), false);
+    for (size_t i = 0; i < _pendingEnters.size(); ++i) {
+        _dispatchIndex = i;
+        Pair p = _pendingEnters[i];
+        auto active = [](Collider2D* c) { return c->gameObject().activeInHierarchy(); };
+        bool toA = active(p.ca) && active(p.cb);
+        if (toA) Send(*p.ca, *p.cb, true);
+        bool toB = toA && active(p.ca) && active(p.cb);
+        if (toB) Send(*p.cb, *p.ca, true);
+        if (_exitAfterEnter[i]) {
+            if (toA) Send(*p.ca, *p.cb, false);
+            if (toB) Send(*p.cb, *p.ca, false);
+        }
     }
+    _pendingEnters.clear();
+    _exitAfterEnter.clear();
+    _dispatchIndex = 0;
 }
 
 std::vector<SweepHit> PhysicsWorld::BoxCastAll(Vec2 center, Vec2 size, Vec2 direction, float distance) {

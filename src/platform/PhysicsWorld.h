@@ -2,8 +2,12 @@
 //
 // Guarantees: contacts are reported per collider pair when at least one side belongs to a body;
 // static-static pairs never report. Enter and exit go to the components of each collider's own
-// object, in a fixed order (by the pair's serial numbers), exits before enters. A collider that
-// is disabled, or whose object is deactivated or destroyed, reports its exits at that moment.
+// object, in a fixed order (by the pair's serial numbers), exits before enters. Every enter of a
+// step is delivered, also after a handler has switched one of its colliders off (the exit then
+// follows the enter); a side whose object was deactivated meanwhile hears nothing more. A
+// collider that is disabled, or whose object is deactivated or destroyed, reports its exits at
+// that moment. Contacts are locked during the handlers: a handler's changes take effect for
+// the next step.
 // A sweep returns every collider it touches, those overlapping at its start included, nearest
 // first. Cost: static colliders live in a uniform grid of buckets sized to the map's cells and
 // are re-bucketed only when they move, so a step costs in proportion to the moving colliders.
@@ -86,6 +90,9 @@ private:
     std::vector<Collider2D*> _moving;        // live colliders with a body, in serial order
     std::vector<Rigidbody2D*> _bodies;       // live bodies
     std::vector<Pair> _contacts;             // sorted
+    std::vector<Pair> _pendingEnters;        // this step's enters while they are being sent
+    std::vector<bool> _exitAfterEnter;
+    size_t _dispatchIndex = 0;
     size_t _staticCount = 0;
     uint64_t _nextSerial = 1;
     uint64_t _stamp = 1;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "battle/Block.h"
+#include "battle/Castle.h"
 #include "battle/ManagerController.h"
 #include "combat/Bullet.h"
 #include "combat/Player.h"
@@ -13,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -96,16 +99,30 @@ TEST_F(BulletTest, Level4BulletBreaksSteelHalfATileDeeper) {
     EXPECT_FALSE(Shown(30, 22));
 }
 
-TEST_F(BulletTest, BulletsMeetingHeadOnBothVanish) {
+// Which of the two handles the meeting first follows the order the bullets were made in; either
+// way both vanish and the player's shot comes back, so the tank can fire again from the pool.
+class HeadOnTest : public BulletTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeadOnTest, BulletsMeetingHeadOnBothVanishAndTheShotComesBack) {
+    const bool enemyFirst = GetParam();
     Play(FixtureMap());
     Tank()->Level = 2;
-    Tank()->Fire();
+    if (!enemyFirst) Tank()->Fire();
     Shoot("EnemyBullet", {-0.72f, 1.5f, 0}, {0, -1.5f}, MoveDirection::Down);
+    if (enemyFirst) Tank()->Fire();
     Seconds(2);
     auto all = world.FindObjectsOfType<Bullet>();
     EXPECT_TRUE(all.empty()) << all.size() << " still out";
     EXPECT_EQ(Tank()->Life, 2);
+    EXPECT_EQ(Tank()->NumBullet, 1);
+    EXPECT_EQ(world.ObjectPool().FreeCount("Bullet"), 2u);
+    Tank()->Fire();
+    EXPECT_EQ(world.FindObjectsOfType<Bullet>().size(), 1u);
+    EXPECT_EQ(world.ObjectPool().CreatedCount("Bullet"), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, HeadOnTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "EnemyFirst" : "PlayerFirst"); });
 
 TEST_F(BulletTest, EnemyBulletPassesEnemyTanksAndHitsThePlayerTank) {
     Play(FixtureMap());
@@ -141,9 +158,15 @@ TEST_F(BulletTest, PlayerBulletPassesThePlayersOwnTank) {
     EXPECT_FALSE(Shown(30, 21));
 }
 
-TEST_F(BulletTest, CastleHitEndsTheBattleTwoPhysicsStepsLater) {
+class CastleHitTest : public BulletTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CastleHitTest, CastleHitEndsTheBattleTwoPhysicsStepsLater) {
     Play(FixtureMap());
-    auto* bullet = Shoot("PlayerBullet", {0, -2.2f, 0}, {0, -4}, MoveDirection::Down);
+    auto* castle = world.FindObjectOfType<Castle>();
+    ASSERT_NE(castle, nullptr);
+    auto* look = castle->gameObject().GetComponent<platform::SpriteRenderer>();
+    ASSERT_NE(look, nullptr);
+    auto* bullet = Shoot(GetParam(), {0, -2.2f, 0}, {0, -4}, MoveDirection::Down);
     int hitFrame = -1;
     for (int i = 0; i < 100 && hitFrame < 0; ++i) {
         Frames(1, 0.02);
@@ -153,9 +176,14 @@ TEST_F(BulletTest, CastleHitEndsTheBattleTwoPhysicsStepsLater) {
     EXPECT_EQ(Battle()->GameState, 0);
     Frames(1, 0.02);
     EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_NE(look->sprite, castle->ImgDie);
     Frames(1, 0.02);
     EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(look->sprite, castle->ImgDie);
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherSide, CastleHitTest, ::testing::Values("PlayerBullet", "EnemyBullet"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(BulletTest, BrokenBrickLeavesTheTanksContactList) {
     Play(FixtureMap().Set("Terrain", 50, 21, 9).Set("Terrain", 50, 22, 9));

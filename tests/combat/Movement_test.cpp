@@ -39,6 +39,14 @@ protected:
     }
     Vec2 Pos() { return tank->transform().Position().XY(); }
     float Facing() { return tank->_ani->transform().LocalRotation(); }
+    static float FacingOf(MoveDirection d) {
+        switch (d) {
+            case MoveDirection::Down: return 180;
+            case MoveDirection::Left: return 90;
+            case MoveDirection::Right: return -90;
+            default: return 0;
+        }
+    }
     Player* tank = nullptr;
 };
 
@@ -68,6 +76,8 @@ TEST_P(ProbeTest, MoveIsRefusedExactlyWhenAProbeOfTheLeadingSideSeesABlocker) {
     Frames(1);
     EXPECT_EQ(tank->Move(p.direction), p.moves);
     EXPECT_EQ(tank->CurrentDirection, p.direction);
+    // Blocked or not, the tank turns to face the way it was asked.
+    EXPECT_FLOAT_EQ(Facing(), FacingOf(p.direction));
     Seconds(0.2);
     auto step = DirectionVector(p.direction).XY() * (p.moves ? 0.12f : 0.0f);
     EXPECT_NEAR(Pos().x, step.x, 1e-4);

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/ManagerController.h"
+#include "battle/ScoreView.h"
 #include "combat/Bullet.h"
+#include "combat/DPadControl.h"
 #include "combat/Player.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Pool.h"
 #include "platform/World.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/UI.h"
 #include "support/GameFixture.h"
 
@@ -66,8 +70,9 @@ TEST_F(PlayerTest, OneBulletInFlightBelowLevel4AndTwoAtLevel4) {
     EXPECT_FALSE(bullet->CanDestroyStone);
 
     Seconds(2);
-    Tank()->Level = 4;
-    Tank()->NumBullet = Tank()->MaxNumBullet = 2;
+    Tank()->Level = 3;
+    Tank()->ActiveGift(1);
+    ASSERT_EQ(Tank()->Level, 4);
     Tank()->Fire();
     Tank()->Fire();
     Tank()->Fire();
@@ -165,6 +170,42 @@ TEST_F(PlayerTest, HitWithoutGunOrShieldWrecksAndRevivesAtTheStartPoint) {
     EXPECT_FALSE(Tank()->IsProtecting);
 }
 
+// The battle ends while the tank lies wrecked: it stays off the field.
+class WreckAtTheEndTest : public PlayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WreckAtTheEndTest, WreckedTankStaysOutWhenTheBattleEndsMeanwhile) {
+    const bool won = GetParam();
+    StartPlay();
+    Tank()->DisableProtect();
+    Hit();
+    Frames(2);
+    ASSERT_FALSE(Tank()->gameObject().activeSelf());
+    if (won) Battle()->LevelComplete();
+    else Battle()->GameOver();
+    Seconds(1.5);
+    EXPECT_EQ(Battle()->GameState, won ? 1 : 2);
+    EXPECT_FALSE(Tank()->gameObject().activeSelf());
+    EXPECT_FALSE(Tank()->CanAttack);
+}
+
+INSTANTIATE_TEST_SUITE_P(WinOrLoss, WreckAtTheEndTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Won" : "Lost"); });
+
+// Revival cuts a slide short (here one frozen by a pause) and lets time run again.
+TEST_F(PlayerTest, RevivalCutsARunningSlideAndRestoresTime) {
+    StartPlay();
+    Tank()->transform().SetPosition({0, 0, 0});
+    ASSERT_TRUE(Tank()->Move(MoveDirection::Right));
+    Frames(2);
+    world.SetTimeScale(0);
+    Tank()->RevivalPlayer();
+    EXPECT_EQ(world.TimeScale(), 1);
+    EXPECT_TRUE(Tank()->moving);
+    Seconds(0.3);
+    EXPECT_NEAR(Tank()->transform().Position().x, -0.72f, 1e-5);
+    EXPECT_NEAR(Tank()->transform().Position().y, -2.88f, 1e-5);
+}
+
 TEST_F(PlayerTest, HitWithTheGunCostsALifeTheGunAndALevelButNotThePlace) {
     StartPlay();
     Tank()->DisableProtect();
@@ -216,16 +257,24 @@ TEST_F(PlayerTest, NoFireAfterTheLoss) {
     EXPECT_EQ(BulletsInFlight(), 0);
 }
 
-TEST_F(PlayerTest, PickingUpAGiftAppliesItWithoutScoring) {
+TEST_F(PlayerTest, PickingUpAGiftShows500AboveTheTankWithoutScoring) {
     StartPlay();
     auto* gift = Battle()->GiftPrefab.Get();
     ASSERT_NE(gift, nullptr);
+    ASSERT_TRUE(world.FindObjectsOfType<ScoreView>().empty());
     gift->transform().SetPosition(Tank()->transform().Position());
     gift->SetActive(true);
     Frames(2);
     EXPECT_FALSE(gift->activeSelf());
     EXPECT_EQ(Tank()->Life, 3);
     EXPECT_EQ(ManagerController::Score(), 0);
+    auto labels = world.FindObjectsOfType<ScoreView>();
+    ASSERT_EQ(labels.size(), 1u);
+    auto* text = labels[0]->gameObject().GetComponent<platform::TextMesh>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "500");
+    EXPECT_NEAR(labels[0]->transform().Position().x, Tank()->transform().Position().x, 1e-4);
+    EXPECT_GT(labels[0]->transform().Position().y, Tank()->transform().Position().y);
 }
 
 TEST_F(PlayerTest, ContactListKeepsTouchingObstaclesOnly) {
@@ -238,6 +287,47 @@ TEST_F(PlayerTest, ContactListKeepsTouchingObstaclesOnly) {
     Seconds(0.3);
     for (auto& c : Tank()->_collitions) steel |= c && c->gameObject().CompareTag("Stone");
     EXPECT_TRUE(steel);
+}
+
+// The d-pad's highlight, on a bare d-pad with its four images.
+class DPadTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        auto* pad = world.CreateObject("DPad");
+        for (const char* name : {"Up", "Down", "Left", "Right"}) {
+            auto* image = world.CreateObject(name, &pad->transform());
+            image->SetActive(false);
+            images.push_back(image);
+        }
+        auto* control = pad->AddComponent<DPadControl>();
+        for (auto* image : images) control->Directs.emplace_back(image);
+        tank = world.CreateObject("Tank")->AddComponent<Player>();
+    }
+    std::vector<bool> Shown() {
+        std::vector<bool> shown;
+        for (auto* image : images) shown.push_back(image->activeSelf());
+        return shown;
+    }
+    std::vector<platform::GameObject*> images;
+    Player* tank = nullptr;
+};
+
+TEST_F(DPadTest, PressShowsOnlyThatDirectionAndReleaseHidesIt) {
+    tank->DpadDown(2);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true, false}));
+    tank->DpadDown(0);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
+    tank->DpadUp();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(tank->CurrentDirection, MoveDirection::Up);
+    EXPECT_TRUE(tank->moving);
+}
+
+TEST_F(DPadTest, ReleaseBeforeAnyPressAndUnknownDirectionsChangeNothing) {
+    tank->DpadUp();
+    tank->DpadDown(7);
+    tank->DpadDown(-1);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace

@@ -114,3 +114,40 @@ TEST_F(PhysicsTest, QuarterTurnsSwapTheBoxSides) {
     EXPECT_NEAR(r.Width(), 0.1f, 1e-6f);
     EXPECT_NEAR(r.Height(), 1.0f, 1e-6f);
 }
+
+namespace {
+// Switches its own collider off on the first contact, as a bullet does when it hits.
+struct StopOnHit : Component {
+    std::vector<std::string> hits;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        hits.push_back("enter:" + other.gameObject().name);
+        gameObject().GetComponent<BoxCollider2D>()->SetEnabled(false);
+    }
+    void OnTriggerExit2D(Collider2D& other) override { hits.push_back("exit:" + other.gameObject().name); }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, EveryEnterOfAStepIsDeliveredEvenAfterAHandlerSwitchesItsColliderOff) {
+    Box("Brick", {0.1f, 0}, {0.12f, 0.12f}, false);
+    Box("Castle", {-0.1f, 0}, {0.12f, 0.12f}, false);
+    auto* shell = world.CreateObject("Shell");
+    shell->AddComponent<BoxCollider2D>()->size = {0.3f, 0.06f};
+    shell->AddComponent<Rigidbody2D>();
+    auto* stop = shell->AddComponent<StopOnHit>();
+    Frames(2);
+    EXPECT_EQ(stop->hits, (std::vector<std::string>{"enter:Brick", "exit:Brick", "enter:Castle", "exit:Castle"}));
+    Frames(2);
+    EXPECT_EQ(stop->hits.size(), 4u) << "nothing more once the collider is off";
+}
+
+TEST_F(PhysicsTest, ASideDeactivatedByAHandlerHearsNoMoreEntersOfThatStep) {
+    struct Deactivate : Component {
+        void OnTriggerEnter2D(Collider2D& other) override { other.gameObject().SetActive(false); }
+    };
+    auto* mine = Box("Mine", {0, 0}, {0.3f, 0.3f}, true);
+    mine->AddComponent<Deactivate>();
+    Box("A", {0.05f, 0}, {0.12f, 0.12f}, true);
+    Box("B", {-0.05f, 0}, {0.12f, 0.12f}, true);
+    Frames(2);
+    for (auto& c : Contacts()) EXPECT_EQ(c.find("A.Enter"), std::string::npos) << c;
+}
