@@ -170,8 +170,9 @@ void Enemy::Attack() {
 }
 
 void Enemy::Kill() {
-    // Two player bullets can land in one physics step; the wreck takes no second hit.
-    if (!gameObject().activeInHierarchy()) return;
+    // Two player bullets can land in one physics step; the wreck takes no second hit. A tank the
+    // destroy-all gift removed stays on the map until the frame ends, and gives no points or gift.
+    if (!gameObject().activeInHierarchy() || gameObject().IsDestroyPending()) return;
     auto* battle = ManagerController::Instance.Get();
     Level -= 1;
     if (_isSpecial) {

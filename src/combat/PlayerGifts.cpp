@@ -3,6 +3,8 @@
 // Timers are named calls on this component (game time; they keep running while the tank is
 // wrecked and inactive). The fortify ring blinks through a repeating call that a new fortify
 // gift does not stop: it resets the count, so the running blink goes on for ten more hides.
+// Every blinking phase counts its ten hides from zero: a phase that began with the count left
+// over by an earlier one would stop at its first show and leave the ring up for good.
 // The freeze pauses every alive enemy's slide; enemies that start a slide while it lasts pause
 // themselves (they read the spawner's Look).
 #include <string>
@@ -119,7 +121,10 @@ void Player::EnableRock() {
     Invoke("UnableRock", kRockTime, [this] { UnableRock(); });
 }
 
-void Player::UnableRock() { InvokeRepeating("BlinkRock", kBlinkRate, kBlinkRate, [this] { BlinkRock(); }); }
+void Player::UnableRock() {
+    _count = 0;
+    InvokeRepeating("BlinkRock", kBlinkRate, kBlinkRate, [this] { BlinkRock(); });
+}
 
 void Player::BlinkRock() {
     if (isHideRock) {

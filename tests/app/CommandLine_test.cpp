@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct Result {
@@ -17,7 +19,7 @@ struct Result {
 
 std::filesystem::path TempDir() {
     auto dir = std::filesystem::temp_directory_path() /
-               ("ironmoor-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("ironmoor-cli-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

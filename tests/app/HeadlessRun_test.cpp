@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -18,7 +20,8 @@ class HeadlessRun : public ::testing::Test {
 protected:
     HeadlessRun() {
         dir = std::filesystem::temp_directory_path() /
-              ("ironmoor-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("ironmoor-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

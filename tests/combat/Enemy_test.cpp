@@ -9,6 +9,7 @@
 #include "combat/Bullet.h"
 #include "combat/Enemy2.h"
 #include "combat/Enemy3.h"
+#include "combat/EnemyCollition.h"
 #include "combat/EnemyFixture.h"
 #include "combat/ExtentionClass.h"
 #include "platform/Collider2D.h"
@@ -175,6 +176,64 @@ TEST_F(EnemyTest, FrontSensorSeesOtherTanksButNeverItsOwn) {
     upper->transform().SetRotation(0);  // facing the open road: the other tank leaves the sensor
     Frames(3);
     EXPECT_TRUE(upper->_colliders.empty());
+}
+
+TEST_F(EnemyTest, FrontSensorReportsOnlyWhatHoldsATankUp) {
+    struct Case {
+        const char* tag;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"Brick", true},        {"Border", true},       {"Water", true},     {"Stone", true},
+        {"Castle", true},       {"Player", true},       {"Enemy", true},     {"Tree", false},
+        {"Gift", false},        {"PlayerBullet", false}, {"EnemyBullet", false}, {"Untagged", false},
+    };
+    OpenBattle(0);
+    Enemy* e = PlaceEnemy("Enemy1", 21, 21);
+    e->SetEnabled(false);
+    auto* sensor = e->gameObject().GetComponentInChildren<EnemyCollition>();
+    ASSERT_NE(sensor, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto* o = world.CreateObject("Other");
+        o->tag = c.tag;
+        auto* other = o->AddComponent<platform::BoxCollider2D>();
+        sensor->OnTriggerEnter2D(*other);
+        sensor->OnTriggerEnter2D(*other);
+        ASSERT_EQ(e->_colliders.size(), c.blocks ? 1u : 0u) << "listed once when it blocks";
+        sensor->OnTriggerExit2D(*other);
+        EXPECT_TRUE(e->_colliders.empty());
+    }
+    sensor->OnTriggerEnter2D(*e->gameObject().GetComponent<platform::BoxCollider2D>());
+    EXPECT_TRUE(e->_colliders.empty()) << "its own body never holds it up";
+}
+
+TEST_F(EnemyTest, AtAStepsEndFifteenDrawsInTwoHundredRollANewDirection) {
+    struct Case {
+        int draw;  // of 0..199
+        bool turns;
+    };
+    const Case cases[] = {{0, true}, {14, true}, {15, false}, {199, false}};
+    SetMap(1, testing_support::FixtureMap().Json());
+    OpenBattle(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("draw " + std::to_string(c.draw));
+        Enemy* e = PlaceEnemy("Enemy1", 21, 21);
+        e->SetEnabled(false);  // driven by hand from here
+        e->Direct = MoveDirection::Up;
+        // A seed whose step-end draw is c.draw and whose direction roll after it is not Up.
+        MoveDirection roll = MoveDirection::Up;
+        for (uint64_t seed = 1;; ++seed) {
+            world.Rng().Seed(seed);
+            platform::Random predicted = world.Rng();
+            if (predicted.Range(0, 200) != c.draw) continue;
+            roll = static_cast<MoveDirection>(predicted.Range(0, 4));
+            if (roll != MoveDirection::Up) break;
+        }
+        e->MoveComplete();
+        EXPECT_EQ(e->Direct, c.turns ? roll : MoveDirection::Up);
+        e->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(EnemyTest, BlockedTankRollsAgainOnEveryPhysicsStepUntilItDrawsTheFreeSide) {

@@ -210,6 +210,23 @@ TEST_F(GiftTest, FreezeStopsSlidesMidWayHoldsNewcomersAndLetsGoAfterTwelveSecond
     EXPECT_NE(sliding->transform().Position(), held) << "it goes on from where it stood";
 }
 
+TEST_F(GiftTest, AFrozenTankMidSlideHoldsItsDueShotUntilTheFreezeEnds) {
+    SetMap(1, testing_support::FixtureMap().Json());
+    OpenBattle(0);
+    Enemy* e = PlaceEnemy("Enemy1", 25, 25);
+    Spawner()->Enemys.emplace_back(e);
+    ASSERT_TRUE(RunUntil([&] { return world.Tweens().IsTweening(e->gameObject()); }, 1));
+    Frames(3);
+    ASSERT_FALSE(e->_attack);
+    Tank()->ActiveGift(5);
+    platform::Vec3 held = e->transform().Position();
+    Seconds(e->AttackSpeed + 0.5);
+    EXPECT_TRUE(e->_attack) << "the shot fell due and was not fired";
+    EXPECT_EQ(e->transform().Position(), held);
+    ASSERT_TRUE(RunUntil([&] { return !Spawner()->Look; }, 12));
+    EXPECT_TRUE(RunUntil([&] { return !e->_attack; }, e->MoveSpeed + 0.1)) << "fired where the resumed step ends";
+}
+
 TEST_F(GiftTest, DestroyAllEmptiesTheMapWithoutPointsAndTheWaveGoesOn) {
     OpenAndPlay(0);
     PlaceUpTo(3);
@@ -227,6 +244,11 @@ TEST_F(GiftTest, DestroyAllEmptiesTheMapWithoutPointsAndTheWaveGoesOn) {
     EXPECT_FALSE(GiftShown()) << "carriers among them drop nothing";
     EXPECT_EQ(audio.Count("gift_taken"), 3);
     EXPECT_EQ(audio.Count("grenade"), 3);
+    audio.played.clear();
+    alive.front()->Kill();  // a shell landing in the same frame, before the tank is gone
+    EXPECT_EQ(ManagerController::Score(), score) << "a removed tank gives no points";
+    EXPECT_FALSE(GiftShown()) << "nor a gift";
+    EXPECT_TRUE(audio.played.empty());
     Frames(1);
     for (auto& e : alive) EXPECT_FALSE(e) << "deleted";
     ASSERT_TRUE(RunUntil([&] { return Spawner()->Count == placed + 1; }, 5)) << "the spawner brings the rest";
@@ -272,7 +294,7 @@ TEST_F(GiftTest, FortifyStandsFifteenSecondsThenBlinksTenTimesAndRestoresTheWall
     EXPECT_TRUE(brick->gameObject().activeSelf());
 }
 
-TEST_F(GiftTest, FortifyTakenWhileBlinkingBlinksTenMoreTimesThenShowsTheRingFifteenSecondsOn) {
+TEST_F(GiftTest, FortifyTakenWhileBlinkingBlinksTenMoreTimesThenBlinksAnewFifteenSecondsOn) {
     SetMap(1, RingMap().Json());
     OpenBattle(0);
     Tank()->ActiveGift(2);
@@ -283,20 +305,26 @@ TEST_F(GiftTest, FortifyTakenWhileBlinkingBlinksTenMoreTimesThenShowsTheRingFift
     double second = Now();
     EXPECT_TRUE(RingShown());
 
-    auto changes = RingChanges(second, 26);
+    auto changes = RingChanges(second, 27);
     int hides = 0;
     double lastHide = 0;
-    for (auto [at, shown] : changes)
-        if (!shown && at < 15) {
+    std::vector<std::pair<double, bool>> later;
+    for (auto [at, shown] : changes) {
+        if (at >= 15) {
+            later.emplace_back(at, shown);
+        } else if (!shown) {
             ++hides;
             lastHide = at;
         }
+    }
     EXPECT_EQ(hides, 10) << "the blinking already under way runs ten more hides";
     EXPECT_NEAR(lastHide + second - first, 30.0, kFrameTolerance);
-    // 15 s after the second gift a new blinking phase begins; the count already stands past
-    // ten hides, so its first show is also its last: the ring stays up.
-    ASSERT_FALSE(changes.empty());
-    EXPECT_NEAR(changes.back().first, 15.5, kFrameTolerance);
-    EXPECT_TRUE(changes.back().second);
-    EXPECT_TRUE(RingShown());
+    // 15 s after the second gift a whole new blinking phase runs: shown at 15.5, 16.5 ... 24.5,
+    // hidden at 16.0 ... 25.0, and the ring ends hidden rather than standing for good.
+    ASSERT_EQ(later.size(), 20u);
+    for (size_t i = 0; i < later.size(); ++i) {
+        EXPECT_NEAR(later[i].first, 15.5 + 0.5 * i, kFrameTolerance) << "change " << i;
+        EXPECT_EQ(later[i].second, i % 2 == 0) << "change " << i;
+    }
+    EXPECT_FALSE(RingShown());
 }
