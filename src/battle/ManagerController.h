@@ -123,7 +123,8 @@ public:
     void SetPlayerPos();
     // A random corner point of rows and columns 4..49 (column drawn first).
     platform::Vec3 GetGiftPos();
-    // Returns every block of the grid to the object pool.
+    // Returns every block of the grid and the castle ring to the object pool and forgets the
+    // ring; Blocks keeps its references.
     void RecyleAll();
     // Centre of cell (r, c) and its corner point (shared by cells r..r+1, c..c+1).
     platform::Vec3 CellCenter(int r, int c) const;

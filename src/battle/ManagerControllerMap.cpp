@@ -5,6 +5,7 @@
 // size, offset) is set on every placement, because the pool hands back objects that served as
 // other kinds. A document that cannot be used (missing, not JSON, a size other than 56 x 56)
 // logs exactly one error line and sends the player back to "State"; nothing is built from it.
+// RecyleAll leaves nothing that a timer still due in the leaving frame could show again.
 // Cost: one pool take per block; no per-cell allocation beyond the block's name.
 #include <string>
 
@@ -160,4 +161,9 @@ void ManagerController::RecyleAll() {
     // The ring goes back too, so that the next stage builds without making a single new block.
     for (auto& ring : RocksProtect)
         if (auto* block = ring.Get()) pool.Despawn(&block->gameObject());
+    // The scene is left at the end of this frame, but a fortify blink still due in it would show
+    // the ring and, through Block::Reset, the bricks under it: objects already waiting in the
+    // pool, which survives the scene load, so they would stand as live walls in the next scene.
+    // With the ring forgotten the blink has nothing to show.
+    RocksProtect.clear();
 }

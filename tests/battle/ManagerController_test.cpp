@@ -6,9 +6,11 @@
 
 #include "battle/ManagerController.h"
 #include "combat/Player.h"
+#include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
@@ -76,11 +78,15 @@ TEST_F(ManagerControllerTest, StartButtonOpensTheDoorsAndPlayBeginsOnlyWhenDoor2
     platform::LogCapture log;
     ASSERT_TRUE(Tap("buttonStart"));
     EXPECT_FALSE(Shown("PanelBoost"));
+    auto& tune = *SoundController::Intance->AudioStartGame;
     Seconds(1.45);
     EXPECT_FALSE(Tank()->gameObject().activeSelf());
+    EXPECT_FALSE(tune.IsPlaying());
     EXPECT_EQ(Tank()->Life, 2);
     Seconds(0.1);
-    // The doors started: the tank is shown and the boosts are in, but play has not begun.
+    // The doors started: the tune plays, the tank is shown and the boosts are in, but play has
+    // not begun.
+    EXPECT_TRUE(tune.IsPlaying());
     EXPECT_TRUE(Tank()->gameObject().activeSelf());
     EXPECT_EQ(Tank()->Life, 3);
     EXPECT_TRUE(Battle()->ListItemBoost.empty());

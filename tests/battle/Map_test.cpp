@@ -6,6 +6,9 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "battle/Block.h"
 #include "battle/ManagerController.h"
@@ -127,6 +130,34 @@ TEST_F(MapTest, RingIsBuiltHiddenOutsideTheGridAndResetRestoresTheBricksUnderIt)
         for (int c = 24; c <= 25; ++c) EXPECT_TRUE(At(r, c)->gameObject().activeSelf()) << r << "," << c;
 }
 
+TEST_F(MapTest, ResetSkipsTheCellsOfItsAreaThatHoldNoBlock) {
+    Build(FixtureMap().Set("Terrain", 48, 25, 10).Set("Terrain", 49, 24, 23).Set("RockProtect", 48, 24, 11));
+    At(48, 25)->gameObject().SetActive(false);
+    At(49, 24)->gameObject().SetActive(false);
+    Battle()->RocksProtect.at(0)->Reset();
+    EXPECT_TRUE(At(48, 25)->gameObject().activeSelf());
+    EXPECT_TRUE(At(49, 24)->gameObject().activeSelf());
+    EXPECT_EQ(At(48, 24), nullptr);
+    EXPECT_EQ(At(49, 25), nullptr);
+}
+
+TEST_F(MapTest, ALayerNamedTwiceIsBuiltTwice) {
+    std::vector<int> bricks(56 * 56, 0), steel(56 * 56, 0);
+    bricks[10 + 10 * 56] = 9;
+    steel[10 + 10 * 56] = 11;
+    nlohmann::json doc = {{"width", 56},
+                          {"height", 56},
+                          {"layers", {{{"name", "Terrain"}, {"data", bricks}}, {{"name", "Terrain"}, {"data", steel}}}}};
+    SetMap(1, doc.dump());
+    LoadStage(1);
+    Frames(1);
+    ASSERT_NE(At(10, 10), nullptr);
+    EXPECT_EQ(At(10, 10)->gameObject().tag, "Stone");
+    auto* brick = world.Find("Brick[10,10]");
+    ASSERT_NE(brick, nullptr);
+    EXPECT_TRUE(brick->activeSelf());
+}
+
 TEST_F(MapTest, MapWithoutRingHasNone) {
     Build(FixtureMap().Set("Terrain", 10, 10, 9));
     EXPECT_TRUE(Battle()->RocksProtect.empty());
@@ -186,6 +217,28 @@ TEST_F(MapTest, RecycledBlocksServeTheNextStageWithoutNewObjects) {
     EXPECT_FLOAT_EQ(brick->gameObject().GetComponent<platform::BoxCollider2D>()->size.x, 0.12f);
     EXPECT_EQ(brick->gameObject().GetComponent<platform::SpriteRenderer>()->sortingOrder, 0);
     EXPECT_EQ(brick->gameObject().transform().Parent(), &Battle()->GameMap->transform());
+}
+
+TEST_F(MapTest, ARingBlinkDueWhenTheStageIsLeftShowsNothingInTheNextScene) {
+    // Bricks under a ring, and the fortify gift taken just before the win: its ring starts to
+    // blink 15 s later, while the win popup is up.
+    FixtureMap first;
+    first.Group("Terrain", 48, 24, 9).Group("RockProtect", 48, 24, 11);
+    SetMap(1, first.Json());
+    SetMap(2, FixtureMap().Json());
+    LoadStage(1);
+    StartPlay();
+    const double firstShow = world.time().time + 15.5;
+    Tank()->ActiveGift(2);
+    Battle()->LevelComplete();
+    while (world.time().time + 0.05 < firstShow) Frames(1);
+    ASSERT_TRUE(Tap("ButtonNext"));
+    // The leaving frame reaches the blink's first show before the scene changes.
+    Frames(1, 0.1);
+    Frames(1);
+    ASSERT_EQ(world.ActiveScene(), "GameScene");
+    EXPECT_TRUE(world.FindObjectsOfType<Block>().empty()) << "a returned block stands in the next scene";
+    EXPECT_EQ(world.ObjectPool().FreeCount("Block"), 5u);
 }
 
 struct BadMap {

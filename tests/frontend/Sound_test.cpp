@@ -67,9 +67,11 @@ TEST_F(SoundTest, PoolGrowsOnlyWhenEveryVoiceIsBusyAndReusesIdleOnes) {
     EXPECT_EQ(s->AudioSources[0]->clip, "grenade");
 }
 
-TEST_F(SoundTest, SwitchedOffNothingNewStarts) {
+class SwitchedOffTest : public SoundTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SwitchedOffTest, NothingNewStartsWhileTheSwitchReadsNonZero) {
     auto* s = Make();
-    DataManager::SetInt("OnSound", 1);
+    DataManager::SetInt("OnSound", GetParam());
     s->PlayerSoundEffect(0);
     s->PlayerSoundEffect("click");
     s->PlayStartSound();
@@ -79,6 +81,22 @@ TEST_F(SoundTest, SwitchedOffNothingNewStarts) {
     s->PlayStartSound();
     EXPECT_TRUE(s->AudioStartGame->IsPlaying());
     s->StopStartSound();
+    EXPECT_FALSE(s->AudioStartGame->IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, SwitchedOffTest, ::testing::Values(1, 2));
+
+TEST_F(SoundTest, SoundsPlayingWhenTheSwitchGoesOffPlayToTheirEnd) {
+    auto* s = Make();
+    s->PlayerSoundEffect(2);
+    s->PlayStartSound();
+    DataManager::SetInt("OnSound", 1);
+    Seconds(0.5);
+    ASSERT_EQ(s->AudioSources.size(), 1u);
+    EXPECT_TRUE(s->AudioSources[0]->IsPlaying());
+    EXPECT_TRUE(s->AudioStartGame->IsPlaying());
+    Seconds(0.6);
+    EXPECT_FALSE(s->AudioSources[0]->IsPlaying());
     EXPECT_FALSE(s->AudioStartGame->IsPlaying());
 }
 

@@ -1,10 +1,12 @@
 // The settings store's facade: every key and default on a fresh store, the inverted first-play
-// flag, the strict ShowAdQuit, and the promotion list surviving a reopen of the file.
+// flag, the strict ShowAdQuit, and values on disk even when the app is killed right after writing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Prefs.h"
@@ -111,16 +113,23 @@ TEST_F(DataManagerTest, KeyOfAnotherTypeReadsAsTheDefault) {
     EXPECT_EQ(DataManager::TimeLocalNoti(), "24:72:120");
 }
 
-TEST(DataManagerFileTest, ValuesSurviveAReopenOfTheStoreFile) {
+TEST(DataManagerFileTest, ValuesAreOnDiskEvenWhenTheAppIsKilledRightAfterTheWrite) {
     auto dir = std::filesystem::temp_directory_path() / ("ironmoor_datamanager_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
         auto store = platform::Prefs::Open(dir / "prefs.db");
         DataManager::SetStore(store.get());
-        DataManager::SetAppPromotionData("[{\"id\":1}]");
         DataManager::SetIsFirstTimePlay(false);
-        DataManager::SetStore(nullptr);
+        DataManager::SetAppPromotionData("[{\"id\":1}]");
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
     auto store = platform::Prefs::Open(dir / "prefs.db");
     DataManager::SetStore(store.get());
     EXPECT_EQ(DataManager::AppPromotionData(), "[{\"id\":1}]");
