@@ -102,10 +102,14 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
                     _axis.reset();
                 }
                 break;
-            case ScriptLine::Kind::Pointer:
-                world.InputState().QueuePointer(
-                    {line.down ? platform::PointerEvent::Type::Down : platform::PointerEvent::Type::Up, line.vec});
+            case ScriptLine::Kind::Pointer: {
+                // A pointer already down that is said to be down again has moved: that is a drag.
+                using Type = platform::PointerEvent::Type;
+                Type type = !line.down ? Type::Up : (_pointerDown ? Type::Move : Type::Down);
+                _pointerDown = line.down;
+                world.InputState().QueuePointer({type, line.vec});
                 break;
+            }
             case ScriptLine::Kind::Screenshot: shots.push_back(line.text); break;
         }
     }

@@ -3,7 +3,8 @@
 //   {"t": 1.5, "tap": "buttonStart"}            press and release on that UI object's centre
 //   {"t": 2, "key": "Space", "down": true}      a key goes down (or up)
 //   {"t": 2, "axis": [0, 1]}                     deflect the joystick until the next axis line
-//   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0)
+//   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0);
+//                                                 down again while down moves it (a drag)
 //   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
 //
 // `t` is real seconds since start. Lines are applied in time order (stable for equal times)
@@ -49,6 +50,7 @@ private:
     std::vector<ScriptLine> _lines;
     size_t _next = 0;
     std::optional<platform::Vec2> _axis;
+    bool _pointerDown = false;
 };
 
 }  // namespace app

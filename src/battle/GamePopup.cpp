@@ -8,6 +8,8 @@
 // battle's map.
 #include "battle/GamePopup.h"
 
+#include <algorithm>
+
 #include "ads/AdController.h"
 #include "battle/ManagerController.h"
 #include "frontend/SoundController.h"
@@ -113,7 +115,9 @@ void GamePopup::OnButtonNextClick() {
         Context::currentLevel = 0;
         DataManager::SetInt("State", 0);
     } else {
-        Context::currentLevel += 1;
+        // Level 0 is played as level 1 (as after the wrap below), so the next one is level 2,
+        // not level 1 again.
+        Context::currentLevel = std::max(Context::currentLevel, 1) + 1;
         DataManager::SetInt("State", state + 1);
         // Stages and wave rows advance together only while the player keeps pressing Next; a
         // stage picked later in the picker can reach the last stage before "State" wraps, and

@@ -8,7 +8,7 @@
 // - Restart and Select battle clear Score; Next keeps it. Restart, Select battle and Next set
 //   CanshowAds again; Video clears it.
 // - Next never asks for a stage beyond GameConst::MAX_LEVEL: past the last stage it goes on
-//   with stage 1.
+//   with stage 1. Level 0 counts as the level 1 it is played as, so Next after it is level 2.
 // Assumes: the scene builder sets the popup fields; the layer is this component's own object.
 #pragma once
 

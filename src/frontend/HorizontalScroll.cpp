@@ -74,11 +74,11 @@ void HorizontalScroll::SetPage() {
     auto show = [](const platform::Ref<platform::GameObject>& object, bool on) {
         if (auto* o = object.Get()) o->SetActive(on);
     };
-    if (_currentPage == 0) {
-        show(Previous, false);
-    } else if (_currentPage == _pages - 1) {
-        show(Next, false);
-    } else {
+    // A single page is both the first and the last: neither button leads anywhere.
+    bool first = _currentPage == 0, last = _currentPage == _pages - 1;
+    if (first) show(Previous, false);
+    if (last) show(Next, false);
+    if (!first && !last) {
         show(Previous, true);
         show(Next, true);
     }

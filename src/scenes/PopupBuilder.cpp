@@ -2,7 +2,7 @@
 //
 // Layout (1280 x 720 canvas): the layer covers the whole canvas with a dim backdrop that takes
 // every touch, so nothing of the battle screen reacts under an open popup; the container is a
-// 560 x 440 card in the middle that slides in from 300 px above. Each popup is a framed card
+// 576 x 432 card in the middle that slides in from 300 px above. Each popup is a framed card
 // with a title, a line of text and a column of wide buttons. Button object names are the ones
 // scripts tap (ButtonResume, ButtonRestart, ButtonSelectBattle, ButtonNext, ButtonVideo,
 // ButtonCancel); several popups carry a button of the same name, and only the popup on show is
@@ -31,6 +31,9 @@ using platform::World;
 
 constexpr platform::Color kTitleColour{1.0f, 0.84f, 0.25f, 1};
 constexpr platform::Color kTextColour{0.92f, 0.92f, 0.92f, 1};
+// Pixel art at whole-number scale: the 96 x 72 frame at x6, the 64 x 16 wide button at x4.
+constexpr Vec2 kCardSize{576, 432};
+constexpr Vec2 kButtonSize{256, 64};
 
 GameObject* Rect(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size) {
     auto* o = world.CreateObject(name, parent);
@@ -58,18 +61,18 @@ struct ButtonSpec {
 };
 
 void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, const ButtonSpec& spec) {
-    auto* o = Rect(world, spec.name, parent, position, {320, 64});
+    auto* o = Rect(world, spec.name, parent, position, kButtonSize);
     o->AddComponent<platform::Image>()->sprite = "btn_wide";
     auto* button = o->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";
     float textShift = 0;
     if (spec.icon) {
-        auto* icon = Rect(world, "Icon", &o->transform(), {-122, 2}, {48, 48})->AddComponent<platform::Image>();
+        auto* icon = Rect(world, "Icon", &o->transform(), {-92, 2}, {48, 48})->AddComponent<platform::Image>();
         icon->sprite = spec.icon;
         icon->raycastTarget = false;
-        textShift = 24;
+        textShift = 26;
     }
-    Caption(world, "Text", &o->transform(), {textShift, 0}, {300 - 2 * textShift, 56}, spec.caption, 26,
+    Caption(world, "Text", &o->transform(), {textShift, 0}, {kButtonSize.x - 16 - 2 * textShift, 56}, spec.caption, 22,
             platform::Color::White(), true);
     auto operation = spec.operation;
     platform::Ref<GamePopup> self(&layer);
@@ -115,7 +118,7 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
     root->AddComponent<platform::Image>()->color = {0, 0, 0, 0.6f};
     auto* layer = root->AddComponent<GamePopup>();
 
-    auto* container = Rect(world, "ContainPopup", &root->transform(), {0, 0}, {560, 440});
+    auto* container = Rect(world, "ContainPopup", &root->transform(), {0, 0}, kCardSize);
     layer->ContainPopup = container->GetComponent<platform::RectTransform>();
     auto& c = container->transform();
 

@@ -31,6 +31,12 @@ using platform::Vec2;
 using platform::World;
 
 constexpr Vec2 kViewSize{900, 420};
+// Pixel art at whole-number scale: the 24-pixel stage faces at x5, the 30-pixel marker round
+// them at x5 (the face's inner panel is 14 pixels), the padlock tag (a locked face) at x2.
+constexpr Vec2 kItemSize{120, 120};
+constexpr Vec2 kMarkerSize{150, 150};
+constexpr Vec2 kLockTagSize{48, 48};
+constexpr Vec2 kFacePanelSize{70, 70};
 constexpr int kPages = 10;
 
 // Keeps the picker and the pager on one page; whichever moved since the last frame leads.
@@ -96,25 +102,32 @@ void BuildSound(World& world) {
 platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
     int row = slot / 5, col = slot % 5;
     Vec2 at{-320.0f + 160.0f * static_cast<float>(col), 90.0f - 180.0f * static_cast<float>(row)};
-    auto* o = Ui(world, "ItemLevel" + std::to_string(slot + 1), &grid, {0.5f, 0.5f}, at, {136, 136});
+    auto* o = Ui(world, "ItemLevel" + std::to_string(slot + 1), &grid, {0.5f, 0.5f}, at, kItemSize);
     auto* item = o->AddComponent<ItemLevel>();
     item->imageLevel = ImageOn(*o, "level_unlocked");
     item->buttonLevel = o->AddComponent<platform::Button>();
+    // The locked face of the art carries a padlock in its middle, where the number stands; a
+    // locked stage wears the plain face, dimmed, and the padlock goes on a tag in its corner.
+    item->spriteLock = "level_unlocked";
 
-    auto* marker = Ui(world, "CurrentLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {152, 152});
+    auto* marker = Ui(world, "CurrentLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, kMarkerSize);
     ImageOn(*marker, "level_current")->raycastTarget = false;
     item->objectCurrentLevel = marker;
 
-    auto* label = Ui(world, "TxtLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {120, 60})->AddComponent<platform::Text>();
-    label->fontSize = 40;
+    auto* label = Ui(world, "TxtLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {110, 60})->AddComponent<platform::Text>();
+    label->fontSize = 32;  // "100" still fits inside the face's panel
     label->bold = true;
     item->TxtLevel = label;
 
-    // A dark veil over the face: the stage reads as out of reach while its number stays legible.
-    auto* lock = Ui(world, "Lock", &o->transform(), {0.5f, 0.5f}, {0, 0}, {136, 136});
-    auto* veil = lock->AddComponent<platform::Image>();
-    veil->color = {0, 0, 0, 0.25f};
-    veil->raycastTarget = false;
+    auto* lock = Ui(world, "Lock", &o->transform(), {0.5f, 0.5f}, {0, 0}, kItemSize);
+    // A veil over the face's inner panel: the stage reads as out of reach while its number
+    // stays legible (the panel is square, the face's rim is not).
+    auto* veil = Ui(world, "Veil", &lock->transform(), {0.5f, 0.5f}, {0, 0}, kFacePanelSize);
+    auto* shade = veil->AddComponent<platform::Image>();
+    shade->color = {0, 0, 0, 0.45f};
+    shade->raycastTarget = false;
+    auto* tag = Ui(world, "LockTag", &lock->transform(), {1, 1}, {-4, -4}, kLockTagSize, {0.5f, 0.5f});
+    ImageOn(*tag, "level_locked")->raycastTarget = false;
     item->objectLock = lock;
     return item;
 }
@@ -160,7 +173,7 @@ void BuildStateScene(World& world) {
     for (int i = 0; i < LevelContainer::kItemsPerPage; ++i) picker->itemLevels[i] = BuildItem(world, grid->transform(), i);
     for (int p = 0; p < kPages; ++p) {
         auto* dot = Ui(world, "Dot" + std::to_string(p + 1), &indicator->transform(), {0.5f, 0.5f},
-                       {-162.0f + 36.0f * static_cast<float>(p), 0}, {22, 22});
+                       {-162.0f + 36.0f * static_cast<float>(p), 0}, {24, 24});
         picker->spritePage.push_back(ImageOn(*dot, "page_dot_on"));
     }
     picker->buttonNext = next;

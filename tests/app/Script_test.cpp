@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/World.h"
 
 using app::Script;
 using app::ScriptLine;
@@ -53,4 +56,31 @@ TEST(ScriptLoad, AMissingFileIsReported) {
     std::string error;
     EXPECT_FALSE(Script::Load("/nonexistent/script.jsonl", error));
     EXPECT_EQ(error, "cannot read script /nonexistent/script.jsonl");
+}
+
+TEST(ScriptApply, APointerSaidDownTwiceDragsAndKeysWaitForTheirTime) {
+    platform::ManualClock clock;
+    platform::World world(clock);
+    std::string error;
+    auto s = Script::Parse(R"({"t": 0, "pointer": [100, 100], "down": true}
+{"t": 0, "pointer": [300, 100], "down": true}
+{"t": 0, "pointer": [300, 100], "down": false}
+{"t": 1, "key": "Space", "down": true})",
+                           error);
+    ASSERT_TRUE(s) << error;
+    std::vector<std::string> shots;
+    s->Apply(world, 0.5, shots);
+    world.InputState().BeginFrame();
+    auto events = world.InputState().TakePointerEvents();
+    ASSERT_EQ(events.size(), 3u);
+    using Type = platform::PointerEvent::Type;
+    EXPECT_EQ(events[0].type, Type::Down);
+    EXPECT_EQ(events[1].type, Type::Move);
+    EXPECT_EQ(events[2].type, Type::Up);
+    EXPECT_FALSE(world.InputState().GetKey(platform::Key::Space)) << "its time has not come";
+    EXPECT_FALSE(s->Finished());
+    s->Apply(world, 1.0, shots);
+    world.InputState().BeginFrame();
+    EXPECT_TRUE(world.InputState().GetKey(platform::Key::Space));
+    EXPECT_TRUE(s->Finished());
 }

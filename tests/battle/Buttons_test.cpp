@@ -39,6 +39,8 @@ const LeaveCase kLeaveCases[] = {
     {"NextWithState98", Outcome::Win, "ButtonNext", 5, 98, "GameScene", 1500, 6, 99},
     {"NextWithState99WrapsToStage1", Outcome::Win, "ButtonNext", 5, 99, "GameScene", 1500, 0, 0},
     {"NextAfterTheLastStageGoesOnWithStage1", Outcome::Win, "ButtonNext", 100, 40, "GameScene", 1500, 1, 41},
+    // Level 0 (after the wrap) is played as level 1; Next goes on to level 2, not to level 1 again.
+    {"NextAfterLevel0GoesOnWithStage2", Outcome::Win, "ButtonNext", 0, 0, "GameScene", 1500, 2, 1},
 };
 
 class LeaveButtonTest : public PopupFixture, public ::testing::WithParamInterface<LeaveCase> {};
@@ -156,6 +158,22 @@ TEST_F(ButtonsTest, PauseStopsTimeAndOpensThePausePopup) {
     EXPECT_EQ(world.TimeScale(), 0);
     EXPECT_TRUE(Shown(Popups()->PausePopup));
     EXPECT_EQ(audio.Count("click"), 1);
+}
+
+TEST_F(ButtonsTest, PauseRefreshesTheSoundButtonAndStopsTheStartTune) {
+    Play(1);
+    auto* tune = SoundController::Intance->AudioStartGame.Get();
+    ASSERT_NE(tune, nullptr);
+    ASSERT_TRUE(tune->IsPlaying()) << "the start tune lasts past the opening of the doors";
+    ASSERT_TRUE(Tap("ButtonPause"));
+    EXPECT_FALSE(tune->IsPlaying());
+    EXPECT_EQ(Battle()->ButtonSound->sprite, "btn_sound_on");
+
+    // The switch turned off elsewhere (the front end's toggle): the next pause shows it.
+    ASSERT_TRUE(Tap("ButtonResume"));
+    DataManager::SetInt("OnSound", 1);
+    ASSERT_TRUE(Tap("ButtonPause"));
+    EXPECT_EQ(Battle()->ButtonSound->sprite, "btn_sound_off");
 }
 
 TEST_F(ButtonsTest, TheSoundButtonFlipsTheSwitchAndItsPicture) {

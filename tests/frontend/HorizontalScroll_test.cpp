@@ -13,12 +13,14 @@
 namespace testing_support {
 namespace {
 
-class HorizontalScrollTest : public GameFixture {
+// A scroll view of Pages pages of kWidth each, with the pager and its two buttons.
+template <int Pages>
+class PagerFixture : public GameFixture {
 protected:
-    static constexpr int kPages = 4;
+    static constexpr int kPages = Pages;
     static constexpr float kWidth = 200;
 
-    HorizontalScrollTest() {
+    PagerFixture() {
         platform::World::BuildScope build(world);
         auto* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<platform::Canvas>();
@@ -57,6 +59,9 @@ protected:
     platform::GameObject* next = nullptr;
     platform::GameObject* previous = nullptr;
 };
+
+using HorizontalScrollTest = PagerFixture<4>;
+using OnePagePagerTest = PagerFixture<1>;
 
 TEST_F(HorizontalScrollTest, MeasuresThePagesOfTheContent) {
     EXPECT_EQ(pager->_pages, kPages);
@@ -99,6 +104,15 @@ TEST_F(HorizontalScrollTest, ThePageButtonsStepAndHideAtTheEnds) {
     EXPECT_EQ(pager->_currentPage, 0);
     EXPECT_FALSE(previous->activeSelf());
     EXPECT_FALSE(next->activeSelf());  // page 0 leaves Next as it was
+}
+
+TEST_F(OnePagePagerTest, ASinglePageShowsNeitherButton) {
+    Frames(1);
+    ReleaseAt(-0.3f * kWidth);
+    EXPECT_EQ(pager->_currentPage, 0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, 0);
+    EXPECT_FALSE(previous->activeSelf());
+    EXPECT_FALSE(next->activeSelf());
 }
 
 using PickerPagerTest = GameFixture;

@@ -2,13 +2,19 @@
 // buttons, and what a tap on a stage does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "frontend/ItemLevel.h"
 #include "frontend/LevelContainer.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/ui/UI.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
@@ -125,6 +131,69 @@ TEST_F(LevelSelectTest, LockedStagesIgnoreTaps) {
     Frames(1);
     EXPECT_EQ(world.ActiveScene(), "State");
     EXPECT_EQ(Context::currentLevel, 0);
+}
+
+// Names of the pictures under o (shown or not) that the shipped atlas would draw at anything but
+// one whole-number scale on both axes: pixel art must not be stretched unevenly.
+void CollectOffScale(const platform::GameObject& o, const platform::SpriteAtlas& atlas, std::vector<std::string>& out) {
+    auto* image = o.GetComponent<platform::Image>();
+    auto* rect = o.GetComponent<platform::RectTransform>();
+    if (const platform::SpriteFrame* frame = image && rect ? atlas.Find(image->sprite) : nullptr) {
+        platform::Rect r = rect->CanvasRect();
+        float sx = r.Width() / static_cast<float>(frame->w), sy = r.Height() / static_cast<float>(frame->h);
+        if (sx < 1 || std::abs(sx - sy) > 1e-3f || std::abs(sx - std::round(sx)) > 1e-3f)
+            out.push_back(o.name + " (" + image->sprite + ")");
+    }
+    for (int i = 0; i < o.transform().ChildCount(); ++i)
+        CollectOffScale(o.transform().GetChild(i)->gameObject(), atlas, out);
+}
+
+platform::SpriteAtlas ShippedAtlas() {
+    std::ifstream in(std::filesystem::path(IRONMOOR_ASSETS_DIR) / "art" / "atlas.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::SpriteAtlas atlas;
+    EXPECT_TRUE(atlas.LoadFromJson(text.str()));
+    return atlas;
+}
+
+// Every picture shown in the slot's subtree whose sprite is the locked-stage art.
+void CollectLockArt(const platform::GameObject& o, std::vector<platform::RectTransform*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* image = o.GetComponent<platform::Image>(); image && image->sprite == "level_locked")
+        out.push_back(o.GetComponent<platform::RectTransform>());
+    for (int i = 0; i < o.transform().ChildCount(); ++i) CollectLockArt(o.transform().GetChild(i)->gameObject(), out);
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+TEST_F(LevelSelectTest, ALockedStageShowsItsPadlockClearOfItsNumber) {
+    OpenPicker(1);
+    auto* slot = Slot(2);
+    ASSERT_NE(slot, nullptr);
+    std::vector<platform::RectTransform*> locks;
+    CollectLockArt(slot->gameObject(), locks);
+    ASSERT_FALSE(locks.empty()) << "no padlock on a locked stage";
+    auto number = slot->TxtLevel->gameObject().GetComponent<platform::RectTransform>()->CanvasRect();
+    for (auto* lock : locks) {
+        ASSERT_NE(lock, nullptr);
+        EXPECT_FALSE(Overlap(lock->CanvasRect(), number)) << lock->gameObject().name;
+    }
+    // An unlocked stage shows no padlock at all.
+    locks.clear();
+    CollectLockArt(Slot(1)->gameObject(), locks);
+    EXPECT_TRUE(locks.empty());
+}
+
+TEST_F(LevelSelectTest, ThePickerDrawsItsPixelArtAtWholeNumberScale) {
+    OpenPicker(11);
+    auto* canvas = world.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<std::string> offScale;
+    CollectOffScale(*canvas, ShippedAtlas(), offScale);
+    EXPECT_TRUE(offScale.empty()) << ::testing::PrintToString(offScale);
 }
 
 TEST_F(LevelSelectTest, TappingAnUnlockedStageOpensTheBattleOnItWithTheStartSound) {
