@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "app/TracedAnalytics.h"
 #include "platform/sdl/GalleryScene.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
@@ -21,6 +22,7 @@ namespace app {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+
 
 void Fail(const std::string& line) { std::fprintf(stderr, "ironmoor: %s\n", line.c_str()); }
 
@@ -66,6 +68,8 @@ int Run(const AppOptions& o) {
     if (o.assetsDir) world.Assets().SetRoot(*o.assetsDir);
     world.SetService<platform::Prefs>(prefs.get());
     world.SetService<platform::DataFolder>(&*folder);
+    TracedAnalytics analytics(folder->Root() / "analytics.jsonl", o.traceFile ? &trace : nullptr);
+    world.SetService<platform::IAnalytics>(&analytics);
 
     if (o.traceFile) {
         trace.Attach(world);
