@@ -86,6 +86,7 @@ int Run(const AppOptions& o) {
     if (!presenter) presenter = MakeNullPresenter();
     world.SetService<platform::AudioDevice>(presenter->Audio());
     world.onRender = [&](platform::World&) { presenter->Render(); };
+    presenter->SetFocusHandler([&](bool focused) { scenes::OnFocusChanged(world, focused); });
 
     // Before any scene, so that it runs ahead of every game component in a frame.
     platform::EventSystem::Install(world);

@@ -2,6 +2,7 @@
 // loop is the same with a window, off-screen (headless screenshots) or with nothing at all.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     virtual bool SaveScreenshot(const std::string& path) = 0;
     // The audio device, or null when the game runs silent.
     virtual platform::AudioDevice* Audio() = 0;
+    // Called with false when the window loses the focus and true when it gets it back.
+    virtual void SetFocusHandler(std::function<void(bool)> handler) { (void)handler; }
 };
 
 // A presenter that shows nothing and hears nothing (headless without screenshots).

@@ -18,6 +18,7 @@ public:
     void Present() override {}
     bool SaveScreenshot(const std::string& path) override { return _platform->SaveScreenshot(path); }
     platform::AudioDevice* Audio() override { return _platform->Audio(); }
+    void SetFocusHandler(std::function<void(bool)> handler) override { _platform->onFocusChanged = std::move(handler); }
 
 private:
     std::unique_ptr<platform::SdlPlatform> _platform;

@@ -24,4 +24,8 @@ StateSnapshot TakeStateSnapshot(platform::World& world);
 // Opens the game's first scene: the battle of the given stage, or the stage picker.
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
 
+// The window gained or lost the focus: a battle in play pauses when it is lost, as if the pause
+// button had been pressed (a player who looks away comes back to the pause popup).
+void OnFocusChanged(platform::World& world, bool focused);
+
 }  // namespace scenes

@@ -31,6 +31,12 @@ StateSnapshot TakeStateSnapshot(platform::World&) {
     return s;
 }
 
+void OnFocusChanged(platform::World& world, bool focused) {
+    if (focused) return;
+    ManagerController* battle = ManagerController::Instance.Get();
+    if (battle && battle->GameState == 0 && world.TimeScale() > 0) battle->ButtonPauseClick();
+}
+
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
     if (stage) {
         Context::currentLevel = *stage;
