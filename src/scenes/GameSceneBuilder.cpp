@@ -31,15 +31,11 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/PopupBuilder.h"
+#include "scenes/UiBuild.h"
 
 namespace scenes {
 
 namespace {
-
-using platform::GameObject;
-using platform::Transform;
-using platform::Vec2;
-using platform::World;
 
 // Steers the tank every frame while the stick is deflected.
 class JoystickBinding : public platform::Component {
@@ -54,25 +50,10 @@ public:
     }
 };
 
-GameObject* Ui(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto* o = world.CreateObject(name, parent);
-    o->AddComponent<platform::RectTransform>()->Place(anchor, position, size);
-    return o;
-}
-
-platform::Text* Label(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 position,
-                      const std::string& text, int fontSize = 28, Vec2 size = {240, 40}) {
-    auto* t = Ui(world, name, parent, anchor, position, size)->AddComponent<platform::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    return t;
-}
-
 platform::Button* ButtonAt(World& world, const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
                            const char* sprite) {
-    auto* o = Ui(world, name, parent, anchor, position, size);
-    o->AddComponent<platform::Image>()->sprite = sprite;
-    return o->AddComponent<platform::Button>();
+    auto* image = CreateUiImage(world, name, parent, anchor, position, size, sprite);
+    return image->gameObject().AddComponent<platform::Button>();
 }
 
 GameObject* Sprite(World& world, const char* name, Transform* parent, platform::Vec3 position, const char* sprite,
@@ -135,7 +116,7 @@ constexpr float kHudValue = -158;
 constexpr platform::Color kCaption{0.88f, 0.60f, 0.17f, 1};
 
 platform::Text* Caption(World& world, const char* name, Transform& canvas, float y, const char* text) {
-    auto* t = Label(world, name, &canvas, {1, 1}, {kHudCentre, y}, text, 18, {240, 24});
+    auto* t = CreateUiLabel(world, name, &canvas, {1, 1}, {kHudCentre, y}, {240, 24}, text, 18);
     t->color = kCaption;
     t->bold = true;
     return t;
@@ -144,9 +125,8 @@ platform::Text* Caption(World& world, const char* name, Transform& canvas, float
 // A count of the HUD: the icon, and the number left-aligned just right of it.
 platform::Text* HudCount(World& world, const char* name, const char* iconName, const char* icon, Transform& canvas,
                          float y, const char* text) {
-    Ui(world, iconName, &canvas, {1, 1}, {kHudIcon, y}, {40, 40})->AddComponent<platform::Image>()->sprite = icon;
-    auto* o = world.CreateObject(name, &canvas);
-    o->AddComponent<platform::RectTransform>()->Place({1, 1}, {kHudValue, y}, {150, 40}, {0, 0.5f});
+    CreateUiImage(world, iconName, &canvas, {1, 1}, {kHudIcon, y}, {40, 40}, icon);
+    auto* o = CreateUiObject(world, name, &canvas, {1, 1}, {kHudValue, y}, {150, 40}, {0, 0.5f});
     auto* t = o->AddComponent<platform::Text>();
     t->text = text;
     t->alignment = platform::Text::Align::Left;
@@ -155,9 +135,10 @@ platform::Text* HudCount(World& world, const char* name, const char* iconName, c
 
 void BuildScores(World& world, ManagerController& battle, Transform& canvas) {
     Caption(world, "CaptionScore", canvas, -40, "SCORE");
-    battle.TxtScore = Label(world, "TxtScore", &canvas, {1, 1}, {kHudCentre, -70}, "0", 32);
+    battle.TxtScore = CreateUiLabel(world, "TxtScore", &canvas, {1, 1}, {kHudCentre, -70}, {240, 40}, "0", 32);
     Caption(world, "CaptionHighScore", canvas, -116, "HI");
-    battle.TxtHighScore = Label(world, "TxtHighScore", &canvas, {1, 1}, {kHudCentre, -144}, "0", 26);
+    battle.TxtHighScore =
+        CreateUiLabel(world, "TxtHighScore", &canvas, {1, 1}, {kHudCentre, -144}, {240, 40}, "0", 26);
 
     // The spawner's own counter, lined up with the other counts.
     auto* enemies = BuildEnemyCounter(world, canvas, battle.EnemySpawner.Get(), kHudIcon, -214);
@@ -191,9 +172,8 @@ void BuildSurround(World& world, Transform& canvas) {
         {"EdgeBottom", {kMapLeft, kMapBottom - kEdgeWidth, right, kMapBottom}, kEdge},
     };
     for (const Piece& piece : pieces) {
-        auto* image = Ui(world, piece.name, &canvas, {0, 0}, piece.rect.Center(),
-                         {piece.rect.Width(), piece.rect.Height()})
-                          ->AddComponent<platform::Image>();
+        auto* image = CreateUiImage(world, piece.name, &canvas, {0, 0}, piece.rect.Center(),
+                                    {piece.rect.Width(), piece.rect.Height()}, "");
         image->color = piece.color;
         image->raycastTarget = false;
     }
@@ -221,13 +201,13 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     });
     menu->AddListener([self] { if (auto* b = self.Get()) b->ButtonMenuClick(); });
 
-    auto* stickArea = Ui(world, "ButtonJoytickObj", &canvas, bottomLeft, {152, 160}, {220, 220});
-    auto* img = Ui(world, "ImgJoystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {192, 192});
-    img->AddComponent<platform::Image>()->sprite = "joystick_base";
-    auto* stickObject = Ui(world, "Joystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {220, 220});
-    stickObject->AddComponent<platform::Image>()->color = platform::Color::Clear();
-    auto* knob = Ui(world, "Knob", &stickObject->transform(), {0.5f, 0.5f}, {0, 0}, {80, 80});
-    knob->AddComponent<platform::Image>()->sprite = "joystick_knob";
+    auto* stickArea = CreateUiObject(world, "ButtonJoytickObj", &canvas, bottomLeft, {152, 160}, {220, 220});
+    auto* img = CreateUiObject(world, "ImgJoystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {192, 192});
+    AddUiImage(*img, "joystick_base");
+    auto* stickObject = CreateUiObject(world, "Joystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {220, 220});
+    AddUiImage(*stickObject, "")->color = platform::Color::Clear();
+    auto* knob = CreateUiObject(world, "Knob", &stickObject->transform(), {0.5f, 0.5f}, {0, 0}, {80, 80});
+    AddUiImage(*knob, "joystick_knob");
     auto* stick = stickObject->AddComponent<platform::Joystick>();
     stick->knob = knob->GetComponent<platform::RectTransform>();
     stick->onMoveStart = [self] { if (auto* b = self.Get()) b->StartMove(); };
@@ -239,9 +219,9 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     battle.ImgJoystick = img;
     stickArea->SetActive(false);
 
-    auto* fireArea = Ui(world, "ButtonFireObj", &canvas, bottomRight, {kHudCentre, 160}, {160, 160});
-    auto* fireObject = Ui(world, "ButtonFire", &fireArea->transform(), {0.5f, 0.5f}, {0, 0}, {144, 144});
-    fireObject->AddComponent<platform::Image>()->sprite = "btn_fire";
+    auto* fireArea = CreateUiObject(world, "ButtonFireObj", &canvas, bottomRight, {kHudCentre, 160}, {160, 160});
+    auto* fireObject = CreateUiObject(world, "ButtonFire", &fireArea->transform(), {0.5f, 0.5f}, {0, 0}, {144, 144});
+    AddUiImage(*fireObject, "btn_fire");
     auto* fire = fireObject->AddComponent<platform::HoldButton>();
     fire->onPress = [self] {
         if (auto* b = self.Get())
@@ -255,25 +235,24 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     fireArea->SetActive(false);
 
     // The drawn title (55 x 10) at a whole-number scale, over the middle of the map.
-    auto* over = Ui(world, "GameOverAni", &canvas, {0.5f, 0.5f}, {0, 0}, {330, 60});
-    auto* overImage = over->AddComponent<platform::Image>();
-    overImage->sprite = "popup_title_gameover";
-    overImage->raycastTarget = false;
+    auto* over = CreateUiObject(world, "GameOverAni", &canvas, {0.5f, 0.5f}, {0, 0}, {330, 60});
+    AddUiImage(*over, "popup_title_gameover")->raycastTarget = false;
     battle.GameOverAni = over;
     over->SetActive(false);
 }
 
 void BuildBanner(World& world, ManagerController& battle, Transform& canvas) {
-    auto* banner = Ui(world, "Banner", &canvas, {0.5f, 0.5f}, {0, 0}, {480, 100});
-    banner->AddComponent<platform::Image>()->sprite = "banner";
-    battle.TxtLevel = Label(world, "TxtLevel", &banner->transform(), {0.5f, 0.5f}, {0, 0}, "STAGE 1", 44);
+    auto* banner = CreateUiObject(world, "Banner", &canvas, {0.5f, 0.5f}, {0, 0}, {480, 100});
+    AddUiImage(*banner, "banner");
+    battle.TxtLevel =
+        CreateUiLabel(world, "TxtLevel", &banner->transform(), {0.5f, 0.5f}, {0, 0}, {240, 40}, "STAGE 1", 44);
 }
 
 void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas) {
     // The frame (96 x 72) and the round start button (24 x 24) at whole-number scales, below
     // the stage banner.
-    auto* panel = Ui(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -180}, {288, 216});
-    panel->AddComponent<platform::Image>()->sprite = "popup_frame";
+    auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -180}, {288, 216});
+    AddUiImage(*panel, "popup_frame");
     auto* start = ButtonAt(world, "buttonStart", &panel->transform(), {0.5f, 0.5f}, {0, -16}, {96, 96}, "btn_start");
     platform::Ref<ManagerController> self(&battle);
     platform::Ref<GameObject> panelRef(panel);

@@ -19,15 +19,11 @@
 #include "platform/World.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/UI.h"
+#include "scenes/UiBuild.h"
 
 namespace scenes {
 
 namespace {
-
-using platform::GameObject;
-using platform::Transform;
-using platform::Vec2;
-using platform::World;
 
 constexpr platform::Color kTitleColour{1.0f, 0.84f, 0.25f, 1};
 constexpr platform::Color kTextColour{0.92f, 0.92f, 0.92f, 1};
@@ -35,17 +31,12 @@ constexpr platform::Color kTextColour{0.92f, 0.92f, 0.92f, 1};
 constexpr Vec2 kCardSize{576, 432};
 constexpr Vec2 kButtonSize{256, 64};
 
-GameObject* Rect(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size) {
-    auto* o = world.CreateObject(name, parent);
-    o->AddComponent<platform::RectTransform>()->Place({0.5f, 0.5f}, position, size);
-    return o;
-}
+// Every object of the popup layer is anchored at its parent's centre.
+constexpr Vec2 kCentre{0.5f, 0.5f};
 
 void Caption(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size, const std::string& text,
              int fontSize, platform::Color colour, bool bold) {
-    auto* label = Rect(world, name, parent, position, size)->AddComponent<platform::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
+    auto* label = CreateUiLabel(world, name, parent, kCentre, position, size, text, fontSize);
     label->color = colour;
     label->bold = bold;
 }
@@ -61,15 +52,13 @@ struct ButtonSpec {
 };
 
 void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, const ButtonSpec& spec) {
-    auto* o = Rect(world, spec.name, parent, position, kButtonSize);
-    o->AddComponent<platform::Image>()->sprite = "btn_wide";
+    auto* o = CreateUiObject(world, spec.name, parent, kCentre, position, kButtonSize);
+    AddUiImage(*o, "btn_wide");
     auto* button = o->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";
     float textShift = 0;
     if (spec.icon) {
-        auto* icon = Rect(world, "Icon", &o->transform(), {-92, 2}, {48, 48})->AddComponent<platform::Image>();
-        icon->sprite = spec.icon;
-        icon->raycastTarget = false;
+        CreateUiImage(world, "Icon", &o->transform(), kCentre, {-92, 2}, {48, 48}, spec.icon)->raycastTarget = false;
         textShift = 26;
     }
     Caption(world, "Text", &o->transform(), {textShift, 0}, {kButtonSize.x - 16 - 2 * textShift, 56}, spec.caption, 22,
@@ -118,7 +107,7 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
     root->AddComponent<platform::Image>()->color = {0, 0, 0, 0.6f};
     auto* layer = root->AddComponent<GamePopup>();
 
-    auto* container = Rect(world, "ContainPopup", &root->transform(), {0, 0}, kCardSize);
+    auto* container = CreateUiObject(world, "ContainPopup", &root->transform(), kCentre, {0, 0}, kCardSize);
     layer->ContainPopup = container->GetComponent<platform::RectTransform>();
     auto& c = container->transform();
 

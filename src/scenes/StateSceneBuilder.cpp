@@ -20,15 +20,11 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
+#include "scenes/UiBuild.h"
 
 namespace scenes {
 
 namespace {
-
-using platform::GameObject;
-using platform::Transform;
-using platform::Vec2;
-using platform::World;
 
 constexpr Vec2 kViewSize{900, 420};
 // Pixel art at whole-number scale: the 24-pixel stage faces at x5, the 30-pixel marker round
@@ -76,19 +72,6 @@ private:
     int _synced = -1;
 };
 
-GameObject* Ui(World& world, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-               Vec2 pivot = {0.5f, 0.5f}) {
-    auto* o = world.CreateObject(name, parent);
-    o->AddComponent<platform::RectTransform>()->Place(anchor, position, size, pivot);
-    return o;
-}
-
-platform::Image* ImageOn(GameObject& o, const char* sprite) {
-    auto* image = o.AddComponent<platform::Image>();
-    image->sprite = sprite;
-    return image;
-}
-
 void BuildSound(World& world) {
     auto* o = world.CreateObject("SoundController");
     auto* sound = o->AddComponent<SoundController>();
@@ -102,40 +85,38 @@ void BuildSound(World& world) {
 platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
     int row = slot / 5, col = slot % 5;
     Vec2 at{-320.0f + 160.0f * static_cast<float>(col), 90.0f - 180.0f * static_cast<float>(row)};
-    auto* o = Ui(world, "ItemLevel" + std::to_string(slot + 1), &grid, {0.5f, 0.5f}, at, kItemSize);
+    auto* o = CreateUiObject(world, "ItemLevel" + std::to_string(slot + 1), &grid, {0.5f, 0.5f}, at, kItemSize);
     auto* item = o->AddComponent<ItemLevel>();
-    item->imageLevel = ImageOn(*o, "level_unlocked");
+    item->imageLevel = AddUiImage(*o, "level_unlocked");
     item->buttonLevel = o->AddComponent<platform::Button>();
     // The locked face of the art carries a padlock in its middle, where the number stands; a
     // locked stage wears the plain face, dimmed, and the padlock goes on a tag in its corner.
     item->spriteLock = "level_unlocked";
 
-    auto* marker = Ui(world, "CurrentLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, kMarkerSize);
-    ImageOn(*marker, "level_current")->raycastTarget = false;
+    auto* marker = CreateUiObject(world, "CurrentLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, kMarkerSize);
+    AddUiImage(*marker, "level_current")->raycastTarget = false;
     item->objectCurrentLevel = marker;
 
-    auto* label = Ui(world, "TxtLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {110, 60})->AddComponent<platform::Text>();
-    label->fontSize = 32;  // "100" still fits inside the face's panel
+    // At 32, "100" still fits inside the face's panel.
+    auto* label = CreateUiLabel(world, "TxtLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {110, 60}, "", 32);
     label->bold = true;
     item->TxtLevel = label;
 
-    auto* lock = Ui(world, "Lock", &o->transform(), {0.5f, 0.5f}, {0, 0}, kItemSize);
+    auto* lock = CreateUiObject(world, "Lock", &o->transform(), {0.5f, 0.5f}, {0, 0}, kItemSize);
     // A veil over the face's inner panel: the stage reads as out of reach while its number
     // stays legible (the panel is square, the face's rim is not).
-    auto* veil = Ui(world, "Veil", &lock->transform(), {0.5f, 0.5f}, {0, 0}, kFacePanelSize);
-    auto* shade = veil->AddComponent<platform::Image>();
+    auto* shade = CreateUiImage(world, "Veil", &lock->transform(), {0.5f, 0.5f}, {0, 0}, kFacePanelSize, "");
     shade->color = {0, 0, 0, 0.45f};
     shade->raycastTarget = false;
-    auto* tag = Ui(world, "LockTag", &lock->transform(), {1, 1}, {-4, -4}, kLockTagSize, {0.5f, 0.5f});
-    ImageOn(*tag, "level_locked")->raycastTarget = false;
+    CreateUiImage(world, "LockTag", &lock->transform(), {1, 1}, {-4, -4}, kLockTagSize, "level_locked")
+        ->raycastTarget = false;
     item->objectLock = lock;
     return item;
 }
 
 platform::Button* PageButton(World& world, const char* name, Transform& canvas, float x, const char* sprite) {
-    auto* o = Ui(world, name, &canvas, {0.5f, 0.5f}, {x, 10}, {96, 96});
-    ImageOn(*o, sprite);
-    return o->AddComponent<platform::Button>();
+    auto* image = CreateUiImage(world, name, &canvas, {0.5f, 0.5f}, {x, 10}, {96, 96}, sprite);
+    return image->gameObject().AddComponent<platform::Button>();
 }
 
 void BuildStateScene(World& world) {
@@ -147,34 +128,32 @@ void BuildStateScene(World& world) {
     auto* background = world.CreateObject("Background", &canvas);
     background->AddComponent<platform::RectTransform>()->Stretch();
     background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
-    auto* title = Ui(world, "Title", &canvas, {0.5f, 1}, {0, -70}, {800, 80})->AddComponent<platform::Text>();
-    title->text = "SELECT STAGE";
-    title->fontSize = 52;
+    auto* title = CreateUiLabel(world, "Title", &canvas, {0.5f, 1}, {0, -70}, {800, 80}, "SELECT STAGE", 52);
     title->bold = true;
     title->color = {1.0f, 0.84f, 0.25f, 1};
 
-    auto* view = Ui(world, "ScrollView", &canvas, {0.5f, 0.5f}, {0, 10}, kViewSize);
-    view->AddComponent<platform::Image>()->color = platform::Color::Clear();
-    auto* content = Ui(world, "Content", &view->transform(), {0, 0.5f}, {0, 0},
-                       {kViewSize.x * kPages, kViewSize.y}, {0, 0.5f});
+    auto* view = CreateUiObject(world, "ScrollView", &canvas, {0.5f, 0.5f}, {0, 10}, kViewSize);
+    AddUiImage(*view, "")->color = platform::Color::Clear();
+    auto* content = CreateUiObject(world, "Content", &view->transform(), {0, 0.5f}, {0, 0},
+                                   {kViewSize.x * kPages, kViewSize.y}, {0, 0.5f});
     for (int p = 0; p < kPages; ++p)
-        Ui(world, "Page" + std::to_string(p + 1), &content->transform(), {0, 0.5f},
-           {kViewSize.x * static_cast<float>(p), 0}, kViewSize, {0, 0.5f});
+        CreateUiObject(world, "Page" + std::to_string(p + 1), &content->transform(), {0, 0.5f},
+                       {kViewSize.x * static_cast<float>(p), 0}, kViewSize, {0, 0.5f});
     auto* grid = world.CreateObject("Stages", content->transform().GetChild(0));
     grid->AddComponent<platform::RectTransform>()->Stretch();
 
     auto* next = PageButton(world, "buttonNext", canvas, 530, "btn_next_page");
     auto* previous = PageButton(world, "buttonPrevious", canvas, -530, "btn_prev_page");
 
-    auto* indicator = Ui(world, "PageIndicator", &canvas, {0.5f, 0.5f}, {0, -240}, {360, 24});
+    auto* indicator = CreateUiObject(world, "PageIndicator", &canvas, {0.5f, 0.5f}, {0, -240}, {360, 24});
 
     auto* pickerObject = world.CreateObject("LevelContainer", &canvas);
     auto* picker = pickerObject->AddComponent<LevelContainer>();
     for (int i = 0; i < LevelContainer::kItemsPerPage; ++i) picker->itemLevels[i] = BuildItem(world, grid->transform(), i);
     for (int p = 0; p < kPages; ++p) {
-        auto* dot = Ui(world, "Dot" + std::to_string(p + 1), &indicator->transform(), {0.5f, 0.5f},
-                       {-162.0f + 36.0f * static_cast<float>(p), 0}, {24, 24});
-        picker->spritePage.push_back(ImageOn(*dot, "page_dot_on"));
+        picker->spritePage.push_back(CreateUiImage(world, "Dot" + std::to_string(p + 1), &indicator->transform(),
+                                                   {0.5f, 0.5f}, {-162.0f + 36.0f * static_cast<float>(p), 0}, {24, 24},
+                                                   "page_dot_on"));
     }
     picker->buttonNext = next;
     picker->buttonPrevious = previous;

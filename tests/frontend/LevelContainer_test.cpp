@@ -2,10 +2,6 @@
 // buttons, and what a tap on a stage does.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +10,11 @@
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/SpriteAtlas.h"
 #include "platform/ui/UI.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
 #include "support/GameFixture.h"
+#include "support/PixelArtScale.h"
 
 namespace testing_support {
 namespace {
@@ -131,30 +127,6 @@ TEST_F(LevelSelectTest, LockedStagesIgnoreTaps) {
     Frames(1);
     EXPECT_EQ(world.ActiveScene(), "State");
     EXPECT_EQ(Context::currentLevel, 0);
-}
-
-// Names of the pictures under o (shown or not) that the shipped atlas would draw at anything but
-// one whole-number scale on both axes: pixel art must not be stretched unevenly.
-void CollectOffScale(const platform::GameObject& o, const platform::SpriteAtlas& atlas, std::vector<std::string>& out) {
-    auto* image = o.GetComponent<platform::Image>();
-    auto* rect = o.GetComponent<platform::RectTransform>();
-    if (const platform::SpriteFrame* frame = image && rect ? atlas.Find(image->sprite) : nullptr) {
-        platform::Rect r = rect->CanvasRect();
-        float sx = r.Width() / static_cast<float>(frame->w), sy = r.Height() / static_cast<float>(frame->h);
-        if (sx < 1 || std::abs(sx - sy) > 1e-3f || std::abs(sx - std::round(sx)) > 1e-3f)
-            out.push_back(o.name + " (" + image->sprite + ")");
-    }
-    for (int i = 0; i < o.transform().ChildCount(); ++i)
-        CollectOffScale(o.transform().GetChild(i)->gameObject(), atlas, out);
-}
-
-platform::SpriteAtlas ShippedAtlas() {
-    std::ifstream in(std::filesystem::path(IRONMOOR_ASSETS_DIR) / "art" / "atlas.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    platform::SpriteAtlas atlas;
-    EXPECT_TRUE(atlas.LoadFromJson(text.str()));
-    return atlas;
 }
 
 // Every picture shown in the slot's subtree whose sprite is the locked-stage art.

@@ -2,8 +2,6 @@
 // on real time, looping until stopped), with a silent device and with no device at all.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <fstream>
 
 #include "platform/GameObject.h"
@@ -11,54 +9,24 @@
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/audio/WavFile.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchDir.h"
+#include "support/TestWav.h"
 
 using namespace platform;
 using testing_support::EngineFixture;
-
-namespace {
-
-// A mono 16-bit PCM WAV of the given length, with an extra chunk before the data.
-void WriteWav(const std::filesystem::path& path, int rate, int samples) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    uint32_t data = static_cast<uint32_t>(samples) * 2;
-    out.write("RIFF", 4);
-    u32(36 + 12 + data);
-    out.write("WAVE", 4);
-    out.write("fmt ", 4);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("LIST", 4);
-    u32(4);
-    out.write("INFO", 4);
-    out.write("data", 4);
-    u32(data);
-    for (int i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) * 400));
-}
-
-}  // namespace
+using testing_support::ScratchDir;
+using testing_support::WriteTestWav;
 
 class AudioSourceTest : public EngineFixture {
 protected:
     AudioSourceTest() {
-        std::filesystem::create_directories(dir);
-        WriteWav(dir / "shot.wav", 8000, 4000);  // 0.5 s
+        WriteTestWav(dir / "shot.wav", 8000, 4000, true);  // 0.5 s
         world.SetService<AudioDevice>(&device);
         source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
     }
-    ~AudioSourceTest() override {
-        world.SetService<AudioDevice>(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("ironmoor_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    SilentAudioDevice device{dir};
+    ~AudioSourceTest() override { world.SetService<AudioDevice>(nullptr); }
+    ScratchDir dir{"ironmoor_audio_"};
+    SilentAudioDevice device{dir.Path()};
     AudioSource* source = nullptr;
 };
 

@@ -2,10 +2,7 @@
 // plays apart, and without a device runs silent and says so once.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -14,30 +11,15 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchDir.h"
+#include "support/TestWav.h"
 
 using namespace platform;
 using testing_support::EngineFixture;
+using testing_support::ScratchDir;
+using testing_support::WriteTestWav;
 
 namespace {
-
-void WriteTone(const std::filesystem::path& path, int rate, int samples) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + static_cast<uint32_t>(samples) * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(static_cast<uint32_t>(samples) * 2);
-    for (int i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 40) * 300));
-}
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
@@ -61,17 +43,14 @@ private:
 class SdlAudioDeviceTest : public EngineFixture {
 protected:
     SdlAudioDeviceTest() {
-        std::filesystem::create_directories(dir);
-        WriteTone(dir / "tune.wav", 22050, 22050 * 20);  // 20 s: still playing whatever the machine's pace
+        WriteTestWav(dir / "tune.wav", 22050, 22050 * 20);  // 20 s: still playing whatever the machine's pace
     }
-    ~SdlAudioDeviceTest() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("ironmoor_mixer_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    ScratchDir dir{"ironmoor_mixer_"};
 };
 
 TEST_F(SdlAudioDeviceTest, PlaysOnTheDummyDriverAndGrowsItsChannels) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    SdlAudioDevice device(dir);
+    SdlAudioDevice device(dir.Path());
     ASSERT_TRUE(device.IsOpen());
     int first = device.Play("tune", false, 1);
     ASSERT_GE(first, 0);
@@ -92,7 +71,7 @@ TEST_F(SdlAudioDeviceTest, PlaysOnTheDummyDriverAndGrowsItsChannels) {
 TEST_F(SdlAudioDeviceTest, WithoutADeviceItRunsSilentAndSaysSoOnce) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     LogCapture log;
-    SdlAudioDevice device(dir);
+    SdlAudioDevice device(dir.Path());
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(log.Count("Audio: no device, running silent"), 1);
     EXPECT_EQ(device.Play("tune", false, 1), -1);
@@ -115,7 +94,7 @@ TEST_F(SdlAudioDeviceTest, WithoutADeviceItRunsSilentAndSaysSoOnce) {
 
 TEST_F(SdlAudioDeviceTest, HeadlessOpensNothing) {
     LogCapture log;
-    SdlAudioDevice device(dir, false);
+    SdlAudioDevice device(dir.Path(), false);
     EXPECT_FALSE(device.IsOpen());
     EXPECT_TRUE(log.Contains("Audio: no device, running silent"));
     EXPECT_EQ(device.Play("tune", false, 1), -1);

@@ -1,0 +1,36 @@
+// UI objects for the scene builders: a RectTransform, then the picture or the text.
+#include "scenes/UiBuild.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/ui/UI.h"
+
+namespace scenes {
+
+GameObject* CreateUiObject(World& world, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
+                           Vec2 size, Vec2 pivot) {
+    auto* o = world.CreateObject(name, parent);
+    o->AddComponent<platform::RectTransform>()->Place(anchor, position, size, pivot);
+    return o;
+}
+
+platform::Image* AddUiImage(GameObject& o, const std::string& sprite) {
+    auto* image = o.AddComponent<platform::Image>();
+    image->sprite = sprite;
+    return image;
+}
+
+platform::Image* CreateUiImage(World& world, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
+                               Vec2 size, const std::string& sprite) {
+    return AddUiImage(*CreateUiObject(world, name, parent, anchor, position, size), sprite);
+}
+
+platform::Text* CreateUiLabel(World& world, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
+                              Vec2 size, const std::string& text, int fontSize) {
+    auto* label = CreateUiObject(world, name, parent, anchor, position, size)->AddComponent<platform::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    return label;
+}
+
+}  // namespace scenes
