@@ -31,6 +31,7 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/PopupBuilder.h"
+#include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -71,16 +72,6 @@ void Border(World& world, Transform& map, const char* name, platform::Vec3 centr
     o->tag = "Border";
     o->transform().SetPosition(centre);
     o->AddComponent<platform::BoxCollider2D>()->size = size;
-}
-
-void BuildSound(World& world) {
-    auto* o = world.CreateObject("SoundController");
-    auto* sound = o->AddComponent<SoundController>();
-    sound->Clips = SoundController::DefaultClips();
-    auto* jingle = world.CreateObject("AudioStartGame", &o->transform());
-    auto* source = jingle->AddComponent<platform::AudioSource>();
-    source->SetClip("start_tune");
-    sound->AudioStartGame = source;
 }
 
 GameObject* BuildMap(World& world, ManagerController& battle) {
@@ -265,7 +256,7 @@ void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas)
 }
 
 void BuildGameScene(World& world) {
-    BuildSound(world);
+    BuildSoundController(world);
     world.CreateObject("PoolManager")->AddComponent<::Pool>();
 
     auto* controllerObject = world.CreateObject("ManagerController");

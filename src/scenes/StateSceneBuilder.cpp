@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
+#include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -72,16 +73,6 @@ private:
     int _synced = -1;
 };
 
-void BuildSound(World& world) {
-    auto* o = world.CreateObject("SoundController");
-    auto* sound = o->AddComponent<SoundController>();
-    sound->Clips = SoundController::DefaultClips();
-    auto* jingle = world.CreateObject("AudioStartGame", &o->transform());
-    auto* source = jingle->AddComponent<platform::AudioSource>();
-    source->SetClip("start_tune");
-    sound->AudioStartGame = source;
-}
-
 platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
     int row = slot / 5, col = slot % 5;
     Vec2 at{-320.0f + 160.0f * static_cast<float>(col), 90.0f - 180.0f * static_cast<float>(row)};
@@ -120,7 +111,7 @@ platform::Button* PageButton(World& world, const char* name, Transform& canvas, 
 }
 
 void BuildStateScene(World& world) {
-    BuildSound(world);
+    BuildSoundController(world);
 
     auto* canvasObject = world.CreateObject("Canvas");
     canvasObject->AddComponent<platform::Canvas>();
