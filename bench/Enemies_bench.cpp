@@ -1,8 +1,8 @@
 // A battle frame with the wave at full strength: four enemy tanks driving, turning and firing on
 // a stage with brick walls, and the player's tank firing, one 1/60 s frame per iteration.
 //
-// The player is shielded and fires at the left border, the castle stands in steel, and nothing
-// shoots the enemies, so the scene stays at four enemies however long the benchmark runs.
+// The player is shielded and fires at the left border and the castle stands in steel; enemies
+// that wander into the player's fire are replaced by rebuilding the battle outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -91,13 +91,24 @@ struct Battle {
 };
 
 void BM_BattleStepEnemies(benchmark::State& state) {
-    Battle battle;
-    if (battle.Alive() != 4) state.SkipWithError("the wave did not reach four enemies");
+    auto battle = std::make_unique<Battle>();
+    if (battle->Alive() != 4) state.SkipWithError("the wave did not reach four enemies");
+    int rebuilt = 0;
     for (auto _ : state) {
-        if (auto* tank = battle.Tank()) tank->Fire();
-        battle.Frame();
+        // Over a long run enemies drive into the player's line of fire; a fresh battle keeps every
+        // timed frame at four enemies.
+        if (battle->Alive() < 4) {
+            state.PauseTiming();
+            battle.reset();
+            battle = std::make_unique<Battle>();
+            ++rebuilt;
+            state.ResumeTiming();
+        }
+        if (auto* tank = battle->Tank()) tank->Fire();
+        battle->Frame();
     }
-    state.counters["enemies"] = battle.Alive();
+    state.counters["enemies"] = battle->Alive();
+    state.counters["rebuilt"] = rebuilt;
 }
 BENCHMARK(BM_BattleStepEnemies)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,8 @@
 // its due time, in the order calls were scheduled (due time first); repeating calls reschedule
 // themselves from their due time, so their pace does not drift; calls keep running while their
 // object is inactive and end when their component is destroyed. A call cancelled while others
-// run in the same pass does not run.
+// run in the same pass does not run; a call scheduled while they run waits for the next frame's
+// pass, so a call that schedules itself with no delay runs once a frame.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,12 @@ private:
         float rate;  // <= 0: once
         std::function<void()> fn;
         bool cancelled = false;
+        bool heldForNextPass = false;
     };
     const Time& _time;
     std::vector<Call> _calls;
     uint64_t _nextOrder = 1;
+    bool _running = false;
 };
 
 }  // namespace platform

@@ -33,6 +33,8 @@ World::~World() {
         if (auto* o = _objects[i].get(); o && !o->transform().Parent()) DestroyNow(*o);
     for (size_t i = 0; i < _objects.size(); ++i)
         if (auto* o = _objects[i].get()) DestroyNow(*o);
+    // Stopped sequences' frames go now: their locals may tidy up through the systems.
+    _coroutines->Collect();
     _objects.clear();
 }
 
@@ -67,8 +69,9 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
+    // No compaction here: the caller may be inside a walk over the object list (a scene load's
+    // teardown, an OnDestroy); the emptied slot is dropped at the end of the frame.
     DestroyNow(*object);
-    Compact();
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -340,6 +343,18 @@ void World::RunFrame() {
 }
 
 void World::FinishFrame() {
+    RunDeferredDestroys();
+    if (_pendingScene) {
+        std::string name = std::move(*_pendingScene);
+        _pendingScene.reset();
+        DoSceneLoad(name);
+        // What the load itself asked to destroy (an old object's OnDestroy, a new one's Awake)
+        // goes with this frame too, before anything of the new scene starts.
+        RunDeferredDestroys();
+    }
+}
+
+void World::RunDeferredDestroys() {
     for (int guard = 0; guard < 64 && (!_destroyQueue.empty() || !_destroyComponentQueue.empty()); ++guard) {
         auto comps = std::move(_destroyComponentQueue);
         _destroyComponentQueue.clear();
@@ -352,11 +367,6 @@ void World::FinishFrame() {
     }
     _coroutines->Collect();
     if (_needsCompact) Compact();
-    if (_pendingScene) {
-        std::string name = std::move(*_pendingScene);
-        _pendingScene.reset();
-        DoSceneLoad(name);
-    }
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -367,7 +377,9 @@ void World::DestroyNow(GameObject& object) {
     SyncSubtree(object, false);
     auto children = object.transform().Children();
     for (auto* child : children) DestroyNow(child->gameObject());
-    for (auto& c : object._components) {
+    // By index: an OnDestroy may add components to its dying object.
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component* c = object._components[i].get();
         if (c->_awoken && !c->_destroyedHookRun) {
             c->_destroyedHookRun = true;
             c->OnDestroy();

@@ -9,7 +9,8 @@
 //      physics step resume;
 //   3. Start of components not yet started -> Update -> due scheduled calls -> sequences
 //      waiting for a frame or for seconds -> tweens -> LateUpdate;
-//   4. render -> sequences waiting for the end of the frame -> deferred destroys -> scene load.
+//   4. render -> sequences waiting for the end of the frame -> deferred destroys -> scene load
+//      -> the destroys that the load asked for.
 //
 // Guarantees: components are updated in creation order; objects created or activated during a
 // builder (scene or template) get their Awake/OnEnable when the outermost builder returns, all
@@ -61,7 +62,8 @@ public:
     // Destroys the object and its children at the end of the frame.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
-    // Destroys at once; for teardown and tests, never during a frame walk.
+    // Destroys at once; for teardown and tests (an OnDestroy may use it on another object), never
+    // on an object whose own hook or update is running.
     void DestroyImmediate(GameObject* object);
     // Marks a root object to survive scene loads.
     void DontDestroyOnLoad(GameObject* object);
@@ -165,6 +167,7 @@ private:
     void RunStarts();
     void RunFixedStep();
     void FinishFrame();
+    void RunDeferredDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void Compact();

@@ -1,8 +1,11 @@
 // Timed sequences and scheduled calls: when they resume, and what stops them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/CoroutineScheduler.h"
 #include "platform/GameObject.h"
+#include "platform/TweenSystem.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;
@@ -123,4 +126,82 @@ TEST_F(CoroutineTest, InvokesStandStillAtTimeScaleZeroAndEndWithTheirComponent) 
     world.Destroy(runner);
     Seconds(1);
     EXPECT_EQ(n, 0);
+}
+
+TEST_F(CoroutineTest, ASequenceThatStartsAnotherAndStopsItselfLeavesTheOtherRunning) {
+    struct Relay : Component {
+        std::vector<std::string> log;
+        CoroutineId self = 0;
+        Co Second() {
+            co_await NextFrame();
+            log.push_back("second");
+        }
+        Co First() {
+            co_await NextFrame();
+            StartCoroutine(Second());
+            StopCoroutine(self);
+            log.push_back("first runs on to its wait");
+            co_await NextFrame();
+            log.push_back("never");
+        }
+    };
+    auto* relay = world.CreateObject("Relay")->AddComponent<Relay>();
+    relay->self = relay->StartCoroutine(relay->First());
+    Frames(3);
+    EXPECT_EQ(relay->log, (std::vector<std::string>{"first runs on to its wait", "second"}));
+    EXPECT_FALSE(world.Coroutines().IsRunning(relay->self));
+    EXPECT_EQ(world.Coroutines().Count(), 0u);
+}
+
+TEST_F(CoroutineTest, AnInvokeThatSchedulesItselfWithNoDelayRunsOncePerFrame) {
+    int calls = 0;
+    std::function<void()> again = [&] {
+        ++calls;
+        runner->Invoke("Again", 0, again);
+    };
+    runner->Invoke("Again", 0, again);
+    Frames(3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(runner->IsInvoking("Again"));
+}
+
+TEST_F(CoroutineTest, InvokesScheduledFromAnInvokeRunWhenTheyAreDue) {
+    std::vector<std::string> order;
+    runner->Invoke("Outer", 0.1f, [&] {
+        order.push_back("outer");
+        runner->Invoke("Inner", 0.1f, [&] { order.push_back("inner"); });
+    });
+    Seconds(0.15);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer"}));
+    Seconds(0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner"}));
+}
+
+TEST(CoroutineTeardown, DestroyingTheWorldFreesWaitingSequencesWhileItsSystemsStillExist) {
+    // A sequence's locals are destroyed with its frame; one that tidies up through the world
+    // must find the world's systems still there.
+    struct Tidy {
+        World& world;
+        size_t* seen;
+        ~Tidy() { *seen = world.Tweens().Count() + 1; }
+    };
+    struct Waiter : Component {
+        size_t* seen = nullptr;
+        Co Forever() {
+            Tidy tidy{world(), seen};
+            co_await WaitUntil([] { return false; });
+        }
+    };
+    size_t seen = 0;
+    {
+        ManualClock clock;
+        World world(clock);
+        auto* w = world.CreateObject("W")->AddComponent<Waiter>();
+        w->seen = &seen;
+        w->StartCoroutine(w->Forever());
+        clock.Advance(1.0 / 60);
+        world.RunFrame();
+        EXPECT_EQ(seen, 0u);
+    }
+    EXPECT_EQ(seen, 1u) << "the frame was freed, and the tweens were still there to ask";
 }

@@ -53,3 +53,15 @@ TEST_F(PoolTest, DespawningTwiceKeepsOneEntry) {
     pool.Despawn(a);
     EXPECT_EQ(pool.FreeCount("Brick"), 1u);
 }
+
+TEST_F(PoolTest, AnInstanceDestroyedWhileItWaitsIsForgottenAndABuiltOneTakesItsPlace) {
+    GameObject* a = pool.Spawn("Brick");
+    pool.Despawn(a);
+    Ref<GameObject> ref(a);
+    world.Destroy(a);
+    EXPECT_NE(pool.Spawn("Brick"), a) << "not handed out while its destroy is pending";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(pool.FreeCount("Brick"), 0u);
+    EXPECT_EQ(pool.CreatedCount("Brick"), 2u);
+}

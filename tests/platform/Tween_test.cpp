@@ -84,3 +84,19 @@ TEST(Easing, OutBackOvershootsAndLands) {
     EXPECT_GT(peak, 1.05f);
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7f, 3.0f), Evaluate(Ease::OutBack, 0.7f, 1.0f)) << "more overshoot";
 }
+
+TEST_F(TweenTest, ACompletionThatStartsANewTweenOnTheSameTargetChainsCleanly) {
+    std::vector<std::string> done;
+    world.Tweens().MoveX(*target, 1.0f, 0.1f).OnComplete([&] {
+        done.push_back("there");
+        EXPECT_FALSE(world.Tweens().IsTweening(*target)) << "the finished tween is over before its action";
+        world.Tweens().MoveX(*target, 0.0f, 0.1f).OnComplete([&] { done.push_back("back"); });
+    });
+    Seconds(0.15);
+    EXPECT_EQ(done, (std::vector<std::string>{"there"}));
+    EXPECT_TRUE(world.Tweens().IsTweening(*target));
+    Seconds(0.15);
+    EXPECT_EQ(done, (std::vector<std::string>{"there", "back"}));
+    EXPECT_EQ(X(), 0.0f);
+    EXPECT_EQ(world.Tweens().Count(), 0u);
+}
