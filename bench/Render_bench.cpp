@@ -55,7 +55,8 @@ void BuildStage(World& world, std::vector<SpriteRenderer*>& tanks) {
         return &rect->gameObject();
     };
     const char* icons[] = {"hud_enemy", "hud_life", "hud_flag", "btn_pause", "btn_sound_on", "btn_menu"};
-    for (int i = 0; i < 6; ++i) add(icons[i], {20.0f + 50 * i, -20}, {40, 40})->AddComponent<Image>()->sprite = icons[i];
+    for (int i = 0; i < 6; ++i)
+        add(icons[i], {20.0f + 50 * i, -20}, {40, 40})->AddComponent<Image>()->sprite = icons[i];
     const char* texts[] = {"STAGE 1", "SCORE 1200", "HI 5000", "2"};
     for (int i = 0; i < 4; ++i) {
         auto* text = add(std::string("Text") + texts[i], {1000, -20.0f - 50 * i}, {260, 40})->AddComponent<Text>();
@@ -81,7 +82,8 @@ void BM_RenderFrame(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (auto* t : tanks) t->transform().SetPosition(t->transform().Position() + Vec3{frame % 2 ? 0.03f : -0.03f, 0, 0});
+        for (auto* t : tanks)
+            t->transform().SetPosition(t->transform().Position() + Vec3{frame % 2 ? 0.03f : -0.03f, 0, 0});
         sdl->Render();
     }
     state.counters["sprites"] = 3136 + 100 + 5 + 10;

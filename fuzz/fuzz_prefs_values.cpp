@@ -23,7 +23,8 @@ struct StoreFolder {
     std::filesystem::path file;
     StoreFolder() {
         platform::SetLogToStderr(false);
-        file = std::filesystem::temp_directory_path() / ("ironmoor-fuzz-prefs-" + std::to_string(::getpid())) / "prefs.db";
+        file =
+            std::filesystem::temp_directory_path() / ("ironmoor-fuzz-prefs-" + std::to_string(::getpid())) / "prefs.db";
         std::filesystem::remove_all(file.parent_path());
         platform::Prefs::Open(file);
     }
@@ -40,7 +41,10 @@ const std::filesystem::path& StoreFile() {
 
 void BindArbitrary(sqlite3_stmt* stmt, int index, FuzzedDataProvider& input) {
     switch (input.ConsumeIntegralInRange<int>(0, 4)) {
-        case 0: sqlite3_bind_int64(stmt, index, input.ConsumeIntegralInRange<int64_t>(-2, 5) * (input.ConsumeBool() ? 1 : 1'000'000'007)); break;
+        case 0:
+            sqlite3_bind_int64(
+                stmt, index, input.ConsumeIntegralInRange<int64_t>(-2, 5) * (input.ConsumeBool() ? 1 : 1'000'000'007));
+            break;
         case 1: sqlite3_bind_double(stmt, index, input.ConsumeFloatingPoint<double>()); break;
         case 2: {
             const std::string text = input.ConsumeRandomLengthString(64);
@@ -81,7 +85,8 @@ Row ReadBack(sqlite3* db, const std::string& key) {
 }
 
 uint32_t LittleEndian32(const std::string& b) {
-    return uint32_t(uint8_t(b[0])) | uint32_t(uint8_t(b[1])) << 8 | uint32_t(uint8_t(b[2])) << 16 | uint32_t(uint8_t(b[3])) << 24;
+    return uint32_t(uint8_t(b[0])) | uint32_t(uint8_t(b[1])) << 8 | uint32_t(uint8_t(b[2])) << 16 |
+           uint32_t(uint8_t(b[3])) << 24;
 }
 
 void Check(bool condition) {

@@ -16,13 +16,13 @@ struct AppOptions {
     std::optional<double> quitAfter;  // real seconds
     std::optional<std::string> scriptFile;
     std::optional<std::string> traceFile;
-    double snapshotEvery = 1.0;       // real seconds between state snapshots in the trace
+    double snapshotEvery = 1.0;  // real seconds between state snapshots in the trace
     std::optional<std::string> screenshotFile;
-    double screenshotAt = 0;          // real seconds
-    int width = 1280;                 // window (or off-screen picture) size in pixels
+    double screenshotAt = 0;  // real seconds
+    int width = 1280;         // window (or off-screen picture) size in pixels
     int height = 720;
     bool gallery = false;
-    bool demo = false;                // the headless demo of scripts/play: drives a stage itself
+    bool demo = false;  // the headless demo of scripts/play: drives a stage itself
 };
 
 // Headless runs without --quit-after end after this many real (manual-clock) seconds.

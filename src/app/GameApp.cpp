@@ -6,6 +6,7 @@
 #include "app/Presenter.h"
 #include "app/Script.h"
 #include "app/Trace.h"
+#include "app/TracedAnalytics.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -13,7 +14,6 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
-#include "app/TracedAnalytics.h"
 #include "platform/sdl/GalleryScene.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
@@ -22,7 +22,6 @@ namespace app {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-
 
 void Fail(const std::string& line) { std::fprintf(stderr, "ironmoor: %s\n", line.c_str()); }
 
@@ -111,7 +110,8 @@ int Run(const AppOptions& o) {
         if (o.traceFile) trace.AfterFrame(world, o.snapshotEvery);
         if (o.screenshotFile && !screenshotTaken && rt + 1e-9 >= o.screenshotAt) {
             screenshotTaken = true;
-            if (!presenter->SaveScreenshot(*o.screenshotFile)) platform::LogError("Cannot write screenshot " + *o.screenshotFile);
+            if (!presenter->SaveScreenshot(*o.screenshotFile))
+                platform::LogError("Cannot write screenshot " + *o.screenshotFile);
         }
         for (auto& shot : shots)
             if (!presenter->SaveScreenshot(shot)) platform::LogError("Cannot write screenshot " + shot);

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Presenter.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "app/Presenter.h"
 #include "platform/ui/UI.h"
 
 namespace app {

@@ -11,13 +11,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "No window, no audio device; a manual clock at 60 frames a second");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_option("--stage", o.stage, "Go straight into this stage (1-100)")->check(CLI::Range(1, 100));
-    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.scriptFile, "Timed input, JSON lines");
     cli.add_option("--trace", o.traceFile, "Write a JSON-lines trace of the run");
     cli.add_option("--snapshot-every", o.snapshotEvery, "Seconds between state snapshots in the trace")
         ->check(CLI::NonNegativeNumber);
     auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --at seconds");
-    cli.add_option("--at", o.screenshotAt, "Real time of the screenshot, in seconds")->needs(shot)->check(CLI::NonNegativeNumber);
+    cli.add_option("--at", o.screenshotAt, "Real time of the screenshot, in seconds")
+        ->needs(shot)
+        ->check(CLI::NonNegativeNumber);
     std::string size;
     cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& s) {

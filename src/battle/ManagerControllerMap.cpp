@@ -25,9 +25,7 @@
 namespace {
 bool IsBrick(int v) { return v == 9 || v == 10 || v == 23 || v == 24; }
 bool IsStone(int v) { return v == 11 || v == 12 || v == 25 || v == 26; }
-bool IsWater(int v) {
-    return v == 13 || v == 14 || v == 27 || v == 28 || v == 41 || v == 42 || v == 55 || v == 56;
-}
+bool IsWater(int v) { return v == 13 || v == 14 || v == 27 || v == 28 || v == 41 || v == 42 || v == 55 || v == 56; }
 bool EvenCell(int r, int c) { return r % 2 == 0 && c % 2 == 0; }
 }  // namespace
 
@@ -66,11 +64,15 @@ void ManagerController::CreateMap(int map) {
 void ManagerController::BuildMap(const MapDocument& document) {
     NumRow = document.height;
     NumCol = document.width;
-    if (Blocks.size() != static_cast<size_t>(NumRow) * NumCol) Blocks.assign(static_cast<size_t>(NumRow) * NumCol, nullptr);
+    if (Blocks.size() != static_cast<size_t>(NumRow) * NumCol)
+        Blocks.assign(static_cast<size_t>(NumRow) * NumCol, nullptr);
     for (const auto& layer : document.layers) {
-        if (layer.name == "Terrain") CreateBrick(layer.data);
-        else if (layer.name == "Tree") CreateTree(layer.data);
-        else if (layer.name == "RockProtect") CreateStone(layer.data);
+        if (layer.name == "Terrain")
+            CreateBrick(layer.data);
+        else if (layer.name == "Tree")
+            CreateTree(layer.data);
+        else if (layer.name == "RockProtect")
+            CreateStone(layer.data);
     }
     SetPlayerPos();
 }
@@ -102,9 +104,12 @@ void ManagerController::CreateBrick(const std::vector<int>& data) {
             int v = data[i];
             const char* kind = nullptr;
             bool large = false;
-            if (IsBrick(v)) kind = "Brick";
-            else if (IsStone(v) && EvenCell(r, c)) kind = "Stone", large = true;
-            else if (IsWater(v) && EvenCell(r, c)) kind = "Water", large = true;
+            if (IsBrick(v))
+                kind = "Brick";
+            else if (IsStone(v) && EvenCell(r, c))
+                kind = "Stone", large = true;
+            else if (IsWater(v) && EvenCell(r, c))
+                kind = "Water", large = true;
             if (!kind) continue;
             if (auto* block = SpawnBlock(v, r, c, kind)) {
                 PlaceBlock(*block, 0, true, large);

@@ -41,8 +41,8 @@ platform::Co Bullet::OnHit(platform::Ref<platform::Collider2D> other) {
     auto* battle = ManagerController::Instance.Get();
     const bool mine = gameObject().CompareTag("PlayerBullet");
     const bool theirs = gameObject().CompareTag("EnemyBullet");
-    const bool accepted = t != "Untagged" && t != "Water" && t != "Gift" &&
-                          ((mine && t != "Player") || (theirs && t != "Enemy"));
+    const bool accepted =
+        t != "Untagged" && t != "Water" && t != "Gift" && ((mine && t != "Player") || (theirs && t != "Enemy"));
     if (accepted) {
         if (mine) {
             if (battle)

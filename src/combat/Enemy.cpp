@@ -114,8 +114,7 @@ platform::Co Enemy::MoveRight() { return Step(MoveDirection::Right); }
 platform::Co Enemy::Step(MoveDirection direct) {
     Direct = direct;
     int facing = FacingIndex(direct);
-    if (facing >= 0 && facing < static_cast<int>(_directScale.size()))
-        transform().SetRotation(_directScale[facing].z);
+    if (facing >= 0 && facing < static_cast<int>(_directScale.size())) transform().SetRotation(_directScale[facing].z);
 
     co_await platform::WaitForFixedUpdate();
 

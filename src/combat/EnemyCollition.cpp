@@ -8,8 +8,7 @@
 
 namespace {
 bool Blocks(std::string_view tag) {
-    return tag == "Brick" || tag == "Border" || tag == "Water" || tag == "Stone" || tag == "Castle" ||
-           tag == "Player";
+    return tag == "Brick" || tag == "Border" || tag == "Water" || tag == "Stone" || tag == "Castle" || tag == "Player";
 }
 }  // namespace
 

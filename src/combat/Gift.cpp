@@ -8,7 +8,8 @@ void Gift::SetType(int type) {
     IdGift = type;
     auto* battle = ManagerController::Instance.Get();
     if (!battle || type < 0 || type >= static_cast<int>(battle->ImgsGift.size())) return;
-    if (auto* renderer = gameObject().GetComponent<platform::SpriteRenderer>()) renderer->SetSprite(battle->ImgsGift[type]);
+    if (auto* renderer = gameObject().GetComponent<platform::SpriteRenderer>())
+        renderer->SetSprite(battle->ImgsGift[type]);
 }
 
 int Gift::KindForDraw(int d) {

@@ -113,7 +113,7 @@ void Player::Attack() {
     bullet->CanDestroyStone = Level >= 4;
     if (auto* body = object->GetComponent<platform::Rigidbody2D>())
         body->velocity = CurrentDirection == MoveDirection::Stand ? body->velocity
-                                                                   : GetDirectionVector(CurrentDirection).XY() * speed;
+                                                                  : GetDirectionVector(CurrentDirection).XY() * speed;
     bullet->Direct = CurrentDirection;
     if (auto* look = _ani.Get()) object->transform().SetRotation(look->transform().Rotation());
     bullet->SetTag("PlayerBullet");

@@ -110,10 +110,14 @@ void CoroutineScheduler::Resume(WaitKind phase) {
             case WaitKind::FixedStep: due = p.wait == WaitKind::FixedStep; break;
             case WaitKind::EndOfFrame: due = p.wait == WaitKind::EndOfFrame; break;
             case WaitKind::NextFrame:
-                if (p.wait == WaitKind::NextFrame) due = true;
-                else if (p.wait == WaitKind::Seconds) due = _time.time + kEpsilon >= r.deadline;
-                else if (p.wait == WaitKind::RealSeconds) due = _time.realtimeSinceStartup + kEpsilon >= r.deadline;
-                else if (p.wait == WaitKind::Until) due = !p.until || p.until();
+                if (p.wait == WaitKind::NextFrame)
+                    due = true;
+                else if (p.wait == WaitKind::Seconds)
+                    due = _time.time + kEpsilon >= r.deadline;
+                else if (p.wait == WaitKind::RealSeconds)
+                    due = _time.realtimeSinceStartup + kEpsilon >= r.deadline;
+                else if (p.wait == WaitKind::Until)
+                    due = !p.until || p.until();
                 break;
             default: break;
         }

@@ -57,7 +57,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::filesystem::path DataFolder::DefaultPath() {
     // The XDG base directory rules ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "ironmoor";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "ironmoor";
     const std::filesystem::path home = HomeFolder();
     if (home.empty()) return {};
     return home / ".local" / "share" / "ironmoor";

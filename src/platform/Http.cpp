@@ -197,7 +197,8 @@ void HttpClient::State::Run() {
                 continue;
             }
             transfer.easy = CreateEasy(transfer);
-            if (!transfer.easy || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) finish(transfer, CURLE_OUT_OF_MEMORY);
+            if (!transfer.easy || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK)
+                finish(transfer, CURLE_OUT_OF_MEMORY);
         }
 
         int running = 0;

@@ -6,8 +6,8 @@ namespace platform {
 
 std::optional<Key> KeyFromName(std::string_view name) {
     static constexpr std::pair<std::string_view, Key> kNames[] = {
-        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},   {"Down", Key::Down},
-        {"Left", Key::Left},   {"Right", Key::Right},   {"W", Key::W},     {"A", Key::A},
+        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},       {"Down", Key::Down},
+        {"Left", Key::Left},   {"Right", Key::Right},   {"W", Key::W},         {"A", Key::A},
         {"S", Key::S},         {"D", Key::D},           {"Enter", Key::Enter}, {"F11", Key::F11},
     };
     for (auto& [n, k] : kNames)

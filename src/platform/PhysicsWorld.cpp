@@ -185,8 +185,10 @@ void PhysicsWorld::Send(Collider2D& self, Collider2D& other, bool enter) {
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (c->IsDestroyPending()) continue;
-        if (enter) c->OnTriggerEnter2D(other);
-        else c->OnTriggerExit2D(other);
+        if (enter)
+            c->OnTriggerEnter2D(other);
+        else
+            c->OnTriggerExit2D(other);
     }
 }
 

@@ -85,12 +85,12 @@ private:
     const Time& _time;
     PhysicsGrid _grid;
     std::vector<std::vector<Collider2D*>> _buckets;
-    std::vector<Collider2D*> _statics;       // live statics
+    std::vector<Collider2D*> _statics;  // live statics
     std::vector<Collider2D*> _dirtyStatics;
-    std::vector<Collider2D*> _moving;        // live colliders with a body, in serial order
-    std::vector<Rigidbody2D*> _bodies;       // live bodies
-    std::vector<Pair> _contacts;             // sorted
-    std::vector<Pair> _pendingEnters;        // this step's enters while they are being sent
+    std::vector<Collider2D*> _moving;   // live colliders with a body, in serial order
+    std::vector<Rigidbody2D*> _bodies;  // live bodies
+    std::vector<Pair> _contacts;        // sorted
+    std::vector<Pair> _pendingEnters;   // this step's enters while they are being sent
     std::vector<bool> _exitAfterEnter;
     size_t _dispatchIndex = 0;
     size_t _staticCount = 0;

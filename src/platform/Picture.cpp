@@ -30,7 +30,9 @@ struct Header {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-uint32_t BigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 uint32_t BigEndian16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
 Format Sniff(std::span<const uint8_t> bytes) {
@@ -48,7 +50,7 @@ bool ReadJpegSize(std::span<const uint8_t> bytes, Header& header) {
         if (pos >= bytes.size()) return false;
         const uint8_t marker = bytes[pos++];
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length field
-        if (marker == 0xD9 || marker == 0xDA) return false;                   // image data before any frame
+        if (marker == 0xD9 || marker == 0xDA) return false;                  // image data before any frame
         if (pos + 2 > bytes.size()) return false;
         const uint32_t length = BigEndian16(&bytes[pos]);
         if (length < 2) return false;
@@ -102,7 +104,9 @@ struct MemoryWriter {
     static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).out->size()); }
     static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
         MemoryWriter& w = Of(rw);
-        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(w.position) : Sint64(w.out->size());
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? Sint64(w.position)
+                                                    : Sint64(w.out->size());
         const Sint64 target = base + offset;
         if (target < 0) return -1;
         w.position = static_cast<size_t>(target);
@@ -150,7 +154,8 @@ std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes) {
     if (SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
     const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.rgba.data() + rowBytes * static_cast<size_t>(y), pixels + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
+        std::memcpy(image.rgba.data() + rowBytes * static_cast<size_t>(y),
+                    pixels + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
     SDL_UnlockSurface(rgba.get());
     return image;
 }
@@ -164,7 +169,7 @@ std::vector<uint8_t> EncodePng(const Picture& image) {
     InitDecoders();
     // SDL only reads the pixels while saving; the surface does not outlive this call.
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return out;
 
     MemoryWriter writer{&out};

@@ -207,14 +207,14 @@ bool Prefs::Prepare() {
     auto prepare = [this](const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
     };
-    const bool ok =
-        _db && prepare("SELECT kind, value FROM prefs WHERE key = ?1", &statements->get) &&
-        prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                &statements->set) &&
-        prepare("SELECT 1 FROM prefs WHERE key = ?1", &statements->has) &&
-        prepare("DELETE FROM prefs WHERE key = ?1", &statements->remove) &&
-        prepare("DELETE FROM prefs", &statements->removeAll);
+    const bool ok = _db && prepare("SELECT kind, value FROM prefs WHERE key = ?1", &statements->get) &&
+                    prepare(
+                        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                        &statements->set) &&
+                    prepare("SELECT 1 FROM prefs WHERE key = ?1", &statements->has) &&
+                    prepare("DELETE FROM prefs WHERE key = ?1", &statements->remove) &&
+                    prepare("DELETE FROM prefs", &statements->removeAll);
     if (ok) _statements = std::move(statements);
     return ok;
 }

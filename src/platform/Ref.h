@@ -41,8 +41,7 @@ public:
         if (p) _alive = p->AliveToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
 
     // The object, or null once it has been destroyed.
     T* Get() const { return (_ptr && !_alive.expired()) ? _ptr : nullptr; }

@@ -14,8 +14,8 @@ struct Time {
     static constexpr double kFixedDeltaTime = 0.02;
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
-    double time = 0;               // game seconds since start (fixed time inside a physics step)
-    float deltaTime = 0;           // game seconds of this frame (the fixed step inside one)
+    double time = 0;      // game seconds since start (fixed time inside a physics step)
+    float deltaTime = 0;  // game seconds of this frame (the fixed step inside one)
     double realtimeSinceStartup = 0;
     float unscaledDeltaTime = 0;
     float timeScale = 1;

@@ -52,7 +52,8 @@ TweenSystem::Tween* TweenSystem::Get(TweenId id) {
     return nullptr;
 }
 
-TweenRef TweenSystem::Add(GameObject& target, float duration, std::function<void()> begin, std::function<void(float)> apply) {
+TweenRef TweenSystem::Add(GameObject& target, float duration, std::function<void()> begin,
+                          std::function<void(float)> apply) {
     Tween t;
     t.id = _nextId++;
     t.target = Ref<GameObject>(&target);

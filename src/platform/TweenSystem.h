@@ -60,8 +60,10 @@ public:
     TweenRef MoveLocalY(GameObject& target, float to, float duration);
     TweenRef Scale(GameObject& target, Vec3 to, float duration);
     // Any float of the target, read by get at the start and written by set every frame.
-    TweenRef Value(GameObject& target, std::function<float()> get, std::function<void(float)> set, float to, float duration);
-    TweenRef Colour(GameObject& target, std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
+    TweenRef Value(GameObject& target, std::function<float()> get, std::function<void(float)> set, float to,
+                   float duration);
+    TweenRef Colour(GameObject& target, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                    float duration);
 
     void Kill(TweenId id);
     void KillAll(const GameObject& target);
@@ -84,8 +86,8 @@ private:
         Ease ease = Ease::Linear;
         float overshoot = 1.70158f;
         bool realTime = false, paused = false, started = false, killed = false;
-        std::function<void()> begin;            // reads the start value
-        std::function<void(float)> apply;       // writes the value for eased progress
+        std::function<void()> begin;       // reads the start value
+        std::function<void(float)> apply;  // writes the value for eased progress
         std::function<void()> onComplete;
     };
     TweenRef Add(GameObject& target, float duration, std::function<void()> begin, std::function<void(float)> apply);

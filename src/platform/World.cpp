@@ -115,8 +115,10 @@ void World::SyncComponent(Component& c) {
     GameObject& o = c.gameObject();
     bool active = o._activeInHierarchy;
     // Physics takes part at once; the hooks wait for the end of a build.
-    if (c._physicsKind == 1) _physics->SetLive(static_cast<Collider2D&>(c), active && c._enabled && !o._dying);
-    else if (c._physicsKind == 2) _physics->SetLive(static_cast<Rigidbody2D&>(c), active && !o._dying);
+    if (c._physicsKind == 1)
+        _physics->SetLive(static_cast<Collider2D&>(c), active && c._enabled && !o._dying);
+    else if (c._physicsKind == 2)
+        _physics->SetLive(static_cast<Rigidbody2D&>(c), active && !o._dying);
 
     if (_buildDepth > 0 && !o._dying) {
         if (!o._hooksPending) {
@@ -213,7 +215,9 @@ void World::FlushPendingHooks() {
 
 // --- templates and scenes ----------------------------------------------------------------------
 
-void World::RegisterTemplate(std::string name, TemplateBuilder builder) { _templates[std::move(name)] = std::move(builder); }
+void World::RegisterTemplate(std::string name, TemplateBuilder builder) {
+    _templates[std::move(name)] = std::move(builder);
+}
 
 bool World::HasTemplate(std::string_view name) const { return _templates.find(name) != _templates.end(); }
 

@@ -145,7 +145,9 @@ public:
     // Process-wide services the app hands to the game (settings store, audio device, ad
     // networks...), found by type. The world does not own them.
     template <class T>
-    void SetService(T* service) { _services[std::type_index(typeid(T))] = service; }
+    void SetService(T* service) {
+        _services[std::type_index(typeid(T))] = service;
+    }
     template <class T>
     T* Service() const {
         auto it = _services.find(std::type_index(typeid(T)));

@@ -54,10 +54,8 @@ Enemy* Add(GameObject& o) {
 
 const std::vector<EnemyKind>& Kinds() {
     static const std::vector<EnemyKind> kinds{
-        {"Enemy1", Add<Enemy1>, 0.21f, 2.0f, 1.5f, 100},
-        {"Enemy2", Add<Enemy2>, 0.15f, 2.0f, 1.5f, 200},
-        {"Enemy3", Add<Enemy3>, 0.21f, 1.5f, 2.5f, 300},
-        {"Enemy4", Add<Enemy4>, 0.27f, 1.8f, 2.0f, 400},
+        {"Enemy1", Add<Enemy1>, 0.21f, 2.0f, 1.5f, 100}, {"Enemy2", Add<Enemy2>, 0.15f, 2.0f, 1.5f, 200},
+        {"Enemy3", Add<Enemy3>, 0.21f, 1.5f, 2.5f, 300}, {"Enemy4", Add<Enemy4>, 0.27f, 1.8f, 2.0f, 400},
         {"Enemy5", Add<Enemy4>, 0.18f, 1.0f, 3.0f, 500},
     };
     return kinds;

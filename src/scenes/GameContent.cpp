@@ -1,19 +1,19 @@
 #include "scenes/GameContent.h"
 
-#include "scenes/EnemyTemplates.h"
-#include "scenes/GameSceneBuilder.h"
-#include "scenes/PopupBuilder.h"
-#include "scenes/StateSceneBuilder.h"
 #include "ads/AdController.h"
 #include "battle/ManagerController.h"
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
 #include "combat/EnemyManager.h"
 #include "frontend/SoundController.h"
-#include "settings/Context.h"
-#include "settings/DataManager.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "scenes/EnemyTemplates.h"
+#include "scenes/GameSceneBuilder.h"
+#include "scenes/PopupBuilder.h"
+#include "scenes/StateSceneBuilder.h"
+#include "settings/Context.h"
+#include "settings/DataManager.h"
 
 namespace scenes {
 

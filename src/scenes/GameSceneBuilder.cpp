@@ -128,14 +128,13 @@ void BuildScores(World& world, ManagerController& battle, Transform& canvas) {
     Caption(world, "CaptionScore", canvas, -40, "SCORE");
     battle.TxtScore = CreateUiLabel(world, "TxtScore", &canvas, {1, 1}, {kHudCentre, -70}, {240, 40}, "0", 32);
     Caption(world, "CaptionHighScore", canvas, -116, "HI");
-    battle.TxtHighScore =
-        CreateUiLabel(world, "TxtHighScore", &canvas, {1, 1}, {kHudCentre, -144}, {240, 40}, "0", 26);
+    battle.TxtHighScore = CreateUiLabel(world, "TxtHighScore", &canvas, {1, 1}, {kHudCentre, -144}, {240, 40}, "0", 26);
 
     // The spawner's own counter, lined up with the other counts.
     auto* enemies = BuildEnemyCounter(world, canvas, battle.EnemySpawner.Get(), kHudIcon, -214);
     enemies->alignment = platform::Text::Align::Left;
     enemies->gameObject().GetComponent<platform::RectTransform>()->Place({1, 1}, {kHudValue, -214}, {150, 40},
-                                                                       {0, 0.5f});
+                                                                         {0, 0.5f});
     battle.LifeView = HudCount(world, "LifeView", "HudLife", "hud_life", canvas, -268, "2");
     battle.StateView = HudCount(world, "StateView", "HudFlag", "hud_flag", canvas, -322, "1");
 }
@@ -183,14 +182,20 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     auto* menu = ButtonAt(world, "ButtonMenu", &canvas, topLeft, {197, -150}, button, "btn_menu");
     battle.ButtonSound = sound->gameObject().GetComponent<platform::Image>();
     platform::Ref<ManagerController> self(&battle);
-    pause->AddListener([self] { if (auto* b = self.Get()) b->ButtonPauseClick(); });
-    sound->AddListener([self] { if (auto* b = self.Get()) b->ButtonSoundClick(); });
+    pause->AddListener([self] {
+        if (auto* b = self.Get()) b->ButtonPauseClick();
+    });
+    sound->AddListener([self] {
+        if (auto* b = self.Get()) b->ButtonSoundClick();
+    });
     platform::Ref<platform::Button> joyRef(joy);
     joy->AddListener([self, joyRef] {
         if (auto* b = self.Get())
             if (auto* j = joyRef.Get()) b->ButtonJoytickClick(*j);
     });
-    menu->AddListener([self] { if (auto* b = self.Get()) b->ButtonMenuClick(); });
+    menu->AddListener([self] {
+        if (auto* b = self.Get()) b->ButtonMenuClick();
+    });
 
     auto* stickArea = CreateUiObject(world, "ButtonJoytickObj", &canvas, bottomLeft, {152, 160}, {220, 220});
     auto* img = CreateUiObject(world, "ImgJoystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {192, 192});
@@ -201,8 +206,12 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     AddUiImage(*knob, "joystick_knob");
     auto* stick = stickObject->AddComponent<platform::Joystick>();
     stick->knob = knob->GetComponent<platform::RectTransform>();
-    stick->onMoveStart = [self] { if (auto* b = self.Get()) b->StartMove(); };
-    stick->onMoveEnd = [self] { if (auto* b = self.Get()) b->EndMove(); };
+    stick->onMoveStart = [self] {
+        if (auto* b = self.Get()) b->StartMove();
+    };
+    stick->onMoveEnd = [self] {
+        if (auto* b = self.Get()) b->EndMove();
+    };
     auto* binding = stickObject->AddComponent<JoystickBinding>();
     binding->stick = stick;
     binding->battle = self;

@@ -114,17 +114,14 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
     layer->PausePopup = Popup(world, *layer, "PausePopup", c, "PAUSED", "Take a breath, commander.",
                               {{"ButtonResume", "RESUME", &GamePopup::OnButtonResumeClick},
                                {"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
-                               {"ButtonSelectBattle", "SELECT BATTLE",
-                                &GamePopup::OnButtonSelectBattleClick}});
+                               {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick}});
     layer->GameoverPopup = Popup(world, *layer, "GameoverPopup", c, "GAME OVER", "The battle is lost.",
                                  {{"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
-                                  {"ButtonSelectBattle", "SELECT BATTLE",
-                                   &GamePopup::OnButtonSelectBattleClick}});
+                                  {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick}});
     layer->WinPopup = Popup(world, *layer, "WinPopup", c, "STAGE CLEAR", "Every enemy tank destroyed!",
                             {{"ButtonNext", "NEXT STAGE", &GamePopup::OnButtonNextClick},
                              {"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
-                             {"ButtonSelectBattle", "SELECT BATTLE",
-                              &GamePopup::OnButtonSelectBattleClick}});
+                             {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick}});
     layer->VideoAdsPopup = Popup(world, *layer, "VideoAdsPopup", c, "REVIVE?", "Watch a video for one more life.",
                                  {{"ButtonVideo", "WATCH VIDEO", &GamePopup::OnButtonVideoClick, "btn_video"},
                                   {"ButtonCancel", "NO, THANKS", &GamePopup::OnButtonCancelClick}});

@@ -99,8 +99,8 @@ platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
     auto* shade = CreateUiImage(world, "Veil", &lock->transform(), {0.5f, 0.5f}, {0, 0}, kFacePanelSize, "");
     shade->color = {0, 0, 0, 0.45f};
     shade->raycastTarget = false;
-    CreateUiImage(world, "LockTag", &lock->transform(), {1, 1}, {-4, -4}, kLockTagSize, "level_locked")
-        ->raycastTarget = false;
+    CreateUiImage(world, "LockTag", &lock->transform(), {1, 1}, {-4, -4}, kLockTagSize, "level_locked")->raycastTarget =
+        false;
     item->objectLock = lock;
     return item;
 }
@@ -140,7 +140,8 @@ void BuildStateScene(World& world) {
 
     auto* pickerObject = world.CreateObject("LevelContainer", &canvas);
     auto* picker = pickerObject->AddComponent<LevelContainer>();
-    for (int i = 0; i < LevelContainer::kItemsPerPage; ++i) picker->itemLevels[i] = BuildItem(world, grid->transform(), i);
+    for (int i = 0; i < LevelContainer::kItemsPerPage; ++i)
+        picker->itemLevels[i] = BuildItem(world, grid->transform(), i);
     for (int p = 0; p < kPages; ++p) {
         picker->spritePage.push_back(CreateUiImage(world, "Dot" + std::to_string(p + 1), &indicator->transform(),
                                                    {0.5f, 0.5f}, {-162.0f + 36.0f * static_cast<float>(p), 0}, {24, 24},

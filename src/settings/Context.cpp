@@ -9,9 +9,7 @@
 #include "platform/services/IOsBridge.h"
 
 namespace {
-void ShowMessage(const char* title, const char* message) {
-    platform::LogWarning(std::string(title) + ": " + message);
-}
+void ShowMessage(const char* title, const char* message) { platform::LogWarning(std::string(title) + ": " + message); }
 }  // namespace
 
 void Context::PlayVideoAd(platform::World& world, std::function<void()> callback) {
@@ -34,12 +32,8 @@ void Context::HandleVideoReward(platform::AdShowResult obj) {
             platform::LogInfo("End of video");
             if (callBackVideo) callBackVideo();
             break;
-        case platform::AdShowResult::Skipped:
-            ShowMessage("NOtice", "you have to watch until ending video");
-            break;
-        case platform::AdShowResult::Failed:
-            ShowMessage("Error", "Watching ad failed. Try again!");
-            break;
+        case platform::AdShowResult::Skipped: ShowMessage("NOtice", "you have to watch until ending video"); break;
+        case platform::AdShowResult::Failed: ShowMessage("Error", "Watching ad failed. Try again!"); break;
     }
 }
 

@@ -70,7 +70,9 @@ void DataManager::SetAdChildren(int value) { SetInt(GameEnums::AD_CHILDREN, valu
 std::string DataManager::AdmobBanner() { return GetString(GameEnums::ADMOB_BANNER, GameConst::ADMOB_BANNER); }
 void DataManager::SetAdmobBanner(std::string_view value) { SetString(GameEnums::ADMOB_BANNER, value); }
 
-std::string DataManager::AdmobFullBanner() { return GetString(GameEnums::ADMOB_FULL_BANNER, GameConst::ABMOB_FULLBANNER); }
+std::string DataManager::AdmobFullBanner() {
+    return GetString(GameEnums::ADMOB_FULL_BANNER, GameConst::ABMOB_FULLBANNER);
+}
 void DataManager::SetAdmobFullBanner(std::string_view value) { SetString(GameEnums::ADMOB_FULL_BANNER, value); }
 
 std::string DataManager::AdmobVideo() { return GetString(GameEnums::ADMOB_VIDEO, GameConst::ADMOB_VIDEO); }

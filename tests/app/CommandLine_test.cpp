@@ -18,9 +18,9 @@ struct Result {
 };
 
 std::filesystem::path TempDir() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("ironmoor-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    auto dir =
+        std::filesystem::temp_directory_path() / ("ironmoor-cli-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -80,8 +80,8 @@ TEST(CommandLine, TheSameSeedAndScriptGiveTheSameTrace) {
     std::ofstream(dir / "s.jsonl") << "{\"t\": 1.0, \"tap\": \"buttonStart\"}\n"
                                       "{\"t\": 3.0, \"key\": \"Space\", \"down\": true}\n"
                                       "{\"t\": 3.0, \"axis\": [0, 1]}\n";
-    std::string common = "--headless --stage 1 --seed 7 --quit-after 8 --snapshot-every 0.5 --script " +
-                         (dir / "s.jsonl").string();
+    std::string common =
+        "--headless --stage 1 --seed 7 --quit-after 8 --snapshot-every 0.5 --script " + (dir / "s.jsonl").string();
     auto a = RunGame(common + " --data-dir " + (dir / "a").string() + " --trace " + (dir / "a.jsonl").string());
     auto b = RunGame(common + " --data-dir " + (dir / "b").string() + " --trace " + (dir / "b.jsonl").string());
     ASSERT_EQ(a.code, 0) << a.err;

@@ -19,9 +19,9 @@ using nlohmann::json;
 class HeadlessRun : public ::testing::Test {
 protected:
     HeadlessRun() {
-        dir = std::filesystem::temp_directory_path() /
-              ("ironmoor-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("ironmoor-run-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
-#include "app/TracedAnalytics.h"
 #include "app/Trace.h"
+#include "app/TracedAnalytics.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"

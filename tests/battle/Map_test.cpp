@@ -145,9 +145,10 @@ TEST_F(MapTest, ALayerNamedTwiceIsBuiltTwice) {
     std::vector<int> bricks(56 * 56, 0), steel(56 * 56, 0);
     bricks[10 + 10 * 56] = 9;
     steel[10 + 10 * 56] = 11;
-    nlohmann::json doc = {{"width", 56},
-                          {"height", 56},
-                          {"layers", {{{"name", "Terrain"}, {"data", bricks}}, {{"name", "Terrain"}, {"data", steel}}}}};
+    nlohmann::json doc = {
+        {"width", 56},
+        {"height", 56},
+        {"layers", {{{"name", "Terrain"}, {"data", bricks}}, {{"name", "Terrain"}, {"data", steel}}}}};
     SetMap(1, doc.dump());
     LoadStage(1);
     Frames(1);

@@ -37,7 +37,9 @@ public:
     bool IsPlaying(int) const override { return false; }
     float ClipLength(const std::string&) const override { return 0; }
     bool IsOpen() const override { return true; }
-    int Count(const std::string& clip) const { return static_cast<int>(std::count(played.begin(), played.end(), clip)); }
+    int Count(const std::string& clip) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), clip));
+    }
 };
 
 class EnemyFixture : public GameFixture {

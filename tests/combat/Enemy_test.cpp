@@ -98,9 +98,9 @@ TEST_F(EnemyTest, TakesAsManyHitsAsItsLevelShowingEachLevelThenDiesForItsPoints)
 TEST(EnemyRollTest, WeightedRollFollowsTheCumulativeThresholds) {
     Enemy2 e;
     const std::map<int, MoveDirection> table{
-        {0, MoveDirection::Up},     {10, MoveDirection::Up},    {11, MoveDirection::Right},
-        {35, MoveDirection::Right}, {36, MoveDirection::Left},  {60, MoveDirection::Left},
-        {61, MoveDirection::Down},  {99, MoveDirection::Down},  {100, MoveDirection::Down},
+        {0, MoveDirection::Up},     {10, MoveDirection::Up},   {11, MoveDirection::Right},
+        {35, MoveDirection::Right}, {36, MoveDirection::Left}, {60, MoveDirection::Left},
+        {61, MoveDirection::Down},  {99, MoveDirection::Down}, {100, MoveDirection::Down},
     };
     for (auto [draw, expected] : table) EXPECT_EQ(e.WeightedDirection(draw), expected) << "draw " << draw;
 
@@ -184,9 +184,9 @@ TEST_F(EnemyTest, FrontSensorReportsOnlyWhatHoldsATankUp) {
         bool blocks;
     };
     const Case cases[] = {
-        {"Brick", true},        {"Border", true},       {"Water", true},     {"Stone", true},
-        {"Castle", true},       {"Player", true},       {"Enemy", true},     {"Tree", false},
-        {"Gift", false},        {"PlayerBullet", false}, {"EnemyBullet", false}, {"Untagged", false},
+        {"Brick", true},  {"Border", true},        {"Water", true},        {"Stone", true},
+        {"Castle", true}, {"Player", true},        {"Enemy", true},        {"Tree", false},
+        {"Gift", false},  {"PlayerBullet", false}, {"EnemyBullet", false}, {"Untagged", false},
     };
     OpenBattle(0);
     Enemy* e = PlaceEnemy("Enemy1", 21, 21);

@@ -61,11 +61,13 @@ protected:
     // Keeps the wave going (killing everything alive) until `count` enemies were placed and one
     // of them is alive.
     void PlaceUpTo(int count) {
-        ASSERT_TRUE(RunUntil([&] {
-            if (Spawner()->Count >= count) return Alive() > 0;
-            KillAllAlive();
-            return false;
-        }, 60));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (Spawner()->Count >= count) return Alive() > 0;
+                KillAllAlive();
+                return false;
+            },
+            60));
     }
 };
 
@@ -181,11 +183,13 @@ TEST_F(GiftTest, ShieldGivesFifteenFullSecondsWhateverWasLeft) {
 TEST_F(GiftTest, FreezeStopsSlidesMidWayHoldsNewcomersAndLetsGoAfterTwelveSeconds) {
     OpenAndPlay(0);
     Enemy* sliding = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (auto& e : Spawner()->Enemys)
-            if (world.Tweens().IsTweening(e->gameObject())) sliding = e.Get();
-        return sliding != nullptr;
-    }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (auto& e : Spawner()->Enemys)
+                if (world.Tweens().IsTweening(e->gameObject())) sliding = e.Get();
+            return sliding != nullptr;
+        },
+        5));
     Frames(3);  // a few frames into the slide
     ASSERT_TRUE(world.Tweens().IsTweening(sliding->gameObject()));
     Tank()->ActiveGift(5);

@@ -54,9 +54,9 @@ TEST_F(MovementTest, TankHasEightProbesTwoPerSide) {
     std::set<std::string> names;
     for (auto& ray : tank->Raycasts) names.insert(ray->gameObject().name);
     EXPECT_EQ(tank->Raycasts.size(), 8u);
-    EXPECT_EQ(names, (std::set<std::string>{"RaycastUpRight", "RaycastRightUp", "RaycastUpLeft", "RaycastLeftUp",
-                                            "RaycastDownRight", "RaycastRightDown", "RaycastDownLeft",
-                                            "RaycastLeftDown"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"RaycastUpRight", "RaycastRightUp", "RaycastUpLeft", "RaycastLeftUp",
+                                     "RaycastDownRight", "RaycastRightDown", "RaycastDownLeft", "RaycastLeftDown"}));
     EXPECT_NEAR(tank->Raycasts[7]->transform().LocalPosition().y, -0.06f, 1e-5);
 }
 

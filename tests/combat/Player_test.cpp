@@ -180,8 +180,10 @@ TEST_P(WreckAtTheEndTest, WreckedTankStaysOutWhenTheBattleEndsMeanwhile) {
     Hit();
     Frames(2);
     ASSERT_FALSE(Tank()->gameObject().activeSelf());
-    if (won) Battle()->LevelComplete();
-    else Battle()->GameOver();
+    if (won)
+        Battle()->LevelComplete();
+    else
+        Battle()->GameOver();
     Seconds(1.5);
     EXPECT_EQ(Battle()->GameState, won ? 1 : 2);
     EXPECT_FALSE(Tank()->gameObject().activeSelf());

@@ -90,7 +90,7 @@ TEST_P(PickerPageTest, OpensOnThePageOfTheHighestUnlockedStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MaxLevels, PickerPageTest,
-                         ::testing::Values(PageCase{1, 0, 1, 1, 1, false, true},     // fresh install
+                         ::testing::Values(PageCase{1, 0, 1, 1, 1, false, true},  // fresh install
                                            PageCase{10, 0, 1, 10, 10, false, true},
                                            PageCase{11, 1, 11, 1, 1, true, true},
                                            PageCase{101, 9, 91, 0, 10, true, false},  // all won

@@ -37,9 +37,9 @@ private:
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("ironmoor-data-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() / ("ironmoor-data-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
@@ -110,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DataFolderNames,
                                            NameCase{"./Apps", false}, NameCase{"Apps//x", false},
                                            NameCase{"Apps/", false}));
 
-TEST(DataFolder, ANulByteIsRefused) {
-    EXPECT_FALSE(DataFolder::IsSafeRelativeName(std::string_view("a\0b", 3)));
-}
+TEST(DataFolder, ANulByteIsRefused) { EXPECT_FALSE(DataFolder::IsSafeRelativeName(std::string_view("a\0b", 3))); }
 
 TEST_F(DataFolderTest, WholeFilesAreWrittenAtomicallyAndReadBack) {
     const DataFolder folder(_dir);

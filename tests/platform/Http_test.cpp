@@ -41,9 +41,8 @@ protected:
             const int left = std::stoi(req.matches[1]);
             res.set_redirect(left == 0 ? "/body" : "/hop/" + std::to_string(left - 1));
         });
-        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/passwd");
-        });
+        _server.Get("/to-file",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         _server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink&) {
                 // Headers are out; the body never comes until the test is over.
@@ -98,7 +97,8 @@ protected:
     HttpResult Fetch(const std::string& url, HttpOptions options = {}) {
         HttpClient client;
         std::optional<HttpResult> result;
-        client.Get(url, [&](const HttpResult& r) { result = r; }, options);
+        client.Get(
+            url, [&](const HttpResult& r) { result = r; }, options);
         EXPECT_FALSE(result) << "the completion must wait for Poll";
         EXPECT_TRUE(PollUntil(client, [&] { return result.has_value(); })) << url;
         EXPECT_EQ(client.Pending(), 0u);
@@ -234,7 +234,9 @@ TEST_F(HttpTest, DestroyingTheClientAbortsTransfersWithoutCompleting) {
 TEST_F(HttpTest, AWorkerCompletionRunsOffTheCallingThread) {
     HttpClient client;
     std::promise<std::pair<std::thread::id, std::string>> done;
-    client.GetOnWorker(Url("/body"), [&](const HttpResult& r) { done.set_value({std::this_thread::get_id(), r.text}); });
+    client.GetOnWorker(Url("/body"), [&](const HttpResult& r) {
+        done.set_value({std::this_thread::get_id(), r.text});
+    });
     auto future = done.get_future();
     ASSERT_EQ(future.wait_for(60s), std::future_status::ready);
     const auto [thread, text] = future.get();

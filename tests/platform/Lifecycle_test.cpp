@@ -19,11 +19,26 @@ namespace {
 struct Actor : Probe {
     using Probe::Probe;
     std::function<void()> onAwake, onEnable, onStart, onDisable, onDestroy;
-    void Awake() override { Probe::Awake(); if (onAwake) onAwake(); }
-    void OnEnable() override { Probe::OnEnable(); if (onEnable) onEnable(); }
-    void Start() override { Probe::Start(); if (onStart) onStart(); }
-    void OnDisable() override { Probe::OnDisable(); if (onDisable) onDisable(); }
-    void OnDestroy() override { Probe::OnDestroy(); if (onDestroy) onDestroy(); }
+    void Awake() override {
+        Probe::Awake();
+        if (onAwake) onAwake();
+    }
+    void OnEnable() override {
+        Probe::OnEnable();
+        if (onEnable) onEnable();
+    }
+    void Start() override {
+        Probe::Start();
+        if (onStart) onStart();
+    }
+    void OnDisable() override {
+        Probe::OnDisable();
+        if (onDisable) onDisable();
+    }
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        if (onDestroy) onDestroy();
+    }
 };
 
 }  // namespace

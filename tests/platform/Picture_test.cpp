@@ -74,15 +74,16 @@ TEST(Picture, JpegDecodesToOpaqueRgba) {
 }
 
 TEST(Picture, OtherFormatsAreNotDecoded) {
-    const auto bmp = SaveWithSdl(4, 4, {1, 2, 3, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return SDL_SaveBMP_RW(s, rw, 0); });
+    const auto bmp =
+        SaveWithSdl(4, 4, {1, 2, 3, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return SDL_SaveBMP_RW(s, rw, 0); });
     EXPECT_FALSE(LooksLikePicture(bmp));
     EXPECT_FALSE(DecodePicture(bmp));
 }
 
 TEST(Picture, DamagedBytesDecodeToNothing) {
     const std::vector<uint8_t> png = EncodePng(Pattern(6, 6));
-    const std::vector<uint8_t> jpeg = SaveWithSdl(
-        8, 8, {9, 9, 9, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 90); });
+    const std::vector<uint8_t> jpeg =
+        SaveWithSdl(8, 8, {9, 9, 9, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 90); });
     std::vector<uint8_t> corrupted = png;
     for (size_t i = 40; i < corrupted.size(); ++i) corrupted[i] ^= 0x5a;
 

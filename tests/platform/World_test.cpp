@@ -111,7 +111,10 @@ TEST_F(WorldTest, FixedStepsFollowScaledTime) {
     struct Counter : Component {
         int fixed = 0, frames = 0;
         float fixedDelta = 0;
-        void FixedUpdate() override { ++fixed; fixedDelta = time().deltaTime; }
+        void FixedUpdate() override {
+            ++fixed;
+            fixedDelta = time().deltaTime;
+        }
         void Update() override { ++frames; }
     };
     auto* c = world.CreateObject("C")->AddComponent<Counter>();

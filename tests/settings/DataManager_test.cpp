@@ -2,12 +2,12 @@
 // flag, the strict ShowAdQuit, and values on disk even when the app is killed right after writing.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/Prefs.h"
 #include "settings/DataManager.h"
@@ -58,17 +58,23 @@ struct KeyCase {
 TEST_F(DataManagerTest, EachPropertyLivesUnderItsKey) {
     const KeyCase cases[] = {
         {"MAX_LEVEL", [] { DataManager::SetMaxLevel(7); }, [] { return DataManager::MaxLevel() == 7; }},
-        {"PERCENT_SHOW_START", [] { DataManager::SetPercentShowStart(0.5f); }, [] { return DataManager::PercentShowStart() == 0.5f; }},
-        {"PERCENT_SHOW_CROSS", [] { DataManager::SetPercentShowCross(0.25f); }, [] { return DataManager::PercentShowCross() == 0.25f; }},
-        {"TimeLocalNoti", [] { DataManager::SetTimeLocalNoti("1:2"); }, [] { return DataManager::TimeLocalNoti() == "1:2"; }},
-        {"APP_PROMOTION_DATA", [] { DataManager::SetAppPromotionData("[]"); }, [] { return DataManager::AppPromotionData() == "[]"; }},
+        {"PERCENT_SHOW_START", [] { DataManager::SetPercentShowStart(0.5f); },
+         [] { return DataManager::PercentShowStart() == 0.5f; }},
+        {"PERCENT_SHOW_CROSS", [] { DataManager::SetPercentShowCross(0.25f); },
+         [] { return DataManager::PercentShowCross() == 0.25f; }},
+        {"TimeLocalNoti", [] { DataManager::SetTimeLocalNoti("1:2"); },
+         [] { return DataManager::TimeLocalNoti() == "1:2"; }},
+        {"APP_PROMOTION_DATA", [] { DataManager::SetAppPromotionData("[]"); },
+         [] { return DataManager::AppPromotionData() == "[]"; }},
         {"MAX_BOOST", [] { DataManager::SetMAX_BOOST(3); }, [] { return DataManager::MAX_BOOST() == 3; }},
         {"ShowAd", [] { DataManager::SetShowAd(0); }, [] { return DataManager::ShowAd() == 0; }},
         {"CheckShowAd", [] { DataManager::SetCheckShowAd(0); }, [] { return DataManager::CheckShowAd() == 0; }},
-        {"DELAY_FULLBANNER", [] { DataManager::SetDelayFullBanner(9); }, [] { return DataManager::DelayFullBanner() == 9; }},
+        {"DELAY_FULLBANNER", [] { DataManager::SetDelayFullBanner(9); },
+         [] { return DataManager::DelayFullBanner() == 9; }},
         {"AD_CHILDREN", [] { DataManager::SetAdChildren(0); }, [] { return DataManager::AdChildren() == 0; }},
         {"ADMOB_BANNER", [] { DataManager::SetAdmobBanner("b"); }, [] { return DataManager::AdmobBanner() == "b"; }},
-        {"ADMOB_FULL_BANNER", [] { DataManager::SetAdmobFullBanner("f"); }, [] { return DataManager::AdmobFullBanner() == "f"; }},
+        {"ADMOB_FULL_BANNER", [] { DataManager::SetAdmobFullBanner("f"); },
+         [] { return DataManager::AdmobFullBanner() == "f"; }},
         {"ADMOB_VIDEO", [] { DataManager::SetAdmobVideo("v"); }, [] { return DataManager::AdmobVideo() == "v"; }},
         {"UNITY_ID", [] { DataManager::SetUnityID("u"); }, [] { return DataManager::UnityID() == "u"; }},
         {"SHOW_CROSS", [] { DataManager::SetShowCross(1); }, [] { return DataManager::ShowCross() == 1; }},

@@ -43,9 +43,15 @@ public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
-    void Update() override { if (logUpdates) Note("Update"); }
-    void FixedUpdate() override { if (logUpdates) Note("FixedUpdate"); }
-    void LateUpdate() override { if (logUpdates) Note("LateUpdate"); }
+    void Update() override {
+        if (logUpdates) Note("Update");
+    }
+    void FixedUpdate() override {
+        if (logUpdates) Note("FixedUpdate");
+    }
+    void LateUpdate() override {
+        if (logUpdates) Note("LateUpdate");
+    }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnTriggerEnter2D(platform::Collider2D& other) override;

@@ -46,8 +46,7 @@ std::string FixtureMap::Json() const {
     doc["width"] = _width;
     doc["height"] = _height;
     doc["layers"] = nlohmann::json::array();
-    for (auto& [name, data] : _layers)
-        doc["layers"].push_back({{"name", name}, {"type", "tilelayer"}, {"data", data}});
+    for (auto& [name, data] : _layers) doc["layers"].push_back({{"name", name}, {"type", "tilelayer"}, {"data", data}});
     return doc.dump();
 }
 
@@ -75,7 +74,9 @@ void GameFixture::Frames(int n, double frame) {
 
 void GameFixture::Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
 
-void GameFixture::SetMap(int n, std::string json) { world.Assets().Override("Maps/Map" + std::to_string(n), std::move(json)); }
+void GameFixture::SetMap(int n, std::string json) {
+    world.Assets().Override("Maps/Map" + std::to_string(n), std::move(json));
+}
 
 void GameFixture::LoadStage(int n) {
     Context::currentLevel = n;

@@ -51,7 +51,8 @@ TEST(StageGenerator, SameSeedGivesByteIdenticalFiles) {
     const std::vector<GeneratedStage> again = StageGenerator(StageGenerator::DefaultSeed).GenerateAll();
     ASSERT_EQ(again.size(), DefaultStages().size());
     for (std::size_t i = 0; i < again.size(); ++i)
-        EXPECT_EQ(StageGenerator::Document(again[i]), StageGenerator::Document(DefaultStages()[i])) << "stage " << i + 1;
+        EXPECT_EQ(StageGenerator::Document(again[i]), StageGenerator::Document(DefaultStages()[i]))
+            << "stage " << i + 1;
 }
 
 TEST(StageGenerator, AnotherSeedGivesOtherStagesButTheSameFirst) {
@@ -103,10 +104,10 @@ TEST(StageGenerator, RepairCarvesThroughASteelWall) {
 
 TEST(StageCanvas, FixedPlacesCannotBePaintedOver) {
     StageCanvas canvas;
-    canvas.PaintTile(1, 1, Ground::Steel);     // left enemy spawn
-    canvas.PaintTile(25, 13, Ground::Water);   // castle
-    canvas.PaintTree(25, 10);                  // player start
-    canvas.PaintBrickCell(0, 10);              // frame
+    canvas.PaintTile(1, 1, Ground::Steel);    // left enemy spawn
+    canvas.PaintTile(25, 13, Ground::Water);  // castle
+    canvas.PaintTree(25, 10);                 // player start
+    canvas.PaintBrickCell(0, 10);             // frame
     const StageMap map = canvas.Build();
     EXPECT_TRUE(StageValidator::Passes(map));
     EXPECT_EQ(StageMetrics::Measure(map).SteelGroups, 0);

@@ -32,9 +32,7 @@ void SteelLine(StageMap& map, int row) {
     for (int col = FieldFirst; col < FieldLast; col += 2) map.SetGroup(StageLayer::Terrain, row, col, SteelBase);
 }
 
-TEST(StageValidator, BareStagePasses) {
-    EXPECT_TRUE(StageValidator::Check(BareStage()).empty());
-}
+TEST(StageValidator, BareStagePasses) { EXPECT_TRUE(StageValidator::Check(BareStage()).empty()); }
 
 struct LayoutCase {
     const char* Name;
@@ -55,7 +53,8 @@ TEST_P(LayoutFaults, AreFound) {
         EXPECT_TRUE(faults.empty()) << found;
         return;
     }
-    EXPECT_TRUE(HasFault(faults, GetParam().Kind)) << "expected " << FaultKindName(GetParam().Kind) << ", got\n" << found;
+    EXPECT_TRUE(HasFault(faults, GetParam().Kind)) << "expected " << FaultKindName(GetParam().Kind) << ", got\n"
+                                                   << found;
 }
 
 const LayoutCase LayoutCases[] = {
@@ -63,29 +62,37 @@ const LayoutCase LayoutCases[] = {
     {"BrickValueInTreeLayer", [](StageMap& m) { m.Set(StageLayer::Tree, 10, 10, 9); }, true, FaultKind::UnknownValue},
     {"WaterInRingLayer", [](StageMap& m) { m.SetGroup(StageLayer::RockProtect, 48, 24, WaterBase); }, true,
      FaultKind::UnknownValue},
-    {"SteelOnOddRow", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 11, 10, SteelBase); }, true, FaultKind::BrokenGroup},
-    {"TreeOnOddColumn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 10, 11, TreeBase); }, true, FaultKind::BrokenGroup},
-    {"LoneSteelQuarter", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, SteelBase); }, true, FaultKind::BrokenGroup},
+    {"SteelOnOddRow", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 11, 10, SteelBase); }, true,
+     FaultKind::BrokenGroup},
+    {"TreeOnOddColumn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 10, 11, TreeBase); }, true,
+     FaultKind::BrokenGroup},
+    {"LoneSteelQuarter", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, SteelBase); }, true,
+     FaultKind::BrokenGroup},
     {"SteelAndWaterMixed",
      [](StageMap& m) {
          m.SetGroup(StageLayer::Terrain, 10, 10, WaterBase);
          m.Set(StageLayer::Terrain, 10, 10, SteelBase);
      },
      true, FaultKind::BrokenGroup},
-    {"BrickQuarterOnWrongCell", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, 24); }, true, FaultKind::BrokenGroup},
+    {"BrickQuarterOnWrongCell", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, 24); }, true,
+     FaultKind::BrokenGroup},
     {"BrickOnFrame", [](StageMap& m) { m.SetBrick(0, 20); }, true, FaultKind::FrameNotEmpty},
-    {"TreeOnFrame", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 54, 10, TreeBase); }, true, FaultKind::FrameNotEmpty},
+    {"TreeOnFrame", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 54, 10, TreeBase); }, true,
+     FaultKind::FrameNotEmpty},
     {"BrickInCastle", [](StageMap& m) { m.SetBrick(51, 27); }, true, FaultKind::CastleNotEmpty},
-    {"TreeOverCastle", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 50, 26, TreeBase); }, true, FaultKind::CastleNotEmpty},
+    {"TreeOverCastle", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 50, 26, TreeBase); }, true,
+     FaultKind::CastleNotEmpty},
     {"WallBrickMissing", [](StageMap& m) { m.Set(StageLayer::Terrain, 53, 31, 0); }, true, FaultKind::CastleWall},
     {"WallBrickTurnedToSteel", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 48, 28, SteelBase); }, true,
      FaultKind::CastleWall},
     {"TreeOverWall", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 48, 30, TreeBase); }, true, FaultKind::CastleWall},
-    {"RingGroupMissing", [](StageMap& m) { m.ClearGroup(StageLayer::RockProtect, 52, 24); }, true, FaultKind::RingMismatch},
+    {"RingGroupMissing", [](StageMap& m) { m.ClearGroup(StageLayer::RockProtect, 52, 24); }, true,
+     FaultKind::RingMismatch},
     {"RingGroupExtra", [](StageMap& m) { m.SetGroup(StageLayer::RockProtect, 46, 26, SteelBase); }, true,
      FaultKind::RingMismatch},
     {"BrickBesidePlayer", [](StageMap& m) { m.SetBrick(50, 20); }, true, FaultKind::SpawnBlocked},
-    {"TreeOnMiddleSpawn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 2, 26, TreeBase); }, true, FaultKind::SpawnBlocked},
+    {"TreeOnMiddleSpawn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 2, 26, TreeBase); }, true,
+     FaultKind::SpawnBlocked},
     {"SteelOnRightSpawnEdge", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 4, 52, SteelBase); }, true,
      FaultKind::SpawnBlocked},
     {"LeftSpawnBoxedInBySteel",
@@ -120,8 +127,8 @@ const LayoutCase LayoutCases[] = {
          m.ClearGroup(StageLayer::Terrain, 20, 40);
      },
      false, FaultKind::NoPath},
-    {"AlternateWaterValuesAreWater", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 30, 30, StillWaterBase); }, false,
-     FaultKind::UnknownValue},
+    {"AlternateWaterValuesAreWater", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 30, 30, StillWaterBase); },
+     false, FaultKind::UnknownValue},
 };
 
 INSTANTIATE_TEST_SUITE_P(StageValidator, LayoutFaults, testing::ValuesIn(LayoutCases),
@@ -162,7 +169,8 @@ TEST_P(FormatFaults, AreFound) {
     const StageFaults faults = StageDocument::Read(GetParam().Text(), map);
     std::string found;
     for (const StageFault& fault : faults) found += std::string(FaultKindName(fault.Kind)) + ": " + fault.Text + "\n";
-    EXPECT_TRUE(HasFault(faults, GetParam().Kind)) << "expected " << FaultKindName(GetParam().Kind) << ", got\n" << found;
+    EXPECT_TRUE(HasFault(faults, GetParam().Kind)) << "expected " << FaultKindName(GetParam().Kind) << ", got\n"
+                                                   << found;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -185,7 +193,8 @@ const FormatCase FormatCases[] = {
      FaultKind::BadHeader},
     {"InfiniteMap", [] { return Replaced(SoundDocument(), "\"infinite\": false", "\"infinite\": true"); },
      FaultKind::BadHeader},
-    {"WrongTileSize", [] { return Replaced(SoundDocument(), "\"tilewidth\": 4", "\"tilewidth\": 16"); }, FaultKind::BadHeader},
+    {"WrongTileSize", [] { return Replaced(SoundDocument(), "\"tilewidth\": 4", "\"tilewidth\": 16"); },
+     FaultKind::BadHeader},
     {"OtherTileset", [] { return Replaced(SoundDocument(), "ironmoor-tiles.tsx", "tiles.tsx"); }, FaultKind::BadHeader},
     {"TreeLayerMissing", [] { return WithLayers([](nlohmann::json& layers) { layers.erase(1); }); },
      FaultKind::MissingLayer},
@@ -197,8 +206,8 @@ const FormatCase FormatCases[] = {
      FaultKind::BadLayer},
     {"NegativeValue", [] { return WithLayers([](nlohmann::json& layers) { layers[1]["data"][5] = -1; }); },
      FaultKind::BadLayer},
-    {"ObjectLayerNamedTerrain", [] { return WithLayers([](nlohmann::json& layers) { layers[0]["type"] = "objectgroup"; }); },
-     FaultKind::BadLayer},
+    {"ObjectLayerNamedTerrain",
+     [] { return WithLayers([](nlohmann::json& layers) { layers[0]["type"] = "objectgroup"; }); }, FaultKind::BadLayer},
     {"HiddenLayer", [] { return WithLayers([](nlohmann::json& layers) { layers[0]["visible"] = false; }); },
      FaultKind::BadLayer},
 };
@@ -229,9 +238,9 @@ class StageFolder : public testing::Test {
 protected:
     void SetUp() override {
         // The process id keeps test runs that overlap (several build folders) apart.
-        _folder = std::filesystem::temp_directory_path() /
-                  ("ironmoor-mapcheck-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder =
+            std::filesystem::temp_directory_path() / ("ironmoor-mapcheck-" + std::to_string(getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
     }
@@ -272,9 +281,7 @@ TEST_F(StageFolder, SoundFolderPasses) {
     EXPECT_EQ(result.StagesChecked, 2);
 }
 
-TEST_F(StageFolder, MissingFolderIsAFault) {
-    EXPECT_FALSE(StageFolderCheck::Run(_folder / "nowhere", 0).Passed());
-}
+TEST_F(StageFolder, MissingFolderIsAFault) { EXPECT_FALSE(StageFolderCheck::Run(_folder / "nowhere", 0).Passed()); }
 
 }  // namespace
 }  // namespace mapgen

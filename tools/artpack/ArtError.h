@@ -10,8 +10,8 @@
 namespace artpack {
 
 class ArtError : public std::runtime_error {
- public:
-  explicit ArtError(const std::string& message) : std::runtime_error(message) {}
+public:
+    explicit ArtError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace artpack

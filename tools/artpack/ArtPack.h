@@ -18,34 +18,34 @@ namespace artpack {
 
 // Where a run reads and writes. An empty contact sheet path writes no sheet.
 struct ArtPackPaths {
-  std::filesystem::path sourceDir;
-  std::filesystem::path artDir;
-  std::filesystem::path tilesetFile;
-  std::filesystem::path contactSheetFile;
+    std::filesystem::path sourceDir;
+    std::filesystem::path artDir;
+    std::filesystem::path tilesetFile;
+    std::filesystem::path contactSheetFile;
 
-  // The repository's own layout under `root`.
-  static ArtPackPaths ForRepository(const std::filesystem::path& root);
+    // The repository's own layout under `root`.
+    static ArtPackPaths ForRepository(const std::filesystem::path& root);
 };
 
 struct ArtPackResult {
-  ArtBook book;
-  PixelImage tileSheet;
-  PackedAtlas atlas;
-  std::string atlasDocument;
+    ArtBook book;
+    PixelImage tileSheet;
+    PackedAtlas atlas;
+    std::string atlasDocument;
 };
 
 class ArtPack {
- public:
-  static constexpr const char* kAtlasImage = "atlas.png";
-  static constexpr const char* kAtlasDocument = "atlas.json";
-  static constexpr const char* kTileSheet = "tilesheet.png";
+public:
+    static constexpr const char* kAtlasImage = "atlas.png";
+    static constexpr const char* kAtlasDocument = "atlas.json";
+    static constexpr const char* kTileSheet = "tilesheet.png";
 
-  // Parses every "*.pix" file of `sourceDir` into one book (without the tiles).
-  static ArtBook LoadSources(const std::filesystem::path& sourceDir);
-  // Loads the sources, adds the tiles, checks the animations and packs the atlas.
-  static ArtPackResult Build(const std::filesystem::path& sourceDir);
-  // Builds and writes every output named by `paths`; returns what was built.
-  static ArtPackResult Run(const ArtPackPaths& paths);
+    // Parses every "*.pix" file of `sourceDir` into one book (without the tiles).
+    static ArtBook LoadSources(const std::filesystem::path& sourceDir);
+    // Loads the sources, adds the tiles, checks the animations and packs the atlas.
+    static ArtPackResult Build(const std::filesystem::path& sourceDir);
+    // Builds and writes every output named by `paths`; returns what was built.
+    static ArtPackResult Run(const ArtPackPaths& paths);
 };
 
 }  // namespace artpack

@@ -36,11 +36,10 @@
 namespace artpack {
 
 class ArtSourceParser {
- public:
-  // Parses `text`, named `fileName` in messages, into `book`; the group of every sprite is
-  // `group`.
-  static void Parse(std::string_view text, const std::string& fileName, const std::string& group,
-                    ArtBook& book);
+public:
+    // Parses `text`, named `fileName` in messages, into `book`; the group of every sprite is
+    // `group`.
+    static void Parse(std::string_view text, const std::string& fileName, const std::string& group, ArtBook& book);
 };
 
 }  // namespace artpack

@@ -18,10 +18,9 @@
 namespace artpack {
 
 class AtlasDocument {
- public:
-  // The document for `book` packed as `atlas`, whose picture file is named `imageName`.
-  static std::string Write(const ArtBook& book, const PackedAtlas& atlas,
-                           const std::string& imageName);
+public:
+    // The document for `book` packed as `atlas`, whose picture file is named `imageName`.
+    static std::string Write(const ArtBook& book, const PackedAtlas& atlas, const std::string& imageName);
 };
 
 }  // namespace artpack

@@ -18,26 +18,25 @@
 namespace artpack {
 
 struct AtlasRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
 
-  friend bool operator==(const AtlasRect&, const AtlasRect&) = default;
+    friend bool operator==(const AtlasRect&, const AtlasRect&) = default;
 };
 
 struct PackedAtlas {
-  PixelImage image;
-  std::map<std::string, AtlasRect> rects;
+    PixelImage image;
+    std::map<std::string, AtlasRect> rects;
 };
 
 class AtlasPacker {
- public:
-  static constexpr int kDefaultWidth = 512;
+public:
+    static constexpr int kDefaultWidth = 512;
 
-  // Packs `sprites` into an atlas `width` pixels wide (shelves, tallest first).
-  static PackedAtlas Pack(const std::vector<SpriteDef>& sprites, int width = kDefaultWidth,
-                          int padding = 1);
+    // Packs `sprites` into an atlas `width` pixels wide (shelves, tallest first).
+    static PackedAtlas Pack(const std::vector<SpriteDef>& sprites, int width = kDefaultWidth, int padding = 1);
 };
 
 }  // namespace artpack

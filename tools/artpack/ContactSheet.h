@@ -11,12 +11,12 @@
 namespace artpack {
 
 class ContactSheet {
- public:
-  static constexpr int kDefaultScale = 4;
-  static constexpr int kMaxWidth = 1600;
+public:
+    static constexpr int kDefaultScale = 4;
+    static constexpr int kMaxWidth = 1600;
 
-  // Composes the sheet of every sprite of `book`.
-  static PixelImage Compose(const ArtBook& book, int scale = kDefaultScale);
+    // Composes the sheet of every sprite of `book`.
+    static PixelImage Compose(const ArtBook& book, int scale = kDefaultScale);
 };
 
 }  // namespace artpack

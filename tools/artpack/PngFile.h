@@ -13,11 +13,11 @@
 namespace artpack {
 
 class PngFile {
- public:
-  // Writes `image` to `path`, creating the parent folder when needed.
-  static void Save(const PixelImage& image, const std::filesystem::path& path);
-  // Reads the PNG at `path`.
-  static PixelImage Load(const std::filesystem::path& path);
+public:
+    // Writes `image` to `path`, creating the parent folder when needed.
+    static void Save(const PixelImage& image, const std::filesystem::path& path);
+    // Reads the PNG at `path`.
+    static PixelImage Load(const std::filesystem::path& path);
 };
 
 }  // namespace artpack

@@ -21,13 +21,13 @@
 namespace artpack {
 
 class TileSet {
- public:
-  static constexpr int kValueCount = 56;
-  static constexpr int kColumns = 14;
-  static constexpr int kCellPixels = 4;
+public:
+    static constexpr int kValueCount = 56;
+    static constexpr int kColumns = 14;
+    static constexpr int kCellPixels = 4;
 
-  // Adds "tile_1" … "tile_56" to `book` from its tile groups and returns the tile sheet.
-  static PixelImage Build(ArtBook& book);
+    // Adds "tile_1" … "tile_56" to `book` from its tile groups and returns the tile sheet.
+    static PixelImage Build(ArtBook& book);
 };
 
 }  // namespace artpack

@@ -11,9 +11,9 @@
 namespace artpack {
 
 class TilesetDocument {
- public:
-  // The .tsx text for a sheet `sheetWidth` × `sheetHeight` pixels found at `imagePath`.
-  static std::string Write(const std::string& imagePath, int sheetWidth, int sheetHeight);
+public:
+    // The .tsx text for a sheet `sheetWidth` × `sheetHeight` pixels found at `imagePath`.
+    static std::string Write(const std::string& imagePath, int sheetWidth, int sheetHeight);
 };
 
 }  // namespace artpack

@@ -18,20 +18,20 @@
 namespace sfxgen {
 
 struct Note {
-  int midi = -1;  // below zero: a rest
-  int steps = 1;
+    int midi = -1;  // below zero: a rest
+    int steps = 1;
 
-  friend bool operator==(const Note&, const Note&) = default;
+    friend bool operator==(const Note&, const Note&) = default;
 };
 
 class Melody {
- public:
-  // The notes of `score`.
-  static std::vector<Note> Parse(std::string_view score);
-  // Plays `notes` with `voice` (its pitch and length are set per note); each note sounds for
-  // `gate` of its length, so a gate below 1 detaches the notes.
-  static SoundBuffer Render(const std::vector<Note>& notes, double stepSeconds, const Tone& voice,
-                            double gate = 0.9, int sampleRate = 22050);
+public:
+    // The notes of `score`.
+    static std::vector<Note> Parse(std::string_view score);
+    // Plays `notes` with `voice` (its pitch and length are set per note); each note sounds for
+    // `gate` of its length, so a gate below 1 detaches the notes.
+    static SoundBuffer Render(const std::vector<Note>& notes, double stepSeconds, const Tone& voice, double gate = 0.9,
+                              int sampleRate = 22050);
 };
 
 }  // namespace sfxgen

@@ -13,24 +13,24 @@
 namespace sfxgen {
 
 class SoundBuffer {
- public:
-  explicit SoundBuffer(int sampleRate = 22050) : _sampleRate(sampleRate) {}
+public:
+    explicit SoundBuffer(int sampleRate = 22050) : _sampleRate(sampleRate) {}
 
-  int SampleRate() const { return _sampleRate; }
-  double Seconds() const { return double(_samples.size()) / _sampleRate; }
-  const std::vector<double>& Samples() const { return _samples; }
-  std::vector<double>& Samples() { return _samples; }
+    int SampleRate() const { return _sampleRate; }
+    double Seconds() const { return double(_samples.size()) / _sampleRate; }
+    const std::vector<double>& Samples() const { return _samples; }
+    std::vector<double>& Samples() { return _samples; }
 
-  // Adds `other` (same sample rate) starting `atSeconds` in, scaled by `gain`.
-  void Mix(const SoundBuffer& other, double atSeconds, double gain = 1.0);
-  // The largest absolute sample.
-  double Peak() const;
-  // The mix as 16-bit PCM with its loudest sample at `peak` of full scale (0 < peak ≤ 1).
-  PcmSound ToPcm(double peak) const;
+    // Adds `other` (same sample rate) starting `atSeconds` in, scaled by `gain`.
+    void Mix(const SoundBuffer& other, double atSeconds, double gain = 1.0);
+    // The largest absolute sample.
+    double Peak() const;
+    // The mix as 16-bit PCM with its loudest sample at `peak` of full scale (0 < peak ≤ 1).
+    PcmSound ToPcm(double peak) const;
 
- private:
-  int _sampleRate;
-  std::vector<double> _samples;
+private:
+    int _sampleRate;
+    std::vector<double> _samples;
 };
 
 }  // namespace sfxgen

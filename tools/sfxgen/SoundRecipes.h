@@ -24,21 +24,21 @@
 namespace sfxgen {
 
 struct SoundRecipe {
-  std::string fileName;
-  double peak = 0.8;
-  SoundBuffer (*make)(int sampleRate) = nullptr;
+    std::string fileName;
+    double peak = 0.8;
+    SoundBuffer (*make)(int sampleRate) = nullptr;
 };
 
 class SoundRecipes {
- public:
-  static constexpr int kSampleRate = 22050;
+public:
+    static constexpr int kSampleRate = 22050;
 
-  // Every shipped sound, in the order of the table above.
-  static const std::vector<SoundRecipe>& All();
-  // The recipe for `fileName`, or nullptr.
-  static const SoundRecipe* Find(const std::string& fileName);
-  // The finished 16-bit sound of a recipe.
-  static PcmSound Render(const SoundRecipe& recipe);
+    // Every shipped sound, in the order of the table above.
+    static const std::vector<SoundRecipe>& All();
+    // The recipe for `fileName`, or nullptr.
+    static const SoundRecipe* Find(const std::string& fileName);
+    // The finished 16-bit sound of a recipe.
+    static PcmSound Render(const SoundRecipe& recipe);
 };
 
 }  // namespace sfxgen

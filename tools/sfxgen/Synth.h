@@ -20,34 +20,34 @@ namespace sfxgen {
 enum class Wave { Square, Triangle, Sine, Noise };
 
 struct Envelope {
-  double attack = 0.005;   // seconds to full level
-  double decay = 0.05;     // seconds from full level down to `sustain`
-  double sustain = 0.6;    // level held after the decay (0 … 1)
-  double release = 0.05;   // seconds of fade at the end of the tone
+    double attack = 0.005;  // seconds to full level
+    double decay = 0.05;    // seconds from full level down to `sustain`
+    double sustain = 0.6;   // level held after the decay (0 … 1)
+    double release = 0.05;  // seconds of fade at the end of the tone
 };
 
 struct Tone {
-  Wave wave = Wave::Square;
-  double seconds = 0.1;
-  double startHz = 440.0;
-  double endHz = 440.0;
-  double volume = 1.0;
-  double duty = 0.5;            // square waves: the high part of each cycle
-  Envelope envelope;
-  double vibratoHz = 0.0;
-  double vibratoDepth = 0.0;    // fraction of the pitch
-  double lowpassHz = 0.0;       // 0: no filter
-  std::uint32_t noiseSeed = 1;
+    Wave wave = Wave::Square;
+    double seconds = 0.1;
+    double startHz = 440.0;
+    double endHz = 440.0;
+    double volume = 1.0;
+    double duty = 0.5;  // square waves: the high part of each cycle
+    Envelope envelope;
+    double vibratoHz = 0.0;
+    double vibratoDepth = 0.0;  // fraction of the pitch
+    double lowpassHz = 0.0;     // 0: no filter
+    std::uint32_t noiseSeed = 1;
 };
 
 class Synth {
- public:
-  // Renders `tone` at `sampleRate`.
-  static SoundBuffer Render(const Tone& tone, int sampleRate = 22050);
-  // The envelope's level `t` seconds into a tone `seconds` long.
-  static double EnvelopeLevel(const Envelope& envelope, double t, double seconds);
-  // The frequency of a MIDI note number (69 is A4, 440 Hz).
-  static double NoteHz(int midiNote);
+public:
+    // Renders `tone` at `sampleRate`.
+    static SoundBuffer Render(const Tone& tone, int sampleRate = 22050);
+    // The envelope's level `t` seconds into a tone `seconds` long.
+    static double EnvelopeLevel(const Envelope& envelope, double t, double seconds);
+    // The frequency of a MIDI note number (69 is A4, 440 Hz).
+    static double NoteHz(int midiNote);
 };
 
 }  // namespace sfxgen

@@ -13,25 +13,25 @@
 #include "sfxgen/WavFile.h"
 
 int main(int argc, char** argv) {
-  std::filesystem::path out = SFXGEN_DEFAULT_OUT;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: sfxgen [--out DIR]\n");
-      return 2;
+    std::filesystem::path out = SFXGEN_DEFAULT_OUT;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: sfxgen [--out DIR]\n");
+            return 2;
+        }
     }
-  }
-  try {
-    for (const sfxgen::SoundRecipe& recipe : sfxgen::SoundRecipes::All()) {
-      const sfxgen::PcmSound sound = sfxgen::SoundRecipes::Render(recipe);
-      sfxgen::WavFile::Save(sound, out / recipe.fileName);
-      std::printf("sfxgen: %-16s %.2f s\n", recipe.fileName.c_str(), sound.Seconds());
+    try {
+        for (const sfxgen::SoundRecipe& recipe : sfxgen::SoundRecipes::All()) {
+            const sfxgen::PcmSound sound = sfxgen::SoundRecipes::Render(recipe);
+            sfxgen::WavFile::Save(sound, out / recipe.fileName);
+            std::printf("sfxgen: %-16s %.2f s\n", recipe.fileName.c_str(), sound.Seconds());
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "sfxgen: %s\n", error.what());
+        return 1;
     }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "sfxgen: %s\n", error.what());
-    return 1;
-  }
-  return 0;
+    return 0;
 }

@@ -12,8 +12,10 @@ bool AnimationLibrary::LoadFromJson(std::string_view json) {
     auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return false;
     const nlohmann::json* animations = &doc;
-    if (auto it = doc.find("animations"); it != doc.end()) animations = &*it;
-    else if (doc.contains("sprites")) return true;  // an atlas without animations
+    if (auto it = doc.find("animations"); it != doc.end())
+        animations = &*it;
+    else if (doc.contains("sprites"))
+        return true;  // an atlas without animations
     if (!animations->is_object()) return false;
 
     std::map<std::string, AnimationClip, std::less<>> loaded;

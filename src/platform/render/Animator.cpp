@@ -43,8 +43,10 @@ void Animator::ApplyFrame() {
     if (index == _shown) return;
     _shown = index;
     const std::string& sprite = clip->frames[index];
-    if (auto* renderer = gameObject().GetComponent<SpriteRenderer>()) renderer->SetSprite(sprite);
-    else if (auto* image = gameObject().GetComponent<Image>()) image->sprite = sprite;
+    if (auto* renderer = gameObject().GetComponent<SpriteRenderer>())
+        renderer->SetSprite(sprite);
+    else if (auto* image = gameObject().GetComponent<Image>())
+        image->sprite = sprite;
 }
 
 void Animator::Report(const std::string& event) {

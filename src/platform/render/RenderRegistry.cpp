@@ -33,9 +33,12 @@ RenderRegistry::RenderRegistry(World& world) : _world(world) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.Components()) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) Add(*s);
-            else if (auto* t = dynamic_cast<TextMesh*>(c.get())) Add(*t);
-            else if (auto* k = dynamic_cast<Canvas*>(c.get())) Add(*k);
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+                Add(*s);
+            else if (auto* t = dynamic_cast<TextMesh*>(c.get()))
+                Add(*t);
+            else if (auto* k = dynamic_cast<Canvas*>(c.get()))
+                Add(*k);
         }
     });
     _world.SetService<RenderRegistry>(this);

@@ -130,7 +130,10 @@ struct Builder {
         auto* h = hold->gameObject().AddComponent<HoldButton>();
         h->hotkey = Key::Space;
         auto frames = std::make_shared<int>(0);
-        h->onPress = [holdLabel, frames] { *frames = 0; holdLabel->text = "Pressed"; };
+        h->onPress = [holdLabel, frames] {
+            *frames = 0;
+            holdLabel->text = "Pressed";
+        };
         h->onHold = [holdLabel, frames] { holdLabel->text = "Held " + std::to_string(++*frames); };
         h->onRelease = [holdLabel, frames] { holdLabel->text = "Released after " + std::to_string(*frames); };
 
@@ -162,7 +165,8 @@ struct Builder {
         };
         const Color pages[] = {{0.5f, 0.3f, 0.3f, 1}, {0.3f, 0.5f, 0.3f, 1}, {0.3f, 0.3f, 0.5f, 1}};
         for (int i = 0; i < 3; ++i) {
-            auto* page = Box(&content->transform(), "Page" + std::to_string(i + 1), {i * 240.0f + 6, 6, i * 240.0f + 234, 114});
+            auto* page =
+                Box(&content->transform(), "Page" + std::to_string(i + 1), {i * 240.0f + 6, 6, i * 240.0f + 234, 114});
             Fill(page, pages[i]);
             Label(&page->transform(), "Label", {0, 0, 228, 108}, "Page " + std::to_string(i + 1), 22);
         }
@@ -188,8 +192,8 @@ struct Builder {
         for (auto& entry : std::filesystem::directory_iterator(world.Assets().Root() / "sounds", ec))
             if (entry.path().extension() == ".wav") clips.push_back(entry.path().stem().string());
         std::sort(clips.begin(), clips.end());
-        Label(root, "GalleryTitleSounds", {840, 75, 1270, 99}, "Sounds (" + std::to_string(clips.size()) + ") - tap one",
-              18, Text::Align::Left);
+        Label(root, "GalleryTitleSounds", {840, 75, 1270, 99},
+              "Sounds (" + std::to_string(clips.size()) + ") - tap one", 18, Text::Align::Left);
         auto* speaker = world.CreateObject("GallerySpeaker", root)->AddComponent<AudioSource>();
         auto cells = Grid({840, 10, 1270, 74}, clips.size(), 4);
         for (size_t i = 0; i < clips.size(); ++i) {

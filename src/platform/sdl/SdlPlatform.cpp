@@ -29,7 +29,8 @@ constexpr int kStickThreshold = 16000;
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
         case SDLK_LEFT: return Key::Left;
@@ -38,7 +39,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_a: return Key::A;
         case SDLK_s: return Key::S;
         case SDLK_d: return Key::D;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_F11: return Key::F11;
         default: return std::nullopt;
     }
@@ -47,7 +49,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 std::optional<Key> PadKeyOf(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A: return Key::Space;
-        case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
         case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
@@ -211,7 +214,8 @@ bool SdlPlatform::PumpEvents() {
                     bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     if (!focused) {
                         _world.InputState().ReleaseAll();
-                        if (_mouseDown || _fingerDown) _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}});
+                        if (_mouseDown || _fingerDown)
+                            _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}});
                         _mouseDown = _fingerDown = false;
                     }
                     if (onFocusChanged) onFocusChanged(focused);
@@ -239,10 +243,12 @@ bool SdlPlatform::PumpEvents() {
                 bool first = e.type == SDL_FINGERDOWN && !_fingerDown;
                 if (!first && (!_fingerDown || e.tfinger.fingerId != _finger)) break;
                 auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
-                            : e.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move;
+                            : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                                     : PointerEvent::Type::Move;
                 _finger = e.tfinger.fingerId;
                 _fingerDown = e.type != SDL_FINGERUP;
-                QueuePointerAt(static_cast<int>(type), e.tfinger.x * _layout.outputWidth, e.tfinger.y * _layout.outputHeight);
+                QueuePointerAt(static_cast<int>(type), e.tfinger.x * _layout.outputWidth,
+                               e.tfinger.y * _layout.outputHeight);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
@@ -256,7 +262,8 @@ bool SdlPlatform::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (auto key = PadKeyOf(e.cbutton.button)) _world.InputState().QueueKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (auto key = PadKeyOf(e.cbutton.button))
+                    _world.InputState().QueueKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
@@ -275,7 +282,8 @@ void SdlPlatform::Render() {
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     _renderer->Draw(_layout);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, _layout.outputWidth, _layout.outputHeight, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, _layout.outputWidth, _layout.outputHeight, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = shot && SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) LogError("Screenshot: cannot write " + path + ": " + SDL_GetError());

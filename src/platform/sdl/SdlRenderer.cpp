@@ -135,8 +135,11 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& s, const ScreenLayout& layout
     }
     SetTint(s.color);
     SDL_Rect src{frame->x, frame->y, frame->w, frame->h};
-    if (!p.rotated && p.flip == SDL_FLIP_NONE) SDL_RenderCopy(_renderer, _atlasTexture, &src, &p.dst);
-    else SDL_RenderCopyEx(_renderer, _atlasTexture, &src, &p.dst, p.angle, &p.centre, static_cast<SDL_RendererFlip>(p.flip));
+    if (!p.rotated && p.flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(_renderer, _atlasTexture, &src, &p.dst);
+    else
+        SDL_RenderCopyEx(_renderer, _atlasTexture, &src, &p.dst, p.angle, &p.centre,
+                         static_cast<SDL_RendererFlip>(p.flip));
 }
 
 void SdlRenderer::DrawTextMesh(const TextMesh& t, const ScreenLayout& layout) {
@@ -197,7 +200,8 @@ void SdlRenderer::RebuildLayers(const ScreenLayout& layout, const std::vector<in
     }
     _staticOrders.clear();
     for (auto* st : _statics)
-        if (_staticOrders.empty() || _staticOrders.back() != st->sortingOrder) _staticOrders.push_back(st->sortingOrder);
+        if (_staticOrders.empty() || _staticOrders.back() != st->sortingOrder)
+            _staticOrders.push_back(st->sortingOrder);
     _layersSignature = RunSignature(separators);
     _layersRevision = _registry.StaticRevision();
     _layersLayout = layout;
@@ -231,8 +235,10 @@ void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
     _items.clear();
     _statics.clear();
     for (auto* s : _registry.Sprites()) {
-        if (useTileCache && s->isStatic) _statics.push_back(s);
-        else _items.push_back({s->sortingOrder, s->Sequence(), s, nullptr});
+        if (useTileCache && s->isStatic)
+            _statics.push_back(s);
+        else
+            _items.push_back({s->sortingOrder, s->Sequence(), s, nullptr});
     }
     for (auto* t : _registry.TextMeshes()) _items.push_back({t->sortingOrder, t->Sequence(), nullptr, t});
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
@@ -256,8 +262,10 @@ void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
 
     for (auto& item : _items) {
         while (nextLayer < _layers.size() && _layers[nextLayer].topOrder <= item.order) DrawLayer(_layers[nextLayer++]);
-        if (item.sprite) DrawSprite(*item.sprite, layout, 0, 0);
-        else DrawTextMesh(*item.text, layout);
+        if (item.sprite)
+            DrawSprite(*item.sprite, layout, 0, 0);
+        else
+            DrawTextMesh(*item.text, layout);
     }
     while (nextLayer < _layers.size()) DrawLayer(_layers[nextLayer++]);
 }
@@ -288,8 +296,10 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
             std::string_view sprite = image->sprite;
             if (auto* button = o.GetComponent<Button>(); button && button->enabled()) {
                 if (button->IsPressed()) {
-                    if (!button->pressedSprite.empty()) sprite = button->pressedSprite;
-                    else c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+                    if (!button->pressedSprite.empty())
+                        sprite = button->pressedSprite;
+                    else
+                        c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
                 } else if (!button->IsInteractable()) {
                     c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
                 }
@@ -306,8 +316,10 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
                 SDL_FRect dst = box;
                 if (image->preserveAspect && frame->h > 0 && box.h > 0) {
                     float aspect = float(frame->w) / frame->h;
-                    if (box.w / box.h > aspect) dst.w = box.h * aspect;
-                    else dst.h = box.w / aspect;
+                    if (box.w / box.h > aspect)
+                        dst.w = box.h * aspect;
+                    else
+                        dst.h = box.w / aspect;
                     dst.x += (box.w - dst.w) / 2;
                     dst.y += (box.h - dst.h) / 2;
                 }
@@ -339,7 +351,8 @@ void SdlRenderer::Draw(const ScreenLayout& layout) {
     SDL_SetRenderDrawColor(_renderer, Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255);
     SDL_RenderClear(_renderer);
     if (!(backgroundColor == barColor)) {
-        SDL_SetRenderDrawColor(_renderer, Byte(backgroundColor.r), Byte(backgroundColor.g), Byte(backgroundColor.b), 255);
+        SDL_SetRenderDrawColor(_renderer, Byte(backgroundColor.r), Byte(backgroundColor.g), Byte(backgroundColor.b),
+                               255);
         SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
         SDL_RenderFillRect(_renderer, &view);
     }

@@ -64,9 +64,9 @@ private:
     };
     struct Layer {
         SDL_Texture* texture = nullptr;
-        SDL_Rect area{};                      // output pixels covered
+        SDL_Rect area{};                       // output pixels covered
         std::vector<SpriteRenderer*> sprites;  // when drawn directly
-        int topOrder = 0;                     // the highest static order in the run
+        int topOrder = 0;                      // the highest static order in the run
         bool opaque = false;
         bool cached = false;
     };

@@ -138,7 +138,8 @@ Vec2 SdlText::Measure(std::string_view text, int pixelSize, bool bold) {
     return {static_cast<float>(w), static_cast<float>(layout->lineHeight * layout->lineWidths.size())};
 }
 
-void SdlText::Draw(std::string_view text, SDL_FRect box, Align align, int pixelSize, bool bold, Color color, bool wrap) {
+void SdlText::Draw(std::string_view text, SDL_FRect box, Align align, int pixelSize, bool bold, Color color,
+                   bool wrap) {
     if (text.empty() || pixelSize <= 0 || color.a <= 0) return;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     const Layout* layout = LayOut(text, pixelSize, bold, wrap ? static_cast<int>(box.w) : 0);
@@ -149,7 +150,9 @@ void SdlText::Draw(std::string_view text, SDL_FRect box, Align align, int pixelS
         const Piece* piece = Render(s.text, pixelSize, bold);
         if (!piece || !piece->texture) continue;
         float lineWidth = static_cast<float>(layout->lineWidths[s.line]);
-        float left = box.x + (align.horizontal == 0 ? 0 : align.horizontal == 1 ? (box.w - lineWidth) / 2 : box.w - lineWidth);
+        float left = box.x + (align.horizontal == 0   ? 0
+                              : align.horizontal == 1 ? (box.w - lineWidth) / 2
+                                                      : box.w - lineWidth);
         Color c = s.color.value_or(color);
         SDL_SetTextureColorMod(piece->texture, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(piece->texture, Byte((s.color ? s.color->a : 1.0f) * color.a));

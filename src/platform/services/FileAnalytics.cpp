@@ -13,7 +13,8 @@ namespace platform {
 namespace {
 
 int64_t SystemSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -23,8 +24,8 @@ FileAnalytics::FileAnalytics(std::filesystem::path file, Clock clock)
 
 void FileAnalytics::LogEvent(const std::string& name) {
     // Replacing invalid UTF-8 keeps a name from a downloaded list from making the line unwritable.
-    const std::string line =
-        nlohmann::json{{"event", name}, {"time", _clock()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string line = nlohmann::json{{"event", name}, {"time", _clock()}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(_mutex);
     std::error_code ec;
     if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);

@@ -16,7 +16,8 @@ namespace platform {
 namespace {
 
 int64_t SystemSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::map<std::string, std::string> TextValues(const nlohmann::json& object) {

@@ -19,7 +19,9 @@ void TestOsBridge::SetTargetFrameRate(int framesPerSecond) {
     _calls.push_back("SetTargetFrameRate " + std::to_string(framesPerSecond));
 }
 
-void TestOsBridge::SetScreenSleep(bool allowed) { _calls.push_back(std::string("SetScreenSleep ") + (allowed ? "1" : "0")); }
+void TestOsBridge::SetScreenSleep(bool allowed) {
+    _calls.push_back(std::string("SetScreenSleep ") + (allowed ? "1" : "0"));
+}
 
 void TestOsBridge::Share(const std::string& subject, const std::string& text) {
     _calls.push_back("Share " + subject + "|" + text);

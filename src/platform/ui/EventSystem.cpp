@@ -204,8 +204,10 @@ void EventSystem::DriveFromKeys() {
 
     for (auto& node : ui::CollectAll(world())) {
         if (auto* stick = Enabled<Joystick>(*node.object); stick && stick != _heldStick.Get()) {
-            if (keysDeflect) stick->SetAxis(axis);
-            else if (_keysDriving) stick->SetAxis({0, 0});
+            if (keysDeflect)
+                stick->SetAxis(axis);
+            else if (_keysDriving)
+                stick->SetAxis({0, 0});
         }
         if (auto* hold = Enabled<HoldButton>(*node.object); hold && hold->hotkey != Key::Count) {
             if (input.GetKeyDown(hold->hotkey)) hold->Press();

@@ -73,7 +73,8 @@ Resolved Resolve(const RectTransform& rect) {
     // toCanvas(p) = parent(pivot + (p - pivot) * s)
     const Affine& k = parent.toCanvas;
     r.toCanvas.scale = {k.scale.x * s.x, k.scale.y * s.y};
-    r.toCanvas.offset = {k.offset.x + k.scale.x * pivotAt.x * (1 - s.x), k.offset.y + k.scale.y * pivotAt.y * (1 - s.y)};
+    r.toCanvas.offset = {k.offset.x + k.scale.x * pivotAt.x * (1 - s.x),
+                         k.offset.y + k.scale.y * pivotAt.y * (1 - s.y)};
     return r;
 }
 

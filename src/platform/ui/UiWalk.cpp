@@ -12,8 +12,10 @@ namespace platform::ui {
 
 std::vector<Canvas*> RootCanvasesInOrder(World& world) {
     std::vector<Canvas*> all;
-    if (auto* registry = world.Service<RenderRegistry>()) all = registry->Canvases();
-    else all = world.FindObjectsOfType<Canvas>();
+    if (auto* registry = world.Service<RenderRegistry>())
+        all = registry->Canvases();
+    else
+        all = world.FindObjectsOfType<Canvas>();
     std::vector<std::pair<Canvas*, size_t>> roots;
     for (size_t i = 0; i < all.size(); ++i) {
         Canvas* c = all[i];

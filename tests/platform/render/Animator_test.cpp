@@ -127,9 +127,10 @@ TEST(AnimationLibraryTest, ReadsTheAtlasAnimations) {
 }
 
 TEST(AnimationLibraryTest, RefusesMalformedDocumentsWhole) {
-    for (const char* bad : {"not json", R"({"animations": []})", R"({"animations": {"x": {"frames": []}}})",
-                            R"({"animations": {"x": {"frames": ["a"], "fps": 0}}})",
-                            R"({"animations": {"ok": {"frames": ["a"]}, "x": {"frames": ["a"], "events": {"3": "e"}}}})"}) {
+    for (const char* bad :
+         {"not json", R"({"animations": []})", R"({"animations": {"x": {"frames": []}}})",
+          R"({"animations": {"x": {"frames": ["a"], "fps": 0}}})",
+          R"({"animations": {"ok": {"frames": ["a"]}, "x": {"frames": ["a"], "events": {"3": "e"}}}})"}) {
         AnimationLibrary library;
         EXPECT_FALSE(library.LoadFromJson(bad)) << bad;
         EXPECT_EQ(library.Size(), 0u) << bad;

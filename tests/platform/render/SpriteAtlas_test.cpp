@@ -46,5 +46,6 @@ TEST(SpriteAtlasTest, TheShippedAtlasReadsAndItsAnimationsUseItsSprites) {
     ASSERT_TRUE(atlas.LoadFromJson(text.str()));
     ASSERT_TRUE(library.LoadFromJson(text.str()));
     for (const auto& state : library.States())
-        for (const auto& frame : library.Find(state)->frames) EXPECT_NE(atlas.Find(frame), nullptr) << state << ": " << frame;
+        for (const auto& frame : library.Find(state)->frames)
+            EXPECT_NE(atlas.Find(frame), nullptr) << state << ": " << frame;
 }

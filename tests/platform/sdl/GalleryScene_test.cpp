@@ -18,9 +18,11 @@ std::filesystem::path GalleryAssets() {
     std::filesystem::create_directories(dir / "sounds");
     std::filesystem::copy(testing_support::TestArtDir() / "art", dir / "art");
     std::ofstream out(dir / "sounds" / "click.wav", std::ios::binary);
-    const unsigned char header[44] = {'R', 'I', 'F', 'F', 36 + 200, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                      16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1f, 0, 0, 0x80, 0x3e, 0, 0, 2, 0, 16, 0,
-                                      'd', 'a', 't', 'a', 200, 0, 0, 0};  // 8 kHz mono, 100 samples
+    const unsigned char header[44] =
+        {
+            'R', 'I', 'F', 'F', 36 + 200, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+            ' ', 16,  0,   0,   0,        1, 0,   1,   0,   0x40, 0x1f, 0,   0,   0x80, 0x3e,
+            0,   0,   2,   0,   16,       0, 'd', 'a', 't', 'a',  200,  0,   0,   0};  // 8 kHz mono, 100 samples
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     out << std::string(200, '\0');
     return dir;

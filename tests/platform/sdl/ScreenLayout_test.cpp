@@ -26,10 +26,10 @@ TEST_P(ScreenLayoutTest, FitsTheReferencePictureWithBars) {
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
                          ::testing::Values(FitCase{1280, 720, 1, 0, 0, 1280, 720},
                                            FitCase{2560, 1440, 2, 0, 0, 2560, 1440},
-                                           FitCase{1366, 768, 1, 43, 24, 1280, 720},     // whole number, small bars
+                                           FitCase{1366, 768, 1, 43, 24, 1280, 720},       // whole number, small bars
                                            FitCase{2340, 1080, 1.5f, 210, 0, 1920, 1080},  // whole would lose a third
                                            FitCase{1280, 1024, 1, 0, 152, 1280, 720},
-                                           FitCase{640, 360, 0.5f, 0, 0, 640, 360},      // below the reference: shrink
+                                           FitCase{640, 360, 0.5f, 0, 0, 640, 360},  // below the reference: shrink
                                            FitCase{4000, 2160, 3, 80, 0, 3840, 2160}));
 
 TEST(ScreenLayoutMapping, TheMapFillsTheHeightAt100PixelsPerUnit) {

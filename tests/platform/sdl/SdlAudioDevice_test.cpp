@@ -29,8 +29,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
     }
 
 private:

@@ -34,7 +34,8 @@ protected:
         tank->transform().SetRotation(-90);
         Sprite("dot", {0.8f, 0}, 6);
         Sprite("missing_art", {-0.6f, 0}, 6);
-        for (int c = 0; c < 3; ++c) Sprite("steel", {0.24f * c + 0.12f, 0.24f}, 10, true)->color = {0.3f, 0.9f, 0.3f, 0.8f};
+        for (int c = 0; c < 3; ++c)
+            Sprite("steel", {0.24f * c + 0.12f, 0.24f}, 10, true)->color = {0.3f, 0.9f, 0.3f, 0.8f};
         auto* label = world.CreateObject("Score")->AddComponent<TextMesh>();
         label->text = "+100";
         label->color = {1, 1, 0, 1};
@@ -43,7 +44,8 @@ protected:
         auto* canvasObject = world.CreateObject("Canvas");
         canvasObject->AddComponent<Canvas>();
         auto box = [&](const std::string& name, Rect r, GameObject* parent = nullptr) {
-            auto* rect = world.CreateObject(name, &(parent ? parent : canvasObject)->transform())->AddComponent<RectTransform>();
+            auto* rect =
+                world.CreateObject(name, &(parent ? parent : canvasObject)->transform())->AddComponent<RectTransform>();
             rect->Place({0, 0}, {r.xMin, r.yMin}, {r.Width(), r.Height()}, {0, 0});
             return rect;
         };

@@ -26,15 +26,16 @@ TEST_P(DesktopOsBridgeUrls, OnlyWebAndStoreAddressesAreOpenable) {
     EXPECT_EQ(DesktopOsBridge::IsOpenableUrl(GetParam().url), GetParam().openable) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DesktopOsBridgeUrls,
-    ::testing::Values(UrlCase{"https://play.example/store/apps/details?id=com.maker.game", true},
-                      UrlCase{"HTTP://example.org/", true}, UrlCase{"market://details?id=com.maker.game", true},
-                      UrlCase{"https://x/?a=1;rm -rf ~", false}, UrlCase{"https://x/?a=$(id)&b=`id`", true},
-                      UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
-                      UrlCase{"-https://x", false}, UrlCase{"https:///path-only", false}, UrlCase{"https:", false},
-                      UrlCase{"market:", false}, UrlCase{"", false}, UrlCase{"https://x/\nsecond", false},
-                      UrlCase{"ftp://example.org/", false}));
+INSTANTIATE_TEST_SUITE_P(Table, DesktopOsBridgeUrls,
+                         ::testing::Values(UrlCase{"https://play.example/store/apps/details?id=com.maker.game", true},
+                                           UrlCase{"HTTP://example.org/", true},
+                                           UrlCase{"market://details?id=com.maker.game", true},
+                                           UrlCase{"https://x/?a=1;rm -rf ~", false},
+                                           UrlCase{"https://x/?a=$(id)&b=`id`", true},
+                                           UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
+                                           UrlCase{"-https://x", false}, UrlCase{"https:///path-only", false},
+                                           UrlCase{"https:", false}, UrlCase{"market:", false}, UrlCase{"", false},
+                                           UrlCase{"https://x/\nsecond", false}, UrlCase{"ftp://example.org/", false}));
 
 class DesktopOsBridgeOpen : public ::testing::Test {
 protected:
@@ -44,8 +45,8 @@ protected:
         _opener = _dir / "opener";
         _out = _dir / "arguments";
         // Writes the number of arguments and then each argument on its own line.
-        std::ofstream(_opener) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" << _out.string()
-                               << "'\n";
+        std::ofstream(_opener) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '"
+                               << _out.string() << "'\n";
         ::chmod(_opener.c_str(), 0755);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }

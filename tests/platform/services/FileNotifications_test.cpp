@@ -11,15 +11,17 @@ namespace {
 class FileNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("ironmoor-noti-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() / ("ironmoor-noti-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
         _file = _dir / "notifications.json";
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
 
-    FileNotifications Make() { return FileNotifications(_file, [this] { return _now; }); }
+    FileNotifications Make() {
+        return FileNotifications(_file, [this] { return _now; });
+    }
 
     std::filesystem::path _dir, _file;
     int64_t _now = 1'000'000;
@@ -48,9 +50,11 @@ TEST_F(FileNotificationsTest, TheScheduleIsKeptAcrossRestartsUntilCancelled) {
 
 TEST_F(FileNotificationsTest, ADamagedFileReadsAsAnEmptySchedule) {
     std::filesystem::create_directories(_dir);
-    std::ofstream(_file) << R"([{"id": 1, "title": "t"}, "junk", {"id": 2, "title": "a", "text": "b", "dueAt": 5, "icon": "i"})";
+    std::ofstream(_file)
+        << R"([{"id": 1, "title": "t"}, "junk", {"id": 2, "title": "a", "text": "b", "dueAt": 5, "icon": "i"})";
     EXPECT_TRUE(Make().Scheduled().empty());
-    std::ofstream(_file) << R"([{"id": 1, "title": "t"}, "junk", {"id": 2, "title": "a", "text": "b", "dueAt": 5, "icon": "i"}])";
+    std::ofstream(_file)
+        << R"([{"id": 1, "title": "t"}, "junk", {"id": 2, "title": "a", "text": "b", "dueAt": 5, "icon": "i"}])";
     const FileNotifications notifications = Make();
     ASSERT_EQ(notifications.Scheduled().size(), 1u);
     EXPECT_EQ(notifications.Scheduled()[0].id, 2);

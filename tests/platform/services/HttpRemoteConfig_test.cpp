@@ -28,9 +28,9 @@ protected:
         // stop() is ignored until the accept loop runs, so wait for it (bounded, no fixed sleep).
         for (int i = 0; i < 10'000'000 && !_server.is_running(); ++i) std::this_thread::yield();
         ASSERT_TRUE(_server.is_running());
-        _dir = std::filesystem::temp_directory_path() /
-               ("ironmoor-remote-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() / ("ironmoor-remote-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
     }
 

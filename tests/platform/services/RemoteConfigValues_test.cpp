@@ -26,15 +26,16 @@ TEST_P(RemoteConfigConversions, TextConvertsTheSameWayEverywhere) {
     EXPECT_EQ(values.GetBool("p"), c.asBool) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RemoteConfigConversions,
-    ::testing::Values(ConversionCase{"5", 5, 5, false}, ConversionCase{"1", 1, 1, true},
-                      ConversionCase{" -3 ", -3, -3, false}, ConversionCase{"5.9", 5, 5.9, false},
-                      ConversionCase{"-2.5", -2, -2.5, false}, ConversionCase{"4294967297", 4294967297, 4294967297, false},
-                      ConversionCase{"1e30", 0, 1e30, false}, ConversionCase{"12abc", 0, 0, false},
-                      ConversionCase{"", 0, 0, false}, ConversionCase{"TRUE", 0, 0, true},
-                      ConversionCase{"yes", 0, 0, true}, ConversionCase{"false", 0, 0, false},
-                      ConversionCase{"nan", 0, 0, false}, ConversionCase{"24:72:120", 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Table, RemoteConfigConversions,
+                         ::testing::Values(ConversionCase{"5", 5, 5, false}, ConversionCase{"1", 1, 1, true},
+                                           ConversionCase{" -3 ", -3, -3, false}, ConversionCase{"5.9", 5, 5.9, false},
+                                           ConversionCase{"-2.5", -2, -2.5, false},
+                                           ConversionCase{"4294967297", 4294967297, 4294967297, false},
+                                           ConversionCase{"1e30", 0, 1e30, false}, ConversionCase{"12abc", 0, 0, false},
+                                           ConversionCase{"", 0, 0, false}, ConversionCase{"TRUE", 0, 0, true},
+                                           ConversionCase{"yes", 0, 0, true}, ConversionCase{"false", 0, 0, false},
+                                           ConversionCase{"nan", 0, 0, false},
+                                           ConversionCase{"24:72:120", 0, 0, false}));
 
 TEST(RemoteConfigValues, ActivatedValuesHideDefaultsAndUnknownNamesAreEmpty) {
     RemoteConfigValues values;

@@ -37,9 +37,9 @@ TEST(TestAdNetwork, EventsOfADestroyedBannerNeverArriveAndAHandlerMayDestroyIt) 
     network.script.bannerFills = false;
     // The retry pattern of the ad placements: destroy the failed banner from its own handler.
     network.CreateBanner("unit", BannerPosition::Bottom, {.failedToLoad = [&](const std::string&) {
-                                                              ++failures;
-                                                              network.DestroyBanner();
-                                                          }});
+                             ++failures;
+                             network.DestroyBanner();
+                         }});
     network.LoadBanner({});
     network.LoadBanner({});
     network.Deliver();
@@ -88,9 +88,11 @@ TEST(TestAdNetwork, ARewardedVideoRewardsOnlyWhenFinished) {
         std::vector<std::string> events;
         network.SetRewardedVideoEvents({.opened = [&] { events.push_back("opened"); },
                                         .started = [&] { events.push_back("started"); },
-                                        .rewarded = [&](double amount, const std::string& type) {
-                                            events.push_back("rewarded " + std::to_string(int(amount)) + " " + type);
-                                        },
+                                        .rewarded =
+                                            [&](double amount, const std::string& type) {
+                                                events.push_back("rewarded " + std::to_string(int(amount)) + " " +
+                                                                 type);
+                                            },
                                         .closed = [&] { events.push_back("closed"); }});
         network.LoadRewardedVideo({}, "video-unit");
         network.Deliver();

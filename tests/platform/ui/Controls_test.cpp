@@ -30,14 +30,17 @@ TEST_P(ButtonClickTest, ClickRunsTheListenersOnlyWhenTheButtonCanReact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, ButtonClickTest,
-    ::testing::Values(
-        ClickCase{"plain", [](Button&, GameObject&) {}, true},
-        ClickCase{"not_interactable", [](Button& b, GameObject&) { b.interactable = false; }, false},
-        ClickCase{"inactive", [](Button& b, GameObject&) { b.gameObject().SetActive(false); }, false},
-        ClickCase{"parent_inactive", [](Button&, GameObject& g) { g.SetActive(false); }, false},
-        ClickCase{"disabled", [](Button& b, GameObject&) { b.SetEnabled(false); }, false},
-        ClickCase{"group_not_interactable", [](Button&, GameObject& g) { g.GetComponent<CanvasGroup>()->interactable = false; }, false},
-        ClickCase{"group_blocks_nothing", [](Button&, GameObject& g) { g.GetComponent<CanvasGroup>()->blocksRaycasts = false; }, true}),
+    ::testing::Values(ClickCase{"plain", [](Button&, GameObject&) {}, true},
+                      ClickCase{"not_interactable", [](Button& b, GameObject&) { b.interactable = false; }, false},
+                      ClickCase{"inactive", [](Button& b, GameObject&) { b.gameObject().SetActive(false); }, false},
+                      ClickCase{"parent_inactive", [](Button&, GameObject& g) { g.SetActive(false); }, false},
+                      ClickCase{"disabled", [](Button& b, GameObject&) { b.SetEnabled(false); }, false},
+                      ClickCase{"group_not_interactable",
+                                [](Button&, GameObject& g) { g.GetComponent<CanvasGroup>()->interactable = false; },
+                                false},
+                      ClickCase{"group_blocks_nothing",
+                                [](Button&, GameObject& g) { g.GetComponent<CanvasGroup>()->blocksRaycasts = false; },
+                                true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ControlsTest, AListenerMayReplaceTheListenersDuringAClick) {

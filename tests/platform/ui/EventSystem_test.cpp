@@ -3,8 +3,8 @@
 // from the keys, and hotkeys of hold buttons.
 #include <gtest/gtest.h>
 
-#include "support/EngineFixture.h"
 #include "UiFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace platform;
 using testing_support::UiFixture;
@@ -72,13 +72,12 @@ TEST_P(CanvasGroupTest, AGroupDecidesWhetherItsButtonsTakeTheTouch) {
     EXPECT_EQ(below, c.wantBelow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, CanvasGroupTest,
-    ::testing::Values(GroupCase{"open", true, true, true, 1, 0},
-                      GroupCase{"not_interactable", false, true, true, 0, 1},
-                      GroupCase{"no_raycasts", true, false, true, 0, 1},
-                      GroupCase{"disabled_group", false, false, false, 1, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Groups, CanvasGroupTest,
+                         ::testing::Values(GroupCase{"open", true, true, true, 1, 0},
+                                           GroupCase{"not_interactable", false, true, true, 0, 1},
+                                           GroupCase{"no_raycasts", true, false, true, 0, 1},
+                                           GroupCase{"disabled_group", false, false, false, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(EventSystemTest, ANonInteractableButtonNeitherClicksNorLetsTheTouchThrough) {
     int below = 0, locked = 0;

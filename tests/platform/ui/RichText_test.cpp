@@ -21,7 +21,9 @@ TEST(RichTextTest, NestedHexAndBrokenTags) {
     auto lines = ParseRichText("<color=#FF000080>a<color=blue>b</color>c</color></color><b>d<color=nope>e");
     ASSERT_EQ(lines.size(), 1u);
     Color halfRed{1, 0, 0, 128 / 255.0f};
-    EXPECT_EQ(lines[0], (TextLine{{"a", halfRed}, {"b", Color{0, 0, 1, 1}}, {"c", halfRed}, {"<b>d<color=nope>e", std::nullopt}}));
+    EXPECT_EQ(
+        lines[0],
+        (TextLine{{"a", halfRed}, {"b", Color{0, 0, 1, 1}}, {"c", halfRed}, {"<b>d<color=nope>e", std::nullopt}}));
 }
 
 TEST(RichTextTest, EmptyLinesAreKept) {

@@ -27,8 +27,8 @@ int Preview(const mapgen::StageGenerator& generator, int stage) {
     const mapgen::StageMetrics metrics = mapgen::StageMetrics::Measure(shown.Map);
     std::cout << "Stage " << stage << ": " << shown.Motifs << "\n"
               << "steel " << metrics.SteelGroups << ", water " << metrics.WaterGroups << ", trees "
-              << metrics.TreeGroups << ", brick cells " << metrics.BrickCells << ", open lanes "
-              << metrics.OpenLanes << ", repaired tiles " << shown.Repairs << "\n"
+              << metrics.TreeGroups << ", brick cells " << metrics.BrickCells << ", open lanes " << metrics.OpenLanes
+              << ", repaired tiles " << shown.Repairs << "\n"
               << mapgen::StagePreview::Render(shown.Map);
     return 0;
 }
@@ -45,12 +45,11 @@ int WriteAll(const mapgen::StageGenerator& generator, const std::filesystem::pat
             return 1;
         }
     }
-    const mapgen::FolderCheckResult check =
-        mapgen::StageFolderCheck::Run(folder, mapgen::StageGenerator::StageCount);
+    const mapgen::FolderCheckResult check = mapgen::StageFolderCheck::Run(folder, mapgen::StageGenerator::StageCount);
     for (const std::string& line : check.Faults) std::cout << line << "\n";
     if (!check.Passed()) return 1;
-    std::cout << "ironmoor_mapgen: wrote and checked " << check.StagesChecked << " stages in "
-              << folder.string() << "\n";
+    std::cout << "ironmoor_mapgen: wrote and checked " << check.StagesChecked << " stages in " << folder.string()
+              << "\n";
     return 0;
 }
 
@@ -67,7 +66,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, mapgen::StageGenerator::StageCount));
     try {
         app.parse(argc, argv);
-        if (preview == 0 && output.empty()) throw CLI::ValidationError("output", "an output folder or --preview N is needed");
+        if (preview == 0 && output.empty())
+            throw CLI::ValidationError("output", "an output folder or --preview N is needed");
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

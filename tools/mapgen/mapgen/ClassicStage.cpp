@@ -11,32 +11,11 @@ namespace {
 // '.' open, '#' brick tile, 'S' steel, 'T' tree, '~' water, 'n' lower half of bricks,
 // 'u' upper half, '[' left half, ']' right half, 'x' a fixed place (spawn, start, castle).
 constexpr std::array<std::string_view, 26> Drawing{
-    "xx..........x",
-    "xx..........x",
-    ".............",
-    "..#..#..#....",
-    "..#..#..#..#.",
-    "..#..#..#..#.",
-    "..#..#..#..#.",
-    "..#..#..#..#.",
-    "..#..#..#....",
-    ".............",
-    "nnnn..nnnnn..",
-    "............S",
-    "TTT..........",
-    "TTT...###....",
-    "TT....#S#..##",
-    "......###..##",
-    ".............",
-    "..#..#..#....",
-    "..#..#..#..#.",
-    "..#..#..#..#.",
-    "..#.....#....",
-    "..........nnn",
-    ".......].....",
-    ".......]...xx",
-    "TT.....]..xxx",
-    "TT.....]..xxx",
+    "xx..........x", "xx..........x", ".............", "..#..#..#....", "..#..#..#..#.", "..#..#..#..#.",
+    "..#..#..#..#.", "..#..#..#..#.", "..#..#..#....", ".............", "nnnn..nnnnn..", "............S",
+    "TTT..........", "TTT...###....", "TT....#S#..##", "......###..##", ".............", "..#..#..#....",
+    "..#..#..#..#.", "..#..#..#..#.", "..#.....#....", "..........nnn", ".......].....", ".......]...xx",
+    "TT.....]..xxx", "TT.....]..xxx",
 };
 
 }  // namespace
@@ -48,15 +27,15 @@ StageCanvas ClassicStage::Paint() {
         for (int j = 0; j < static_cast<int>(Drawing[i].size()); ++j) {
             const int col = j + StageCanvas::FirstTile;
             switch (Drawing[i][j]) {
-            case '#': canvas.PaintTile(row, col, Ground::Brick); break;
-            case 'S': canvas.PaintTile(row, col, Ground::Steel); break;
-            case '~': canvas.PaintTile(row, col, Ground::Water); break;
-            case 'T': canvas.PaintTree(row, col); break;
-            case 'n': canvas.PaintBrickQuarters(row, col, 0b1100); break;
-            case 'u': canvas.PaintBrickQuarters(row, col, 0b0011); break;
-            case '[': canvas.PaintBrickQuarters(row, col, 0b0101); break;
-            case ']': canvas.PaintBrickQuarters(row, col, 0b1010); break;
-            default: break;
+                case '#': canvas.PaintTile(row, col, Ground::Brick); break;
+                case 'S': canvas.PaintTile(row, col, Ground::Steel); break;
+                case '~': canvas.PaintTile(row, col, Ground::Water); break;
+                case 'T': canvas.PaintTree(row, col); break;
+                case 'n': canvas.PaintBrickQuarters(row, col, 0b1100); break;
+                case 'u': canvas.PaintBrickQuarters(row, col, 0b0011); break;
+                case '[': canvas.PaintBrickQuarters(row, col, 0b0101); break;
+                case ']': canvas.PaintBrickQuarters(row, col, 0b1010); break;
+                default: break;
             }
         }
     }

@@ -13,19 +13,19 @@ constexpr int QuartersRight = 0b1010;
 std::string EdgeMotifs::TopStrip() {
     StageCanvas& canvas = _ctx.Canvas;
     switch (_ctx.Random.Weighted({3, 3, 2, 2})) {
-    case 0: return "";
-    case 1:
-        for (int col : {5, 6, 9, 10}) canvas.PaintBrickQuarters(2, col, QuartersBottom);
-        return "gates";
-    case 2:
-        for (int row : {1, 2})
-            for (int col = 6; col <= 9; ++col) canvas.PaintTree(row, col);
-        return "hedges";
-    default:
-        canvas.PaintTile(2, 7, _ctx.Accent());
-        canvas.PaintTile(2, 8, Ground::Brick);
-        canvas.PaintBrickQuarters(1, 7, QuartersBottom);
-        return "posts";
+        case 0: return "";
+        case 1:
+            for (int col : {5, 6, 9, 10}) canvas.PaintBrickQuarters(2, col, QuartersBottom);
+            return "gates";
+        case 2:
+            for (int row : {1, 2})
+                for (int col = 6; col <= 9; ++col) canvas.PaintTree(row, col);
+            return "hedges";
+        default:
+            canvas.PaintTile(2, 7, _ctx.Accent());
+            canvas.PaintTile(2, 8, Ground::Brick);
+            canvas.PaintBrickQuarters(1, 7, QuartersBottom);
+            return "posts";
     }
 }
 
@@ -43,41 +43,42 @@ std::string EdgeMotifs::CastleApproach() {
     const int style = random.Weighted({3, 3, 2, 2, 2});
     if (random.Chance(700)) Roof();
     switch (style) {
-    case 0:
-        // Guard walls: short brick walls either side of the start, closing the flanks.
-        for (int row = 23; row <= 26; ++row) canvas.PaintBrickQuarters(row, 8, QuartersRight);
-        canvas.PaintBrickQuarters(22, 7, QuartersBottom);
-        canvas.PaintBrickQuarters(22, 8, QuartersBottom);
-        if (random.Chance(_ctx.Palette.SteelPermille)) canvas.PaintTile(23, 8, Ground::Steel);
-        return "guard-walls";
-    case 1:
-        for (int col : {2, 3, 5, 6})
-            for (int row : {23, 24}) canvas.PaintTile(row, col, Ground::Brick);
-        if (random.Chance(_ctx.Palette.SteelPermille)) canvas.PaintTile(23, 6, Ground::Steel);
-        if (_ctx.TreeHere())
-            for (int col = 1; col <= 6; ++col) canvas.PaintTree(26, col);
-        return "bastions";
-    case 2:
-        for (int row = 23; row <= 26; ++row)
-            for (int col = 1; col <= 4 - (row - 23) / 2; ++col) canvas.PaintTree(row, col);
-        for (int col = 5; col <= 9; ++col) canvas.PaintBrickQuarters(22, col, QuartersTop);
-        return "hedgerow";
-    case 3: {
-        const bool water = random.Chance(_ctx.Palette.RiverPermille);
-        for (int row = 24; row <= 25; ++row)
-            for (int col = 3; col <= 5; ++col) canvas.PaintTile(row, col, water ? Ground::StillWater : Ground::Brick);
-        for (int col = 2; col <= 6; ++col) canvas.PaintTree(23, col);
-        for (int col = 7; col <= 9; ++col) canvas.PaintBrickQuarters(22, col, QuartersBottom);
-        return water ? "moat" : "yard";
-    }
-    default:
-        for (int col = 1; col <= 9; ++col)
-            if (col != 4 && col != 5) canvas.PaintTile(22, col, Ground::Brick);
-        if (random.Chance(_ctx.Palette.SteelPermille)) {
-            canvas.PaintTile(22, 3, Ground::Steel);
-            canvas.PaintTile(22, 6, Ground::Steel);
+        case 0:
+            // Guard walls: short brick walls either side of the start, closing the flanks.
+            for (int row = 23; row <= 26; ++row) canvas.PaintBrickQuarters(row, 8, QuartersRight);
+            canvas.PaintBrickQuarters(22, 7, QuartersBottom);
+            canvas.PaintBrickQuarters(22, 8, QuartersBottom);
+            if (random.Chance(_ctx.Palette.SteelPermille)) canvas.PaintTile(23, 8, Ground::Steel);
+            return "guard-walls";
+        case 1:
+            for (int col : {2, 3, 5, 6})
+                for (int row : {23, 24}) canvas.PaintTile(row, col, Ground::Brick);
+            if (random.Chance(_ctx.Palette.SteelPermille)) canvas.PaintTile(23, 6, Ground::Steel);
+            if (_ctx.TreeHere())
+                for (int col = 1; col <= 6; ++col) canvas.PaintTree(26, col);
+            return "bastions";
+        case 2:
+            for (int row = 23; row <= 26; ++row)
+                for (int col = 1; col <= 4 - (row - 23) / 2; ++col) canvas.PaintTree(row, col);
+            for (int col = 5; col <= 9; ++col) canvas.PaintBrickQuarters(22, col, QuartersTop);
+            return "hedgerow";
+        case 3: {
+            const bool water = random.Chance(_ctx.Palette.RiverPermille);
+            for (int row = 24; row <= 25; ++row)
+                for (int col = 3; col <= 5; ++col)
+                    canvas.PaintTile(row, col, water ? Ground::StillWater : Ground::Brick);
+            for (int col = 2; col <= 6; ++col) canvas.PaintTree(23, col);
+            for (int col = 7; col <= 9; ++col) canvas.PaintBrickQuarters(22, col, QuartersBottom);
+            return water ? "moat" : "yard";
         }
-        return "trench";
+        default:
+            for (int col = 1; col <= 9; ++col)
+                if (col != 4 && col != 5) canvas.PaintTile(22, col, Ground::Brick);
+            if (random.Chance(_ctx.Palette.SteelPermille)) {
+                canvas.PaintTile(22, 3, Ground::Steel);
+                canvas.PaintTile(22, 6, Ground::Steel);
+            }
+            return "trench";
     }
 }
 

@@ -21,8 +21,7 @@ StageCanvas::StageCanvas() {
     for (int row = 0; row < Tiles; ++row) {
         for (int col = 0; col < Tiles; ++col) {
             bool reserved = !InsideField(row, col) || TileTouches(row, col, CastleWithWall) ||
-                            TileTouches(row, col, PlayerArea()) ||
-                            TileTouches(row, col, MirrorRect(PlayerArea()));
+                            TileTouches(row, col, PlayerArea()) || TileTouches(row, col, MirrorRect(PlayerArea()));
             for (int spawn = 0; spawn < static_cast<int>(EnemySpawns.size()); ++spawn)
                 reserved = reserved || TileTouches(row, col, EnemyArea(spawn));
             _reserved[TileIndex(row, col)] = reserved;
@@ -41,9 +40,7 @@ void StageCanvas::KeepOpen(int row, int col) {
     _open[TileIndex(row, MirrorTile(col))] = true;
 }
 
-bool StageCanvas::KeptOpen(int row, int col) const {
-    return InsideField(row, col) && _open[TileIndex(row, col)];
-}
+bool StageCanvas::KeptOpen(int row, int col) const { return InsideField(row, col) && _open[TileIndex(row, col)]; }
 
 bool StageCanvas::AnyKeptOpen(const TileRect& rect) const {
     for (int row = rect.Top; row <= rect.Bottom; ++row)
@@ -128,17 +125,14 @@ StageMap StageCanvas::Build() const {
         for (int col = 0; col < Tiles; ++col) {
             if (TreeAt(row, col)) map.SetGroup(StageLayer::Tree, 2 * row, 2 * col, TreeBase);
             switch (TileGround(row, col)) {
-            case Ground::Steel: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, SteelBase); continue;
-            case Ground::Water: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, WaterBase); continue;
-            case Ground::StillWater:
-                map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, StillWaterBase);
-                continue;
-            default: break;
+                case Ground::Steel: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, SteelBase); continue;
+                case Ground::Water: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, WaterBase); continue;
+                case Ground::StillWater: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, StillWaterBase); continue;
+                default: break;
             }
             for (int dr = 0; dr < 2; ++dr)
                 for (int dc = 0; dc < 2; ++dc)
-                    if (GroundAt(2 * row + dr, 2 * col + dc) == Ground::Brick)
-                        map.SetBrick(2 * row + dr, 2 * col + dc);
+                    if (GroundAt(2 * row + dr, 2 * col + dc) == Ground::Brick) map.SetBrick(2 * row + dr, 2 * col + dc);
         }
     }
     for (const Cell& anchor : RingAnchors) {

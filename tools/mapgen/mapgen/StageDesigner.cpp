@@ -24,32 +24,32 @@ constexpr std::array<std::array<Motif, 4>, 5> Themes{{
     {Motif::Walls, Motif::Pillars, Motif::Studs, Motif::ZigZag},
 }};
 
-constexpr std::array<Motif, 12> AnyMotif{Motif::Pillars, Motif::Walls,   Motif::ZigZag, Motif::Stairs,
-                                          Motif::Checker, Motif::Bases,   Motif::Bunkers, Motif::Rings,
-                                          Motif::Crosses, Motif::Studs,   Motif::Groves, Motif::Ponds};
+constexpr std::array<Motif, 12> AnyMotif{Motif::Pillars, Motif::Walls, Motif::ZigZag,  Motif::Stairs,
+                                         Motif::Checker, Motif::Bases, Motif::Bunkers, Motif::Rings,
+                                         Motif::Crosses, Motif::Studs, Motif::Groves,  Motif::Ponds};
 
 // Motifs that still look right stretched over the whole field.
 constexpr std::array<Motif, 7> FieldMotifs{Motif::Pillars, Motif::Checker, Motif::Stairs, Motif::ZigZag,
-                                            Motif::Rings,   Motif::Bases,   Motif::Studs};
+                                           Motif::Rings,   Motif::Bases,   Motif::Studs};
 
 void PaintMotif(Motif motif, const TileRect& rect, MotifContext& ctx) {
     LineMotifs lines(ctx);
     BlockMotifs blocks(ctx);
     NatureMotifs nature(ctx);
     switch (motif) {
-    case Motif::Pillars: lines.Pillars(rect); break;
-    case Motif::Walls: lines.Walls(rect); break;
-    case Motif::ZigZag: lines.ZigZag(rect); break;
-    case Motif::Stairs: lines.Stairs(rect); break;
-    case Motif::Checker: lines.Checker(rect); break;
-    case Motif::Bases: blocks.Bases(rect); break;
-    case Motif::Bunkers: blocks.Bunkers(rect); break;
-    case Motif::Rings: blocks.Rings(rect); break;
-    case Motif::Crosses: blocks.Crosses(rect); break;
-    case Motif::Studs: blocks.Studs(rect); break;
-    case Motif::Groves: nature.Groves(rect); break;
-    case Motif::Ponds: nature.Ponds(rect); break;
-    case Motif::River: nature.River(rect); break;
+        case Motif::Pillars: lines.Pillars(rect); break;
+        case Motif::Walls: lines.Walls(rect); break;
+        case Motif::ZigZag: lines.ZigZag(rect); break;
+        case Motif::Stairs: lines.Stairs(rect); break;
+        case Motif::Checker: lines.Checker(rect); break;
+        case Motif::Bases: blocks.Bases(rect); break;
+        case Motif::Bunkers: blocks.Bunkers(rect); break;
+        case Motif::Rings: blocks.Rings(rect); break;
+        case Motif::Crosses: blocks.Crosses(rect); break;
+        case Motif::Studs: blocks.Studs(rect); break;
+        case Motif::Groves: nature.Groves(rect); break;
+        case Motif::Ponds: nature.Ponds(rect); break;
+        case Motif::River: nature.River(rect); break;
     }
 }
 
@@ -114,19 +114,19 @@ void AddLateGroves(MotifContext& ctx, int top, int bottom) {
 
 const char* MotifName(Motif motif) {
     switch (motif) {
-    case Motif::Pillars: return "pillars";
-    case Motif::Walls: return "walls";
-    case Motif::ZigZag: return "zigzag";
-    case Motif::Stairs: return "stairs";
-    case Motif::Checker: return "checker";
-    case Motif::Bases: return "bases";
-    case Motif::Bunkers: return "bunkers";
-    case Motif::Rings: return "rings";
-    case Motif::Crosses: return "crosses";
-    case Motif::Studs: return "studs";
-    case Motif::Groves: return "groves";
-    case Motif::Ponds: return "ponds";
-    case Motif::River: return "river";
+        case Motif::Pillars: return "pillars";
+        case Motif::Walls: return "walls";
+        case Motif::ZigZag: return "zigzag";
+        case Motif::Stairs: return "stairs";
+        case Motif::Checker: return "checker";
+        case Motif::Bases: return "bases";
+        case Motif::Bunkers: return "bunkers";
+        case Motif::Rings: return "rings";
+        case Motif::Crosses: return "crosses";
+        case Motif::Studs: return "studs";
+        case Motif::Groves: return "groves";
+        case Motif::Ponds: return "ponds";
+        case Motif::River: return "river";
     }
     return "?";
 }
@@ -154,7 +154,8 @@ std::vector<StageDesigner::Band> StageDesigner::PlanBands(const StagePalette& pa
             kind = FieldMotifs[random.Below(static_cast<int>(FieldMotifs.size()))];
         } else {
             do {
-                kind = random.Chance(750) ? theme[random.Below(4)] : AnyMotif[random.Below(static_cast<int>(AnyMotif.size()))];
+                kind = random.Chance(750) ? theme[random.Below(4)]
+                                          : AnyMotif[random.Below(static_cast<int>(AnyMotif.size()))];
                 // Ponds are water: they come with the river's odds.
                 if (kind == Motif::Ponds && !random.Chance(palette.RiverPermille)) kind = Motif::Groves;
             } while (!bands.empty() && bands.back().Kind == kind);
@@ -172,8 +173,8 @@ std::vector<StageDesigner::Band> StageDesigner::PlanBands(const StagePalette& pa
 
 StageDesign StageDesigner::Design(int stage, std::uint64_t seed, int attempt) {
     const StagePalette palette = StagePalette::ForStage(stage);
-    const std::uint64_t stageSeed = StageRandom::MixSeed(
-        {seed, static_cast<std::uint64_t>(palette.Stage), static_cast<std::uint64_t>(attempt)});
+    const std::uint64_t stageSeed =
+        StageRandom::MixSeed({seed, static_cast<std::uint64_t>(palette.Stage), static_cast<std::uint64_t>(attempt)});
     // Painted twice: a first time to see where the motifs leave room for the side lanes, then
     // for real with those lanes kept, so pieces standing in them are left out whole.
     int sideCol = 0;

@@ -17,7 +17,21 @@
 
 namespace mapgen {
 
-enum class Motif { Pillars, Walls, ZigZag, Stairs, Checker, Bases, Bunkers, Rings, Crosses, Studs, Groves, Ponds, River };
+enum class Motif {
+    Pillars,
+    Walls,
+    ZigZag,
+    Stairs,
+    Checker,
+    Bases,
+    Bunkers,
+    Rings,
+    Crosses,
+    Studs,
+    Groves,
+    Ponds,
+    River
+};
 
 const char* MotifName(Motif motif);
 

@@ -28,8 +28,8 @@ void AppendLayer(std::string& out, const StageMap& map, StageLayer layer, int id
 std::string Quoted(const std::string& text) { return json(text).dump(); }
 
 // Compares one key of an object with its expected value and records a fault when it differs.
-void Expect(const json& object, const char* key, const json& expected, const std::string& where,
-            FaultKind kind, StageFaults& faults) {
+void Expect(const json& object, const char* key, const json& expected, const std::string& where, FaultKind kind,
+            StageFaults& faults) {
     const auto it = object.find(key);
     if (it == object.end()) {
         faults.push_back({kind, where + "\"" + key + "\" is missing (expected " + expected.dump() + ")"});
@@ -57,8 +57,7 @@ void ReadHeader(const json& root, StageFaults& faults) {
     ExpectString(root, "tiledversion", faults);
     const auto tilesets = root.find("tilesets");
     const json expectedTileset = {{"firstgid", 1}, {"source", TilesetSource}};
-    if (tilesets == root.end() || !tilesets->is_array() || tilesets->size() != 1 ||
-        (*tilesets)[0] != expectedTileset)
+    if (tilesets == root.end() || !tilesets->is_array() || tilesets->size() != 1 || (*tilesets)[0] != expectedTileset)
         faults.push_back({FaultKind::BadHeader, "\"tilesets\" must be [" + expectedTileset.dump() + "]"});
 }
 
@@ -88,8 +87,8 @@ void ReadLayer(const json& layer, StageLayer which, StageMap& map, StageFaults& 
     for (std::size_t i = 0; i < data->size(); ++i) {
         const json& value = (*data)[i];
         if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 1 << 20) {
-            faults.push_back({FaultKind::BadLayer, where + "\"data\" entry " + std::to_string(i) +
-                                                       " is " + value.dump() + ", not a tile value"});
+            faults.push_back({FaultKind::BadLayer, where + "\"data\" entry " + std::to_string(i) + " is " +
+                                                       value.dump() + ", not a tile value"});
             return;
         }
     }
@@ -106,10 +105,10 @@ std::string StageDocument::Write(const StageMap& map, const StageProperties& pro
     out += " \"orientation\": \"orthogonal\", \"renderorder\": \"right-down\", \"infinite\": false,\n";
     out += " \"width\": 56, \"height\": 56, \"tilewidth\": 4, \"tileheight\": 4,\n";
     out += " \"compressionlevel\": -1, \"nextlayerid\": 4, \"nextobjectid\": 1,\n";
-    out += " \"properties\": [{\"name\": \"motifs\", \"type\": \"string\", \"value\": " +
-           Quoted(properties.Motifs) + "},\n";
-    out += "                {\"name\": \"stage\", \"type\": \"int\", \"value\": " +
-           std::to_string(properties.Stage) + "}],\n";
+    out += " \"properties\": [{\"name\": \"motifs\", \"type\": \"string\", \"value\": " + Quoted(properties.Motifs) +
+           "},\n";
+    out += "                {\"name\": \"stage\", \"type\": \"int\", \"value\": " + std::to_string(properties.Stage) +
+           "}],\n";
     out += " \"tilesets\": [{\"firstgid\": 1, \"source\": \"" + std::string(TilesetSource) + "\"}],\n";
     out += " \"layers\": [\n";
     AppendLayer(out, map, StageLayer::Terrain, 1, false);
@@ -146,8 +145,8 @@ StageFaults StageDocument::Read(std::string_view text, StageMap& map) {
         if (seen == 0)
             faults.push_back({FaultKind::MissingLayer, std::string("layer \"") + LayerName(which) + "\" is missing"});
         if (seen > 1)
-            faults.push_back({FaultKind::BadLayer, std::string("layer \"") + LayerName(which) +
-                                                       "\" appears " + std::to_string(seen) +
+            faults.push_back({FaultKind::BadLayer, std::string("layer \"") + LayerName(which) + "\" appears " +
+                                                       std::to_string(seen) +
                                                        " times (the game would build it again)"});
     }
     return faults;

@@ -83,7 +83,8 @@ FolderCheckResult StageFolderCheck::Run(const std::filesystem::path& folder, int
     }
     for (int stage = 1; stage <= expectedStages; ++stage)
         if (!files.count(stage))
-            report(stage, {FaultKind::MissingStage, "missing (expected Map1.json to " + FileName(expectedStages) + ")"});
+            report(stage,
+                   {FaultKind::MissingStage, "missing (expected Map1.json to " + FileName(expectedStages) + ")"});
     return result;
 }
 

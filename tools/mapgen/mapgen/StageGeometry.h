@@ -41,9 +41,7 @@ struct CellRect {
 };
 
 constexpr int CellIndex(int row, int col) { return row * MapSize + col; }
-constexpr bool InsideMap(int row, int col) {
-    return row >= 0 && row < MapSize && col >= 0 && col < MapSize;
-}
+constexpr bool InsideMap(int row, int col) { return row >= 0 && row < MapSize && col >= 0 && col < MapSize; }
 constexpr bool InFrame(int row, int col) {
     return row < FieldFirst || row > FieldLast || col < FieldFirst || col > FieldLast;
 }
@@ -59,9 +57,7 @@ inline constexpr std::array<Cell, 8> RingAnchors{
 inline constexpr CellRect CastleWithWall{48, 24, 53, 31};
 
 // A 2 x 2 tank block named by its top-left cell.
-constexpr CellRect TankCells(Cell topLeft) {
-    return {topLeft.Row, topLeft.Col, topLeft.Row + 1, topLeft.Col + 1};
-}
+constexpr CellRect TankCells(Cell topLeft) { return {topLeft.Row, topLeft.Col, topLeft.Row + 1, topLeft.Col + 1}; }
 
 inline constexpr Cell PlayerStart{51, 21};
 inline constexpr std::array<Cell, 3> EnemySpawns{{{3, 3}, {3, 27}, {3, 51}}};

@@ -15,8 +15,7 @@
 namespace mapgen {
 
 enum class StageLayer { Terrain = 0, Tree = 1, RockProtect = 2 };
-inline constexpr std::array<StageLayer, 3> AllLayers{StageLayer::Terrain, StageLayer::Tree,
-                                                     StageLayer::RockProtect};
+inline constexpr std::array<StageLayer, 3> AllLayers{StageLayer::Terrain, StageLayer::Tree, StageLayer::RockProtect};
 // The layer's name as it appears in the map file.
 const char* LayerName(StageLayer layer);
 

@@ -9,13 +9,13 @@ namespace mapgen {
 
 struct StagePalette {
     int Stage = 1;
-    int Level = 0;            // 0 for stage 1 up to 99 for stage 100
-    int SteelPermille = 0;    // chance that a motif's accent pieces are steel instead of bricks
-    int RiverPermille = 0;    // chance that the stage gets a river band
-    int TreePermille = 0;     // chance of tree pieces (groves, river banks, hedges)
-    int Density = 0;          // 0 to 3: tighter spacing of motif pieces
-    int OpenLanes = 0;        // 3: centre and side lanes, 2: side lanes, 1: centre lane, 0: none
-    bool BandGaps = true;     // open rows left between the bands of motifs
+    int Level = 0;          // 0 for stage 1 up to 99 for stage 100
+    int SteelPermille = 0;  // chance that a motif's accent pieces are steel instead of bricks
+    int RiverPermille = 0;  // chance that the stage gets a river band
+    int TreePermille = 0;   // chance of tree pieces (groves, river banks, hedges)
+    int Density = 0;        // 0 to 3: tighter spacing of motif pieces
+    int OpenLanes = 0;      // 3: centre and side lanes, 2: side lanes, 1: centre lane, 0: none
+    bool BandGaps = true;   // open rows left between the bands of motifs
 
     static StagePalette ForStage(int stage);
 };

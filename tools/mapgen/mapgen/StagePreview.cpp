@@ -10,11 +10,11 @@ char Symbol(const StageMap& map, int row, int col) {
     const TileKind terrain = map.Terrain(row, col);
     if (map.HasTree(row, col)) return terrain == TileKind::Empty ? 'T' : '%';
     switch (terrain) {
-    case TileKind::Brick: return '#';
-    case TileKind::Steel: return '@';
-    case TileKind::Water: return '~';
-    case TileKind::Unknown: return '?';
-    default: break;
+        case TileKind::Brick: return '#';
+        case TileKind::Steel: return '@';
+        case TileKind::Water: return '~';
+        case TileKind::Unknown: return '?';
+        default: break;
     }
     if (TankCells(PlayerStart).Contains(row, col)) return 'P';
     for (const Cell& spawn : EnemySpawns)

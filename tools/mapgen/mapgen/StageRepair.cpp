@@ -17,8 +17,7 @@ constexpr int Forbidden = std::numeric_limits<int>::max();
 // Cost of putting a tank block at `p`: one per steel or water tile it would have to turn into
 // bricks; forbidden on the frame and the castle.
 int StandCost(const StageMap& map, Cell p) {
-    if (p.Row < FieldFirst || p.Col < FieldFirst || p.Row + 1 > FieldLast || p.Col + 1 > FieldLast)
-        return Forbidden;
+    if (p.Row < FieldFirst || p.Col < FieldFirst || p.Row + 1 > FieldLast || p.Col + 1 > FieldLast) return Forbidden;
     int cost = 0;
     for (int dr = 0; dr < 2; ++dr) {
         for (int dc = 0; dc < 2; ++dc) {

@@ -43,9 +43,9 @@ void ScanRect(const CellRect& rect, const std::function<void(int, int)>& visit) 
 
 TileKind KindIn(StageLayer layer, int value) {
     switch (layer) {
-    case StageLayer::Terrain: return TerrainKind(value);
-    case StageLayer::Tree: return TreeKind(value);
-    case StageLayer::RockProtect: return RingKind(value);
+        case StageLayer::Terrain: return TerrainKind(value);
+        case StageLayer::Tree: return TreeKind(value);
+        case StageLayer::RockProtect: return RingKind(value);
     }
     return TileKind::Unknown;
 }
@@ -56,9 +56,9 @@ int GroupBaseOf(StageLayer layer, int value, int rowInGroup, int colInGroup) {
     const int base = value - GroupValue(0, rowInGroup, colInGroup);
     std::array<int, 3> bases{};
     switch (layer) {
-    case StageLayer::Terrain: bases = {SteelBase, WaterBase, StillWaterBase}; break;
-    case StageLayer::Tree: bases = {TreeBase, TreeBase, TreeBase}; break;
-    case StageLayer::RockProtect: bases = {SteelBase, SteelBase, SteelBase}; break;
+        case StageLayer::Terrain: bases = {SteelBase, WaterBase, StillWaterBase}; break;
+        case StageLayer::Tree: bases = {TreeBase, TreeBase, TreeBase}; break;
+        case StageLayer::RockProtect: bases = {SteelBase, SteelBase, SteelBase}; break;
     }
     for (int candidate : bases)
         if (candidate == base) return base;
@@ -125,8 +125,7 @@ void StageValidator::CheckGroups(const StageMap& map, StageFaults& faults) {
                     }
         });
         const std::string name = LayerName(layer);
-        broken.Report(faults, FaultKind::BrokenGroup,
-                      name + ": 2x2 groups not whole or not on an even row and column");
+        broken.Report(faults, FaultKind::BrokenGroup, name + ": 2x2 groups not whole or not on an even row and column");
         misplacedBricks.Report(faults, FaultKind::BrokenGroup,
                                name + ": brick quarters that do not match their cell (9 10 / 23 24)");
     }
@@ -162,21 +161,19 @@ void StageValidator::CheckRing(const StageMap& map, StageFaults& faults) {
     auto wholeSteel = [&](const Cell& anchor) {
         for (int dr = 0; dr < 2; ++dr)
             for (int dc = 0; dc < 2; ++dc)
-                if (map.At(StageLayer::RockProtect, anchor.Row + dr, anchor.Col + dc) !=
-                    GroupValue(SteelBase, dr, dc))
+                if (map.At(StageLayer::RockProtect, anchor.Row + dr, anchor.Col + dc) != GroupValue(SteelBase, dr, dc))
                     return false;
         return true;
     };
     for (const Cell& anchor : RingAnchors) {
         if (!wholeSteel(anchor))
-            faults.push_back({FaultKind::RingMismatch, "RockProtect: ring group at " +
-                                                           CellText(anchor.Row, anchor.Col) +
-                                                           " is not the steel 11 12 / 25 26"});
+            faults.push_back(
+                {FaultKind::RingMismatch,
+                 "RockProtect: ring group at " + CellText(anchor.Row, anchor.Col) + " is not the steel 11 12 / 25 26"});
     }
     CellTally extra;
     ScanRect({0, 0, MapSize - 1, MapSize - 1}, [&](int row, int col) {
-        if (map.At(StageLayer::RockProtect, row, col) != 0 && !IsRingAnchor(row & ~1, col & ~1))
-            extra.Add(row, col);
+        if (map.At(StageLayer::RockProtect, row, col) != 0 && !IsRingAnchor(row & ~1, col & ~1)) extra.Add(row, col);
     });
     extra.Report(faults, FaultKind::RingMismatch, "RockProtect: tiles outside the eight ring groups");
 }

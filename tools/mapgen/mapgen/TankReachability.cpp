@@ -8,9 +8,7 @@ namespace {
 
 constexpr std::array<Cell, 4> StepDirections{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
-bool ValidPosition(Cell p) {
-    return p.Row >= 0 && p.Col >= 0 && p.Row + 1 < MapSize && p.Col + 1 < MapSize;
-}
+bool ValidPosition(Cell p) { return p.Row >= 0 && p.Col >= 0 && p.Row + 1 < MapSize && p.Col + 1 < MapSize; }
 
 }  // namespace
 
@@ -28,16 +26,14 @@ bool TankReachability::CanStand(const StageMap& map, Cell p) {
 bool TankReachability::TouchesCastleWall(Cell p) {
     for (int row = p.Row - 1; row <= p.Row + 2; ++row) {
         for (int col = p.Col - 1; col <= p.Col + 2; ++col) {
-            const bool corner = (row == p.Row - 1 || row == p.Row + 2) &&
-                                (col == p.Col - 1 || col == p.Col + 2);
+            const bool corner = (row == p.Row - 1 || row == p.Row + 2) && (col == p.Col - 1 || col == p.Col + 2);
             if (!corner && InCastleWall(row, col)) return true;
         }
     }
     return false;
 }
 
-TankReachability::TankReachability(const StageMap& map, Cell start, int step)
-    : _reached(CellCount, 0) {
+TankReachability::TankReachability(const StageMap& map, Cell start, int step) : _reached(CellCount, 0) {
     if (!CanStand(map, start)) return;
     std::vector<Cell> frontier{start};
     _reached[CellIndex(start.Row, start.Col)] = 1;
@@ -60,9 +56,7 @@ TankReachability::TankReachability(const StageMap& map, Cell start, int step)
     }
 }
 
-bool TankReachability::Reached(Cell p) const {
-    return ValidPosition(p) && _reached[CellIndex(p.Row, p.Col)] != 0;
-}
+bool TankReachability::Reached(Cell p) const { return ValidPosition(p) && _reached[CellIndex(p.Row, p.Col)] != 0; }
 
 bool TankReachability::ReachesCastleWall() const {
     for (int row = 0; row + 1 < MapSize; ++row)

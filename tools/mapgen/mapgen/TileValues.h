@@ -26,8 +26,7 @@ constexpr int BrickValueAt(int row, int col) { return GroupValue(BrickBase, row 
 
 // True when `value` is one of the four values of the group starting at `base`.
 constexpr bool InGroup(int value, int base) {
-    return value == base || value == base + 1 || value == base + SheetWidth ||
-           value == base + SheetWidth + 1;
+    return value == base || value == base + 1 || value == base + SheetWidth || value == base + SheetWidth + 1;
 }
 
 // What a value means in the "Terrain" layer.
