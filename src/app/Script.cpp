@@ -47,6 +47,19 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
             line.kind = ScriptLine::Kind::Key;
             line.key = *key;
             line.down = j["down"].get<bool>();
+        } else if (j.contains("pad")) {
+            auto button =
+                j["pad"].is_string() ? platform::PadButtonFromName(j["pad"].get<std::string>()) : std::nullopt;
+            if (!button) return fail("unknown gamepad button");
+            if (!j.contains("down") || !j["down"].is_boolean()) return fail("a pad line needs \"down\": true or false");
+            line.kind = ScriptLine::Kind::Pad;
+            line.pad = *button;
+            line.down = j["down"].get<bool>();
+        } else if (j.contains("stick")) {
+            auto v = vec2(j["stick"]);
+            if (!v) return fail("\"stick\" is [x, y]");
+            line.kind = ScriptLine::Kind::Stick;
+            line.vec = *v;
         } else if (j.contains("axis")) {
             auto v = vec2(j["axis"]);
             if (!v) return fail("\"axis\" is [x, y]");
@@ -63,7 +76,7 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
             line.kind = ScriptLine::Kind::Screenshot;
             line.text = j["screenshot"].get<std::string>();
         } else {
-            return fail("expected one of tap, key, axis, pointer, screenshot");
+            return fail("expected one of tap, key, pad, stick, axis, pointer, screenshot");
         }
         script._lines.push_back(std::move(line));
     }
@@ -95,6 +108,8 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
                 if (!TapUiObject(world, line.text)) platform::LogWarning("script: nothing to tap named " + line.text);
                 break;
             case ScriptLine::Kind::Key: world.InputState().QueueKey(line.key, line.down); break;
+            case ScriptLine::Kind::Pad: world.InputState().QueuePadButton(line.pad, line.down); break;
+            case ScriptLine::Kind::Stick: world.InputState().QueueStick(line.vec); break;
             case ScriptLine::Kind::Axis:
                 _axis = line.vec;
                 if (line.vec.x == 0 && line.vec.y == 0) {

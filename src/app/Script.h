@@ -2,6 +2,10 @@
 //
 //   {"t": 1.5, "tap": "buttonStart"}            press and release on that UI object's centre
 //   {"t": 2, "key": "Space", "down": true}      a key goes down (or up)
+//   {"t": 2, "pad": "A", "down": true}          a gamepad button goes down (or up): A, B, Back,
+//                                                 Start, DPadUp, DPadDown, DPadLeft, DPadRight
+//   {"t": 2, "stick": [0, 1]}                    the gamepad's left stick (x right, y up, -1..1)
+//                                                 until the next stick line
 //   {"t": 2, "axis": [0, 1]}                     deflect the joystick until the next axis line
 //   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0);
 //                                                 down again while down moves it (a drag)
@@ -26,9 +30,10 @@ namespace app {
 
 struct ScriptLine {
     double t = 0;
-    enum class Kind { Tap, Key, Axis, Pointer, Screenshot } kind = Kind::Tap;
+    enum class Kind { Tap, Key, Axis, Pointer, Screenshot, Pad, Stick } kind = Kind::Tap;
     std::string text;  // tap target or screenshot file
     platform::Key key = platform::Key::Space;
+    platform::PadButton pad = platform::PadButton::A;
     bool down = false;
     platform::Vec2 vec;
 };

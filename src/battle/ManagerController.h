@@ -111,6 +111,8 @@ public:
     // Level start: the tank's lives, the banner, the map, the boost panel.
     void Start() override;
     void OnDestroy() override;
+    // The back key (Escape, a pad's B or Back) and P pause a battle in play.
+    void Update() override;
 
     // --- map (ManagerControllerMap.cpp) ------------------------------------------------------
     // Reads "Maps/Map<map>" and builds it; a bad map logs one error and loads "State".
@@ -150,6 +152,8 @@ public:
 
     // --- buttons (ManagerControllerButtons.cpp) ------------------------------------------------
     void ButtonPauseClick();
+    // In play and not paused: what the pause keys and a lost window focus need.
+    bool CanPause() const;
     // Shows SoundOn or SoundOff on ButtonSound (and stops the start tune when sound is on).
     void RefreshSoundButton();
     void ButtonSoundClick();

@@ -14,6 +14,7 @@
 #include "combat/Player.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
@@ -36,6 +37,17 @@ void ManagerController::ButtonPauseClick() {
     world().SetTimeScale(0);
     if (auto* popup = GamePopup.Get()) popup->ShowPause();
     RefreshSoundButton();
+}
+
+bool ManagerController::CanPause() const { return GameState == 0 && world().TimeScale() > 0; }
+
+void ManagerController::Update() {
+    auto& input = world().InputState();
+    if (!input.GetKeyDown(platform::Key::Escape) && !input.GetKeyDown(platform::Key::P)) return;
+    if (!CanPause()) return;
+    input.Consume(platform::Key::Escape);
+    input.Consume(platform::Key::P);
+    ButtonPauseClick();
 }
 
 void ManagerController::RefreshSoundButton() {

@@ -2,15 +2,19 @@
 // not interactable) and checked once more on the tap itself.
 #include "frontend/ItemLevel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
+#include "platform/TweenSystem.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
+#include "settings/GameConst.h"
 
 void ItemLevel::Start() {
     if (auto* button = buttonLevel.Get()) {
@@ -18,6 +22,9 @@ void ItemLevel::Start() {
         button->AddListener([self] {
             if (auto* item = self.Get()) item->LevelClick();
         });
+        button->onRefused = [self] {
+            if (auto* item = self.Get()) item->Shake();
+        };
     }
 }
 
@@ -28,7 +35,10 @@ void ItemLevel::SetLevel(int level, int currentLevel) {
     bool locked = CurrentLevel < level;
     if (auto* lock = objectLock.Get()) lock->SetActive(locked);
     if (auto* face = imageLevel.Get()) face->sprite = locked ? spriteLock : spriteUnlock;
-    if (auto* button = buttonLevel.Get()) button->interactable = !locked;
+    if (auto* button = buttonLevel.Get()) {
+        button->interactable = !locked;
+        button->preferFocus = level == std::min(CurrentLevel, GameConst::MAX_LEVEL);
+    }
     if (auto* marker = objectCurrentLevel.Get()) marker->SetActive(level == CurrentLevel);
 }
 
@@ -39,4 +49,24 @@ void ItemLevel::LevelClick() {
     if (DataManager::GetInt("OnSound", 0) != 0) return;
     if (auto* sound = SoundController::Intance.Get())
         if (auto* tune = sound->AudioStartGame.Get()) tune->Play();
+}
+
+void ItemLevel::Shake() {
+    auto& o = gameObject();
+    auto& tweens = world().Tweens();
+    tweens.KillAll(o);
+    platform::Ref<platform::GameObject> self(&o);
+    auto at = [self](float x) {
+        if (auto* g = self.Get()) {
+            auto p = g->transform().LocalPosition();
+            g->transform().SetLocalPosition({x, p.y, p.z});
+        }
+    };
+    at(0);
+    tweens
+        .Value(
+            o, [] { return 0.0f; },
+            [at](float progress) { at(kShakePixels * std::sin(progress * 6 * 3.14159265f) * (1 - progress)); }, 1,
+            kShakeSeconds)
+        .SetRealTime();
 }

@@ -2,6 +2,8 @@
 //
 // Guarantees: a locked stage (CurrentLevel < Level) shows the lock and its button does not
 // react; LevelClick checks the lock again, so a call that bypasses the button changes nothing.
+// A locked stage still takes the focus, and a tap or a key on it shakes it briefly (on real
+// time). The highest unlocked stage is the picker's first focus.
 // Assumes: the scene builder sets the fields; the sound controller may be absent.
 #pragma once
 
@@ -36,4 +38,8 @@ public:
     void SetLevel(int level, int currentLevel);
     // Opens "GameScene" on this stage when it is unlocked.
     void LevelClick();
+    // The refusal of a locked stage: a short sideways shake.
+    void Shake();
+    static constexpr float kShakeSeconds = 0.35f;
+    static constexpr float kShakePixels = 12;
 };

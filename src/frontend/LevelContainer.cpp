@@ -22,6 +22,13 @@ void LevelContainer::Start() {
         previous->AddListener([self] {
             if (auto* c = self.Get()) c->OnClickPrevious();
         });
+    for (int i = 0; i < kItemsPerPage; ++i)
+        if (auto* item = itemLevels[i].Get())
+            if (auto* button = item->buttonLevel.Get())
+                button->onNavigate = [self, i](platform::NavDirection d) -> platform::Button* {
+                    auto* c = self.Get();
+                    return c ? c->NavigateFrom(i, d) : nullptr;
+                };
     // A store that lost or never had its progress still lets the first stage be played.
     currentLevel = std::max(DataManager::MaxLevel(), 1);
     indexPage = (std::min(currentLevel, GameConst::MAX_LEVEL) - 1) / kItemsPerPage;
@@ -46,4 +53,20 @@ void LevelContainer::OnClickNext() {
 void LevelContainer::OnClickPrevious() {
     indexPage -= 1;
     LoadPage(indexPage);
+}
+
+platform::Button* LevelContainer::NavigateFrom(int slot, platform::NavDirection direction) {
+    int column = slot % kColumns, rowStart = slot - column;
+    int target = -1;
+    if (direction == platform::NavDirection::Right && column == kColumns - 1 &&
+        indexPage * kItemsPerPage + kItemsPerPage < GameConst::MAX_LEVEL) {
+        OnClickNext();
+        target = rowStart;
+    } else if (direction == platform::NavDirection::Left && column == 0 && indexPage > 0) {
+        OnClickPrevious();
+        target = rowStart + kColumns - 1;
+    }
+    if (target < 0 || target >= kItemsPerPage) return nullptr;
+    auto* item = itemLevels[target].Get();
+    return item ? item->buttonLevel.Get() : nullptr;
 }

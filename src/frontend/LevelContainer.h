@@ -15,6 +15,7 @@
 #include "platform/Ref.h"
 
 namespace platform {
+enum class NavDirection;
 class Button;
 class Image;
 }  // namespace platform
@@ -24,6 +25,9 @@ class ItemLevel;
 class LevelContainer : public platform::Component {
 public:
     static constexpr int kItemsPerPage = 10;
+    // The stage buttons stand in rows of this many; focus moves past a row's end to the next
+    // page (and before its start to the previous one), on the same row.
+    static constexpr int kColumns = 5;
 
     // The stage buttons of a page, in display order.
     std::array<platform::Ref<ItemLevel>, kItemsPerPage> itemLevels;
@@ -42,4 +46,7 @@ public:
     void LoadPage(int index);
     void OnClickNext();
     void OnClickPrevious();
+
+private:
+    platform::Button* NavigateFrom(int slot, platform::NavDirection direction);
 };

@@ -6,16 +6,65 @@ namespace platform {
 
 std::optional<Key> KeyFromName(std::string_view name) {
     static constexpr std::pair<std::string_view, Key> kNames[] = {
-        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},       {"Down", Key::Down},
-        {"Left", Key::Left},   {"Right", Key::Right},   {"W", Key::W},         {"A", Key::A},
-        {"S", Key::S},         {"D", Key::D},           {"Enter", Key::Enter}, {"F11", Key::F11},
+        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up}, {"Down", Key::Down}, {"Left", Key::Left},
+        {"Right", Key::Right}, {"W", Key::W},           {"A", Key::A},   {"S", Key::S},       {"D", Key::D},
+        {"Enter", Key::Enter}, {"F11", Key::F11},       {"P", Key::P},
     };
     for (auto& [n, k] : kNames)
         if (n == name) return k;
     return std::nullopt;
 }
 
-void Input::QueueKey(Key key, bool down) { _queue.push_back({key, down}); }
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    static constexpr std::pair<std::string_view, PadButton> kNames[] = {
+        {"A", PadButton::A},
+        {"B", PadButton::B},
+        {"Back", PadButton::Back},
+        {"Start", PadButton::Start},
+        {"DPadUp", PadButton::DPadUp},
+        {"DPadDown", PadButton::DPadDown},
+        {"DPadLeft", PadButton::DPadLeft},
+        {"DPadRight", PadButton::DPadRight},
+    };
+    for (auto& [n, b] : kNames)
+        if (n == name) return b;
+    return std::nullopt;
+}
+
+Key KeyOfPadButton(PadButton button) {
+    switch (button) {
+        case PadButton::A: return Key::Space;
+        case PadButton::B:
+        case PadButton::Back: return Key::Escape;
+        case PadButton::Start: return Key::Enter;
+        case PadButton::DPadUp: return Key::Up;
+        case PadButton::DPadDown: return Key::Down;
+        case PadButton::DPadLeft: return Key::Left;
+        case PadButton::DPadRight: return Key::Right;
+    }
+    return Key::Space;
+}
+
+void Input::QueueKey(Key key, bool down, Device from) { _queue.push_back({key, down, from}); }
+
+void Input::QueueStick(Vec2 stick) {
+    auto step = [](float v) { return v > 0.5f ? 1 : v < -0.5f ? -1 : 0; };
+    auto move = [&](int& state, int next, Key negative, Key positive) {
+        if (next == state) return;
+        if (state < 0) QueueKey(negative, false, Device::Gamepad);
+        if (state > 0) QueueKey(positive, false, Device::Gamepad);
+        if (next < 0) QueueKey(negative, true, Device::Gamepad);
+        if (next > 0) QueueKey(positive, true, Device::Gamepad);
+        state = next;
+    };
+    move(_stickX, step(stick.x), Key::Left, Key::Right);
+    move(_stickY, step(stick.y), Key::Down, Key::Up);
+}
+
+void Input::Consume(Key key) {
+    _downFrame[Index(key)] = _downFixed[Index(key)] = false;
+    _upFrame[Index(key)] = _upFixed[Index(key)] = false;
+}
 
 void Input::QueuePointer(PointerEvent e) { _pointerQueue.push_back(e); }
 
@@ -35,6 +84,7 @@ Vec2 Input::KeyboardAxis() const {
 void Input::BeginFrame() {
     for (auto& c : _queue) {
         size_t i = Index(c.key);
+        if (c.down) _device = c.from;
         if (c.down && !_held[i]) {
             _downFrame[i] = true;
             _downFixed[i] = true;
@@ -46,6 +96,8 @@ void Input::BeginFrame() {
         _held[i] = c.down;
     }
     _queue.clear();
+    for (auto& e : _pointerQueue)
+        if (e.type == PointerEvent::Type::Down) _device = Device::Pointer;
     _pointerFrame = std::move(_pointerQueue);
     _pointerQueue.clear();
 }
@@ -64,7 +116,8 @@ std::vector<PointerEvent> Input::TakePointerEvents() { return std::exchange(_poi
 
 void Input::ReleaseAll() {
     for (size_t i = 0; i < N; ++i)
-        if (_held[i]) _queue.push_back({static_cast<Key>(i), false});
+        if (_held[i]) _queue.push_back({static_cast<Key>(i), false, _device});
+    _stickX = _stickY = 0;
 }
 
 }  // namespace platform

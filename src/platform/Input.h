@@ -4,6 +4,9 @@
 // frame's Update and as "down this step" in the first physics step that follows, even when the
 // frame runs no physics step (the edge then waits for the next one). Pointer events are kept in
 // arrival order for the UI's event system, which takes them in the input phase.
+// A gamepad speaks through the same keys (A is Space, B and Back are Escape, Start is Enter, the
+// D-pad and the left stick are the arrows), so every screen that works with keys works with a
+// pad; LastDevice says which of pointer, keyboard or pad was used last, for what is shown.
 #pragma once
 
 #include <array>
@@ -15,10 +18,20 @@
 
 namespace platform {
 
-enum class Key { Space, Escape, Up, Down, Left, Right, W, A, S, D, Enter, F11, Count };
+enum class Key { Space, Escape, Up, Down, Left, Right, W, A, S, D, Enter, F11, P, Count };
+
+// What the player used last: the screen's pointer (mouse or touch), the keyboard or a gamepad.
+enum class Device { Pointer, Keyboard, Gamepad };
+
+// The gamepad buttons the game reads, by the names of scripts ("A", "B", "Back", "Start",
+// "DPadUp", "DPadDown", "DPadLeft", "DPadRight").
+enum class PadButton { A, B, Back, Start, DPadUp, DPadDown, DPadLeft, DPadRight };
 
 // "Space", "Escape", "Up", ... as written in scripts; nullopt for an unknown name.
 std::optional<Key> KeyFromName(std::string_view name);
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+// The key a pad button stands for.
+Key KeyOfPadButton(PadButton button);
 
 struct PointerEvent {
     enum class Type { Down, Move, Up };
@@ -29,8 +42,11 @@ struct PointerEvent {
 class Input {
 public:
     // Records a key change; it takes effect in the next frame's input phase.
-    void QueueKey(Key key, bool down);
+    void QueueKey(Key key, bool down, Device from = Device::Keyboard);
     void QueuePointer(PointerEvent e);
+    void QueuePadButton(PadButton button, bool down) { QueueKey(KeyOfPadButton(button), down, Device::Gamepad); }
+    // The left stick, x right and y up in -1..1: past half way on an axis it holds that arrow.
+    void QueueStick(Vec2 stick);
 
     bool GetKey(Key key) const { return _held[Index(key)]; }
     // In a physics step: went down since the previous step; elsewhere: went down this frame.
@@ -38,6 +54,10 @@ public:
     bool GetKeyUp(Key key) const;
     // Arrows and WASD as a stick: x and y in -1..1.
     Vec2 KeyboardAxis() const;
+    // Takes the key's edges of this frame and step away, once something has answered them.
+    void Consume(Key key);
+    // Pointer until a key or pad button first goes down.
+    Device LastDevice() const { return _device; }
 
     // Set by the world around physics steps.
     void SetInFixedStep(bool on) { _inFixed = on; }
@@ -57,11 +77,14 @@ private:
     struct Change {
         Key key;
         bool down;
+        Device from;
     };
     std::vector<Change> _queue;
     std::vector<PointerEvent> _pointerQueue, _pointerFrame;
     std::array<bool, N> _held{}, _downFrame{}, _upFrame{}, _downFixed{}, _upFixed{};
     bool _inFixed = false;
+    Device _device = Device::Pointer;
+    int _stickX = 0, _stickY = 0;
 };
 
 }  // namespace platform

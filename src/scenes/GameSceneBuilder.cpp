@@ -27,6 +27,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/InputShown.h"
 #include "platform/ui/UI.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/EnemyTemplates.h"
@@ -215,6 +216,9 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     auto* binding = stickObject->AddComponent<JoystickBinding>();
     binding->stick = stick;
     binding->battle = self;
+    // The touch controls step aside while keys or a pad drive (and come back at a touch).
+    stickArea->AddComponent<platform::CanvasGroup>();
+    stickArea->AddComponent<platform::PointerOnlyGroup>();
     battle.ButtonJoytickObj = stickArea;
     battle.ImgJoystick = img;
     stickArea->SetActive(false);
@@ -231,6 +235,8 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
         if (auto* b = self.Get())
             if (auto* tank = b->Player1.Get(); tank && tank->IsActiveAndEnabled()) tank->Hold();
     };
+    fireArea->AddComponent<platform::CanvasGroup>();
+    fireArea->AddComponent<platform::PointerOnlyGroup>();
     battle.ButtonFireObj = fireArea;
     fireArea->SetActive(false);
 
@@ -254,6 +260,7 @@ void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas)
     auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -180}, {288, 216});
     AddUiImage(*panel, "popup_frame");
     auto* start = ButtonAt(world, "buttonStart", &panel->transform(), {0.5f, 0.5f}, {0, -16}, {96, 96}, "btn_start");
+    start->preferFocus = true;
     platform::Ref<ManagerController> self(&battle);
     platform::Ref<GameObject> panelRef(panel);
     start->AddListener([self, panelRef] {

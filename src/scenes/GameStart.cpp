@@ -31,10 +31,10 @@ StateSnapshot TakeStateSnapshot(platform::World&) {
     return s;
 }
 
-void OnFocusChanged(platform::World& world, bool focused) {
+void OnFocusChanged(platform::World&, bool focused) {
     if (focused) return;
     ManagerController* battle = ManagerController::Instance.Get();
-    if (battle && battle->GameState == 0 && world.TimeScale() > 0) battle->ButtonPauseClick();
+    if (battle && battle->CanPause()) battle->ButtonPauseClick();
 }
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {

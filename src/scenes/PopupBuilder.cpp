@@ -5,7 +5,7 @@
 // 576 x 432 card in the middle that slides in from 300 px above. Each popup is a framed card
 // with a title, a line of text and a column of wide buttons. Button object names are the ones
 // scripts tap (ButtonResume, ButtonRestart, ButtonSelectBattle, ButtonNext, ButtonVideo,
-// ButtonCancel); several popups carry a button of the same name, and only the popup on show is
+// ButtonCancel); the back key presses ButtonResume and ButtonCancel. Several popups carry a button of the same name, and only the popup on show is
 // active, so a tap by name always finds the visible one.
 #include "scenes/PopupBuilder.h"
 
@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/render/TextMesh.h"
+#include "platform/ui/InputShown.h"
 #include "platform/ui/UI.h"
 #include "scenes/UiBuild.h"
 
@@ -49,6 +50,8 @@ struct ButtonSpec {
     Operation operation;
     // A picture at the left end of the button (the video button's play sign), or none.
     const char* icon = nullptr;
+    // Pressed by the back key while its popup is on show.
+    bool isBack = false;
 };
 
 void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, const ButtonSpec& spec) {
@@ -56,6 +59,7 @@ void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 positio
     AddUiImage(*o, "btn_wide");
     auto* button = o->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";
+    button->isBack = spec.isBack;
     float textShift = 0;
     if (spec.icon) {
         CreateUiImage(world, "Icon", &o->transform(), kCentre, {-92, 2}, {48, 48}, spec.icon)->raycastTarget = false;
@@ -88,6 +92,15 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
     return card;
 }
 
+// Under the pause popup's buttons: the battle's keys, or the pad's buttons, in use.
+void AddPauseHint(World& world, GameObject& popup) {
+    auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -186}, {540, 28}, "", 17);
+    label->color = kTextColour;
+    auto* hint = label->gameObject().AddComponent<platform::ControlsHint>();
+    hint->keyboardText = "Arrows/WASD drive   Space fire   Esc resume   P pause";
+    hint->gamepadText = "Stick/D-pad drive   A fire   B resume   Back pause";
+}
+
 GameObject* BuildScoreLabel(World& world) {
     auto* o = world.CreateObject("ScorePrefab");
     auto* mesh = o->AddComponent<platform::TextMesh>();
@@ -112,7 +125,7 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
     auto& c = container->transform();
 
     layer->PausePopup = Popup(world, *layer, "PausePopup", c, "PAUSED", "Take a breath, commander.",
-                              {{"ButtonResume", "RESUME", &GamePopup::OnButtonResumeClick},
+                              {{"ButtonResume", "RESUME", &GamePopup::OnButtonResumeClick, nullptr, true},
                                {"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
                                {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick}});
     layer->GameoverPopup = Popup(world, *layer, "GameoverPopup", c, "GAME OVER", "The battle is lost.",
@@ -124,7 +137,8 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
                              {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick}});
     layer->VideoAdsPopup = Popup(world, *layer, "VideoAdsPopup", c, "REVIVE?", "Watch a video for one more life.",
                                  {{"ButtonVideo", "WATCH VIDEO", &GamePopup::OnButtonVideoClick, "btn_video"},
-                                  {"ButtonCancel", "NO, THANKS", &GamePopup::OnButtonCancelClick}});
+                                  {"ButtonCancel", "NO, THANKS", &GamePopup::OnButtonCancelClick, nullptr, true}});
+    AddPauseHint(world, *layer->PausePopup.Get());
     root->SetActive(false);
     return root;
 }

@@ -19,6 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/InputShown.h"
 #include "platform/ui/UI.h"
 #include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
@@ -155,6 +156,12 @@ void BuildStateScene(World& world) {
     auto* pager = view->AddComponent<HorizontalScroll>();
     pager->Next = &next->gameObject();
     pager->Previous = &previous->gameObject();
+
+    auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 0}, {0, 36}, {1000, 30}, "", 19);
+    hint->color = {0.85f, 0.85f, 0.80f, 1};
+    auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
+    hints->keyboardText = "Arrows/WASD choose   Enter/Space play   Esc back";
+    hints->gamepadText = "D-pad/stick choose   A play   B back";
 
     auto* sync = pickerObject->AddComponent<PickerPagerSync>();
     sync->picker = picker;

@@ -24,8 +24,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kStickThreshold = 16000;
-
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_SPACE: return Key::Space;
@@ -42,20 +40,21 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_F11: return Key::F11;
+        case SDLK_p: return Key::P;
         default: return std::nullopt;
     }
 }
 
-std::optional<Key> PadKeyOf(Uint8 button) {
+std::optional<PadButton> PadButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::Space;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_START: return Key::Enter;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
         default: return std::nullopt;
     }
 }
@@ -188,20 +187,6 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& e) {
     if (auto key = KeyOf(e.keysym.sym)) _world.InputState().QueueKey(*key, down);
 }
 
-void SdlPlatform::HandleStick(int axis, int value) {
-    int& state = axis == SDL_CONTROLLER_AXIS_LEFTX ? _stickX : _stickY;
-    int next = value > kStickThreshold ? 1 : value < -kStickThreshold ? -1 : 0;
-    if (next == state) return;
-    Key negative = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Left : Key::Up;
-    Key positive = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Right : Key::Down;  // SDL's y grows downwards
-    Input& input = _world.InputState();
-    if (state < 0) input.QueueKey(negative, false);
-    if (state > 0) input.QueueKey(positive, false);
-    if (next < 0) input.QueueKey(negative, true);
-    if (next > 0) input.QueueKey(positive, true);
-    state = next;
-}
-
 bool SdlPlatform::PumpEvents() {
     if (_options.headless) return true;
     bool keepRunning = true;
@@ -262,12 +247,19 @@ bool SdlPlatform::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (auto key = PadKeyOf(e.cbutton.button))
-                    _world.InputState().QueueKey(*key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (auto button = PadButtonOf(e.cbutton.button))
+                    _world.InputState().QueuePadButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                    HandleStick(e.caxis.axis, e.caxis.value);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    // SDL's y grows downwards.
+                    float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                        _stick.x = v;
+                    else
+                        _stick.y = -v;
+                    _world.InputState().QueueStick(_stick);
+                }
                 break;
             default: break;
         }

@@ -86,7 +86,6 @@ private:
     bool Init();
     void UpdateLayout();
     void HandleKey(const SDL_KeyboardEvent& e);
-    void HandleStick(int axis, int value);
     void QueuePointerAt(int type, float x, float y);
 
     World& _world;
@@ -101,7 +100,7 @@ private:
     bool _mouseDown = false;
     SDL_FingerID _finger = -1;
     bool _fingerDown = false;
-    int _stickX = 0, _stickY = 0;
+    Vec2 _stick{0, 0};
     ScreenLayout _layout;
 
     std::unique_ptr<RenderRegistry> _registry;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -12,6 +13,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UiWalk.h"
 
@@ -272,6 +274,10 @@ void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
 
 void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
     SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
+    auto* events = _world.Service<EventSystem>();
+    Button* focused = events ? events->Focused() : nullptr;
+    std::optional<SDL_FRect> focusBox;
+    float focusPixel = 1;
     for (const ui::UiNode& node : ui::CollectAll(_world)) {
         if (!node.rect || node.alpha <= 0) continue;
         Vec2 res = node.canvas->referenceResolution;
@@ -291,6 +297,10 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
         }
         SDL_FRect box = toScreen(node.rect->CanvasRect());
         GameObject& o = *node.object;
+        if (focused && &focused->gameObject() == &o) {
+            focusBox = box;
+            focusPixel = static_cast<float>(layout.viewHeight) / res.y;
+        }
         if (auto* image = o.GetComponent<Image>(); image && image->enabled()) {
             Color c = image->color;
             std::string_view sprite = image->sprite;
@@ -342,7 +352,25 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
             _text.Draw(text->text, box, {a % 3, a / 3}, px, text->bold, c, true);
         }
     }
+    SDL_RenderSetClipRect(_renderer, &view);
+    if (focusBox) DrawFocusFrame(*focusBox, focusPixel);
     SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+// A frame round the focused control, over everything: a bright band between two dark lines, so
+// it reads on light and dark faces alike. unit is screen pixels per canvas pixel.
+void SdlRenderer::DrawFocusFrame(SDL_FRect box, float unit) {
+    auto ring = [&](float outset, float width, Color c) {
+        SDL_FRect r{box.x - outset * unit, box.y - outset * unit, box.w + 2 * outset * unit, box.h + 2 * outset * unit};
+        float w = std::max(1.0f, width * unit);
+        FillRect({r.x, r.y, r.w, w}, c);
+        FillRect({r.x, r.y + r.h - w, r.w, w}, c);
+        FillRect({r.x, r.y, w, r.h}, c);
+        FillRect({r.x + r.w - w, r.y, w, r.h}, c);
+    };
+    ring(12, 2, {0.05f, 0.05f, 0.05f, 0.9f});
+    ring(10, 5, {1.0f, 0.86f, 0.18f, 1});
+    ring(5, 1, {0.05f, 0.05f, 0.05f, 0.9f});
 }
 
 void SdlRenderer::Draw(const ScreenLayout& layout) {

@@ -73,6 +73,7 @@ private:
 
     void DrawWorld(const ScreenLayout& layout);
     void DrawCanvases(const ScreenLayout& layout);
+    void DrawFocusFrame(SDL_FRect box, float unit);
     void RebuildLayers(const ScreenLayout& layout, const std::vector<int>& separators);
     // Which of the static orders start a new run (and whether the first run is opaque).
     std::vector<bool> RunSignature(const std::vector<int>& separators) const;

@@ -8,6 +8,22 @@ bool Button::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && ui::GroupsAllowInteraction(gameObject());
 }
 
+bool Button::IsFocusable() const {
+    if (!IsActiveAndEnabled() || !ui::GroupsAllowInteraction(gameObject())) return false;
+    return interactable || static_cast<bool>(onRefused);
+}
+
+void Button::Press() {
+    if (IsInteractable()) {
+        Click();
+        return;
+    }
+    if (IsActiveAndEnabled() && onRefused) {
+        auto refused = onRefused;
+        refused();
+    }
+}
+
 void Button::Click() {
     if (!IsInteractable()) return;
     // A listener may change the listeners (or load a scene): run the ones present at the click.

@@ -1,6 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -41,6 +43,25 @@ template <class T>
 T* Handler(GameObject* hit) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent())
         if (auto* c = Enabled<T>(t->gameObject())) return c;
+    return nullptr;
+}
+
+GameObject* HitNodes(const std::vector<ui::UiNode>& nodes, Vec2 referencePoint) {
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!it->takesInput || !it->rect || !TakesRaycasts(*it->object)) continue;
+        Vec2 p = ToCanvas(*it->canvas, referencePoint);
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->rect->CanvasRect().Contains(p)) return it->object;
+    }
+    return nullptr;
+}
+
+// The nearest canvas group at or above the object that takes input, or null.
+const CanvasGroup* LayerGroup(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->Parent())
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>();
+            g && g->enabled() && g->interactable && g->blocksRaycasts)
+            return g;
     return nullptr;
 }
 
@@ -86,14 +107,7 @@ bool EventSystem::TapObject(std::string_view name) {
 }
 
 GameObject* EventSystem::HitTest(Vec2 referencePoint) const {
-    auto nodes = ui::CollectAll(world());
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (!it->takesInput || !it->rect || !TakesRaycasts(*it->object)) continue;
-        Vec2 p = ToCanvas(*it->canvas, referencePoint);
-        if (it->clipped && !it->clip.Contains(p)) continue;
-        if (it->rect->CanvasRect().Contains(p)) return it->object;
-    }
-    return nullptr;
+    return HitNodes(ui::CollectAll(world()), referencePoint);
 }
 
 void EventSystem::Update() {
@@ -105,6 +119,7 @@ void EventSystem::Update() {
         }
     }
     DriveFromKeys();
+    Navigate();
 }
 
 void EventSystem::PointerDown(Vec2 p) {
@@ -121,7 +136,10 @@ void EventSystem::PointerDown(Vec2 p) {
             if (button->IsInteractable()) {
                 button->SetPressed(true);
                 _pressedButton = button;
+            } else if (button->IsFocusable()) {
+                _refusedButton = button;
             }
+            if (button->IsFocusable()) SetFocus(button);
             break;
         }
         if (auto* hold = Enabled<HoldButton>(o)) {
@@ -156,6 +174,7 @@ void EventSystem::PointerMove(Vec2 p) {
             _lastAt = _pressAt;  // the content follows the pointer from where it went down
             if (auto* button = _pressedButton.Get()) button->SetPressed(false);
             _pressedButton = nullptr;
+            _refusedButton = nullptr;
             scroll->SetDragging(true);
             if (scroll->onBeginDrag) scroll->onBeginDrag();
         }
@@ -182,6 +201,10 @@ void EventSystem::PointerUp(Vec2 p) {
         button->SetPressed(false);
         _pressedButton = nullptr;
         if (Handler<Button>(HitTest(p)) == button) button->Click();
+    }
+    if (auto* refused = _refusedButton.Get()) {
+        _refusedButton = nullptr;
+        if (!_dragging && Handler<Button>(HitTest(p)) == refused) refused->Press();
     }
     if (_dragging) {
         _dragging = false;
@@ -215,6 +238,130 @@ void EventSystem::DriveFromKeys() {
         }
     }
     _keysDriving = keysDeflect;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+std::optional<NavDirection> DirectionDown(const Input& input) {
+    if (input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::W)) return NavDirection::Up;
+    if (input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::S)) return NavDirection::Down;
+    if (input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::A)) return NavDirection::Left;
+    if (input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::D)) return NavDirection::Right;
+    return std::nullopt;
+}
+
+// Reference pixels have y growing downwards.
+Vec2 Step(NavDirection d) {
+    switch (d) {
+        case NavDirection::Up: return {0, -1};
+        case NavDirection::Down: return {0, 1};
+        case NavDirection::Left: return {-1, 0};
+        case NavDirection::Right: return {1, 0};
+    }
+    return {};
+}
+
+}  // namespace
+
+Button* EventSystem::Focused() const { return _focusSuspended ? nullptr : _focus.Get(); }
+
+void EventSystem::SetFocus(Button* button) {
+    Button* old = _focus.Get();
+    if (old == button) return;
+    if (old) {
+        std::erase_if(_focusHistory, [old](const Ref<Button>& b) { return !b || b.Get() == old; });
+        _focusHistory.push_back(old);
+        if (_focusHistory.size() > 16) _focusHistory.erase(_focusHistory.begin());
+    }
+    _focus = button;
+}
+
+std::vector<Button*> EventSystem::FocusLayer() const {
+    auto nodes = ui::CollectAll(world());
+    struct Candidate {
+        Button* button;
+        const CanvasGroup* group;
+    };
+    std::vector<Candidate> reachable;
+    bool stick = false;
+    for (auto& node : nodes) {
+        if (!node.takesInput || !node.rect) continue;
+        auto* button = Enabled<Button>(*node.object);
+        auto* joystick = Enabled<Joystick>(*node.object);
+        if (!(button && button->IsFocusable()) && !joystick) continue;
+        Vec2 centre = ToReference(*node.canvas, node.rect->CanvasRect().Center());
+        GameObject* hit = HitNodes(nodes, centre);
+        if (button && Handler<Button>(hit) == button) reachable.push_back({button, LayerGroup(*node.object)});
+        if (joystick && Handler<Joystick>(hit) == joystick) stick = true;
+    }
+    std::vector<Button*> out;
+    if (stick) return out;
+    const CanvasGroup* top = nullptr;
+    for (auto& c : reachable)
+        if (c.group) top = c.group;
+    for (auto& c : reachable)
+        if (!top || c.group == top) out.push_back(c.button);
+    return out;
+}
+
+void EventSystem::Navigate() {
+    Input& input = world().InputState();
+    std::vector<Button*> layer = FocusLayer();
+    _focusSuspended = layer.empty();
+    if (layer.empty()) return;
+    auto inLayer = [&](Button* b) { return b && std::find(layer.begin(), layer.end(), b) != layer.end(); };
+
+    if (!inLayer(_focus.Get())) {
+        Button* next = nullptr;
+        for (auto it = _focusHistory.rbegin(); it != _focusHistory.rend() && !next; ++it)
+            if (inLayer(it->Get())) next = it->Get();
+        for (Button* b : layer)
+            if (!next && b->preferFocus) next = b;
+        SetFocus(next ? next : layer.front());
+    }
+    Button* focus = _focus.Get();
+
+    if (input.GetKeyDown(Key::Escape)) {
+        for (Button* b : layer)
+            if (b->isBack && b->IsInteractable()) {
+                input.Consume(Key::Escape);
+                b->Click();
+                return;
+            }
+    }
+    if (auto direction = DirectionDown(input)) {
+        for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Left, Key::A, Key::Right, Key::D}) input.Consume(k);
+        Button* next = focus->onNavigate ? focus->onNavigate(*direction) : nullptr;
+        if (!next) {
+            auto from = CanvasCenterOf(focus->gameObject());
+            Vec2 step = Step(*direction);
+            float best = 0;
+            for (Button* b : layer) {
+                auto at = b == focus ? std::nullopt : CanvasCenterOf(b->gameObject());
+                if (!from || !at) continue;
+                Vec2 d = *at - *from;
+                float along = d.x * step.x + d.y * step.y;
+                float lateral = std::abs(d.x * step.y - d.y * step.x);
+                if (along < 1) continue;
+                float score = along + 2 * lateral;
+                if (!next || score < best) {
+                    next = b;
+                    best = score;
+                }
+            }
+        }
+        if (next) SetFocus(next);
+        return;
+    }
+    if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Space)) {
+        input.Consume(Key::Enter);
+        input.Consume(Key::Space);
+        focus->Press();
+    }
 }
 
 }  // namespace platform

@@ -17,13 +17,24 @@
 //   the pointer;
 // - arrows/WASD deflect every active Joystick that no pointer holds, and release it when the
 //   keys are let go (axes set by a script in between are left alone);
-// - a HoldButton with a hotkey is pressed and released with that key.
+// - a HoldButton with a hotkey is pressed and released with that key;
+// - focus: one Button of the topmost layer has the focus. The layer is the Buttons a tap could
+//   reach now (the centre of each hits it, so an open popup's backdrop hides the screen
+//   beneath), narrowed to the last canvas group that takes input, if one holds such a Button.
+//   When the focused button leaves the layer, the focus goes back to the last button focused
+//   in the new layer, else to its preferFocus button, else to its first one. Arrows, WASD, the
+//   D-pad and the stick move it (Button::onNavigate first, then the nearest button in that
+//   direction, lateral distance counting double); Enter and Space (a pad's A) press it; the
+//   back key presses the layer's isBack button. Keys so answered are consumed for the frame.
+//   A tap focuses the button it goes down on. While a Joystick is in the layer (a battle in
+//   play) the keys drive it and nothing has the focus.
 // Pointer positions are reference-canvas pixels (1280 x 720), origin top-left, as scripts write
 // them; canvases of another reference resolution are mapped proportionally.
 #pragma once
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Input.h"
@@ -59,6 +70,13 @@ public:
     // The topmost object taking input at a reference-canvas point, or null.
     GameObject* HitTest(Vec2 referencePoint) const;
 
+    // The focused button, or null (no layer, or a stick takes the keys).
+    Button* Focused() const;
+    // Moves the focus (a button outside the layer loses it again at the next frame).
+    void SetFocus(Button* button);
+    // The Buttons of the topmost layer, in hierarchy order (the focus's candidates).
+    std::vector<Button*> FocusLayer() const;
+
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
@@ -68,6 +86,7 @@ private:
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);
     void DriveFromKeys();
+    void Navigate();
 
     bool _pointerDown = false;
     Vec2 _pressAt{}, _lastAt{};
@@ -77,6 +96,11 @@ private:
     Ref<ScrollRect> _scroll;
     bool _dragging = false;
     bool _keysDriving = false;
+    Ref<Button> _refusedButton;
+    Ref<Button> _focus;
+    // The buttons focused before, latest last, so that closing a popup gives the focus back.
+    std::vector<Ref<Button>> _focusHistory;
+    bool _focusSuspended = false;
 };
 
 }  // namespace platform

@@ -88,9 +88,25 @@ public:
     bool raycastTarget = false;
 };
 
+// A direction of focus movement (arrows, WASD, the D-pad, the left stick).
+enum class NavDirection { Up, Down, Left, Right };
+
+// Focus (see EventSystem.h): the keys move a focus over the Buttons of the topmost layer and
+// press the one that has it. A screen says no more than which button is focused first and, for
+// grids, where a move goes instead of the nearest button in that direction.
 class Button : public Component {
 public:
     bool interactable = true;
+    // Taken first when a layer gets the focus (otherwise the first button in the hierarchy).
+    bool preferFocus = false;
+    // The back key (Escape, a pad's B or Back) presses it while it is in the topmost layer.
+    bool isBack = false;
+    // Called when a tap or a key presses it while it is not interactable; a button with it
+    // takes the focus while not interactable (a locked stage that shakes).
+    std::function<void()> onRefused;
+    // The focus move from this button: the button to focus next, or null for the nearest one
+    // in that direction. It may act first (turn a page) and name a button of the new state.
+    std::function<Button*(NavDirection)> onNavigate;
     // Sprite of the Image on the same object while pressed (empty: darken the colour).
     std::string pressedSprite;
     void AddListener(std::function<void()> fn) { _listeners.push_back(std::move(fn)); }
@@ -100,6 +116,11 @@ public:
     void Click();
     // Whether a tap would click it now (the conditions of Click).
     bool IsInteractable() const;
+    // A key press on the focused button: Click, or onRefused when it cannot click.
+    void Press();
+    // Whether it may hold the focus: active, enabled, groups allowing, and either interactable
+    // or answering refused presses.
+    bool IsFocusable() const;
     bool IsPressed() const { return _pressed; }
     void SetPressed(bool on) { _pressed = on; }
 

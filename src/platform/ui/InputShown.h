@@ -1,0 +1,32 @@
+// What the screen shows of the input in use: touch controls that step aside while keys or a
+// gamepad drive the game, and a hint that names the keys or the pad's buttons.
+//
+// Guarantees: both follow Input::LastDevice from their LateUpdate, so a change of device shows
+// in the frame that saw it. A hidden PointerOnlyGroup keeps taking touches (its group's alpha
+// is 0, nothing else changes), so the first touch on it works and brings it back.
+// Assumes: PointerOnlyGroup's object carries a CanvasGroup; ControlsHint's carries a Text.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+
+namespace platform {
+
+class PointerOnlyGroup : public Component {
+public:
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override;
+};
+
+class ControlsHint : public Component {
+public:
+    std::string keyboardText;
+    std::string gamepadText;
+    // Shown while the pointer was used last; empty: the keyboard's text.
+    std::string pointerText;
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override;
+};
+
+}  // namespace platform
