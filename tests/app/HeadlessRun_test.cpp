@@ -138,4 +138,68 @@ TEST_F(HeadlessRun, FromThePickerALossOpensGameOverAndRestartPlaysAgainAtZero) {
     EXPECT_TRUE(seenAfter);
 }
 
+// One whole road by keys alone and by the pad alone: the picker, stage 1, a pause and a resume
+// with the back key, a loss, the game-over popup and Restart - no tap and no pointer line.
+struct DeviceRun {
+    const char* name;
+    std::string choose;  // the line body that presses the focused control
+    std::string back;    // the back key
+    std::string right;   // turns the tank right
+    std::string fire;    // the fire button
+};
+
+class HeadlessDeviceRun : public HeadlessRun, public ::testing::WithParamInterface<DeviceRun> {};
+
+std::string Press(double t, const std::string& what) {
+    auto line = [&](double at, bool down) {
+        return "{\"t\": " + std::to_string(at) + ", " + what + ", \"down\": " + (down ? "true" : "false") + "}\n";
+    };
+    return line(t, true) + line(t + 0.1, false);
+}
+
+TEST_P(HeadlessDeviceRun, PickerBattlePauseResumeLossAndRestart) {
+    const DeviceRun& d = GetParam();
+    std::string script = Press(0.5, d.choose) + Press(2.0, d.choose) + Press(5.0, d.back) + Press(5.5, d.back) +
+                         "{\"t\": 6.0, " + d.right + ", \"down\": true}\n" + "{\"t\": 6.05, " + d.right +
+                         ", \"down\": false}\n" + "{\"t\": 6.2, " + d.fire + ", \"down\": true}\n" + "{\"t\": 11.0, " +
+                         d.fire + ", \"down\": false}\n" + Press(12.0, d.choose);
+    ASSERT_EQ(script.find("tap"), std::string::npos);
+    ASSERT_EQ(script.find("pointer"), std::string::npos);
+    auto trace = Run("--quit-after 14 --snapshot-every 0.1", script);
+    auto scenes = Kind(trace, "scene");
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0]["name"], "State");
+    EXPECT_EQ(scenes[1]["name"], "GameScene");
+    EXPECT_NEAR(scenes[1]["rt"].get<double>(), 0.5, 0.05) << "the first press plays the focused stage 1";
+    EXPECT_EQ(scenes[2]["name"], "GameScene");
+    EXPECT_NEAR(scenes[2]["rt"].get<double>(), 12.0, 0.05) << "Restart has the game-over popup's focus";
+
+    bool played = false, paused = false, resumed = false, lost = false;
+    for (auto& s : Kind(trace, "state")) {
+        double rt = s["rt"];
+        if (rt > scenes[2]["rt"].get<double>()) {
+            EXPECT_NE(s["GameState"], 2) << "a new battle after the restart";
+            continue;
+        }
+        if (s["GameState"] == 0 && rt < 5.0) played = true;
+        if (rt > 5.1 && rt < 5.5) paused = paused || s["timeScale"] == 0;
+        if (rt > 5.6 && rt < 6.0) resumed = s["timeScale"] == 1;
+        if (s["GameState"] == 2) lost = true;
+    }
+    EXPECT_TRUE(played) << "the boost panel's start button had the focus";
+    EXPECT_TRUE(paused) << "the back key pauses";
+    EXPECT_TRUE(resumed) << "and resumes";
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(LogTimes(trace, "Score: 0, HighScore: 0 ").size(), 1u) << "the game-over popup opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HeadlessDeviceRun,
+                         ::testing::Values(DeviceRun{"KeysAlone", "\"key\": \"Enter\"", "\"key\": \"Escape\"",
+                                                     "\"key\": \"Right\"", "\"key\": \"Space\""},
+                                           DeviceRun{"GamepadAlone", "\"pad\": \"A\"", "\"pad\": \"B\"",
+                                                     "\"pad\": \"DPadRight\"", "\"pad\": \"A\""},
+                                           DeviceRun{"GamepadStartAndBack", "\"pad\": \"Start\"", "\"pad\": \"Back\"",
+                                                     "\"pad\": \"DPadRight\"", "\"pad\": \"A\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -85,3 +85,52 @@ TEST(ScriptApply, APointerSaidDownTwiceDragsAndKeysWaitForTheirTime) {
     EXPECT_TRUE(world.InputState().GetKey(platform::Key::Space));
     EXPECT_TRUE(s->Finished());
 }
+
+TEST(ScriptParse, PadAndStickLinesAndTheirErrors) {
+    std::string error;
+    auto s = Script::Parse(R"({"t": 1, "pad": "B", "down": true}
+{"t": 2, "stick": [0.8, -1]})",
+                           error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->Lines().size(), 2u);
+    EXPECT_EQ(s->Lines()[0].kind, ScriptLine::Kind::Pad);
+    EXPECT_EQ(s->Lines()[0].pad, platform::PadButton::B);
+    EXPECT_EQ(s->Lines()[1].kind, ScriptLine::Kind::Stick);
+    EXPECT_EQ(s->Lines()[1].vec, (platform::Vec2{0.8f, -1}));
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{\"t\": 1, \"pad\": \"Z\", \"down\": true}", "script line 1: unknown gamepad button"},
+        {"{\"t\": 1, \"pad\": \"A\"}", "script line 1: a pad line needs \"down\": true or false"},
+        {"{\"t\": 1, \"stick\": \"up\"}", "script line 1: \"stick\" is [x, y]"},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(Script::Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(ScriptApply, PadButtonsAndTheStickArriveAsTheGamepadsKeys) {
+    platform::ManualClock clock;
+    platform::World world(clock);
+    std::string error;
+    auto s = Script::Parse(R"({"t": 0, "pad": "Back", "down": true}
+{"t": 0, "stick": [0.9, -0.7]}
+{"t": 1, "stick": [0, 0]})",
+                           error);
+    ASSERT_TRUE(s) << error;
+    std::vector<std::string> shots;
+    s->Apply(world, 0, shots);
+    auto& input = world.InputState();
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetKeyDown(platform::Key::Escape));
+    EXPECT_TRUE(input.GetKey(platform::Key::Right));
+    EXPECT_TRUE(input.GetKey(platform::Key::Down));
+    EXPECT_EQ(input.LastDevice(), platform::Device::Gamepad);
+    input.EndFrame();
+    s->Apply(world, 1, shots);
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKey(platform::Key::Right)) << "the stick back at rest lets the arrows go";
+    EXPECT_FALSE(input.GetKey(platform::Key::Down));
+}

@@ -79,13 +79,13 @@ TEST_P(BattlePauseKeys, TheBackKeyPausesAndResumes) {
     EXPECT_EQ(Focused(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, BattlePauseKeys,
-    ::testing::Values(PauseCase{"EscapeThenEscape", Key::Escape, Key::Escape, Device::Keyboard},
-                      PauseCase{"PThenEscape", Key::P, Key::Escape, Device::Keyboard},
-                      PauseCase{"PadBackThenPadB", Key::Escape, Key::Escape, Device::Gamepad},
-                      PauseCase{"EscapeThenEnterOnResume", Key::Escape, Key::Enter, Device::Keyboard}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, BattlePauseKeys,
+                         ::testing::Values(PauseCase{"EscapeThenEscape", Key::Escape, Key::Escape, Device::Keyboard},
+                                           PauseCase{"PThenEscape", Key::P, Key::Escape, Device::Keyboard},
+                                           PauseCase{"PadBackThenPadB", Key::Escape, Key::Escape, Device::Gamepad},
+                                           PauseCase{"EscapeThenEnterOnResume", Key::Escape, Key::Enter,
+                                                     Device::Keyboard}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleKeysTest, PDoesNotResumeAndTheBackKeyDoesNothingBeforePlay) {
     Press(Key::Escape);
