@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         });
     cli.add_flag("--gallery", o.gallery, "Show every picture, animation and control");
     cli.add_flag("--demo", o.demo, "Play a short scripted demo of stage 1");
+    cli.footer(
+        "Controls: arrows/WASD move the focus and drive, Enter/Space press, Space fires, Escape is the back key,\n"
+        "P pauses, F11 or Alt+Enter toggles fullscreen. Gamepad: D-pad/left stick, A press and fire, B/Back back,\n"
+        "Start press. Mouse or touch: tap; the on-screen joystick and fire button drive the tank.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -94,7 +94,7 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
 
 // Under the pause popup's buttons: the battle's keys, or the pad's buttons, in use.
 void AddPauseHint(World& world, GameObject& popup) {
-    auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -186}, {540, 28}, "", 17);
+    auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -178}, {540, 24}, "", 16);
     label->color = kTextColour;
     auto* hint = label->gameObject().AddComponent<platform::ControlsHint>();
     hint->keyboardText = "Arrows/WASD drive   Space fire   Esc resume   P pause";

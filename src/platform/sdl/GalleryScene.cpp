@@ -70,6 +70,22 @@ struct Builder {
         return cells;
     }
 
+    // Cells at least minWidth wide, as many to a row as fit, rows from the top of the area.
+    static std::vector<Rect> Rows(Rect area, size_t count, float minWidth, float gap) {
+        std::vector<Rect> cells;
+        if (count == 0) return cells;
+        size_t columns = std::clamp<size_t>(static_cast<size_t>(area.Width() / minWidth), 1, count);
+        size_t rows = (count + columns - 1) / columns;
+        float w = area.Width() / static_cast<float>(columns);
+        float h = std::min(40.0f, area.Height() / static_cast<float>(rows));
+        for (size_t i = 0; i < count; ++i) {
+            float x = area.xMin + static_cast<float>(i % columns) * w;
+            float y = area.yMax - static_cast<float>(i / columns + 1) * h;
+            cells.push_back({x + gap / 2, y + gap / 2, x + w - gap / 2, y + h - gap / 2});
+        }
+        return cells;
+    }
+
     void Sprites(Transform* root) {
         auto* atlas = world.Service<SpriteAtlas>();
         std::vector<std::string> names = atlas ? atlas->Names() : std::vector<std::string>{};
@@ -192,14 +208,15 @@ struct Builder {
         for (auto& entry : std::filesystem::directory_iterator(world.Assets().Root() / "sounds", ec))
             if (entry.path().extension() == ".wav") clips.push_back(entry.path().stem().string());
         std::sort(clips.begin(), clips.end());
-        Label(root, "GalleryTitleSounds", {840, 75, 1270, 99},
+        Label(root, "GalleryTitleSounds", {840, 140, 1270, 164},
               "Sounds (" + std::to_string(clips.size()) + ") - tap one", 18, Text::Align::Left);
         auto* speaker = world.CreateObject("GallerySpeaker", root)->AddComponent<AudioSource>();
-        auto cells = Grid({840, 10, 1270, 74}, clips.size(), 4);
+        // Wide tiles in rows, so that the longest clip name fits on its tile.
+        auto cells = Rows({840, 10, 1270, 136}, clips.size(), 140, 4);
         for (size_t i = 0; i < clips.size(); ++i) {
             auto* tile = Box(root, "GallerySound_" + clips[i], cells[i]);
             Fill(tile, {0.35f, 0.3f, 0.5f, 1}, true);
-            Label(&tile->transform(), "Label", {0, 0, cells[i].Width(), cells[i].Height()}, clips[i], 9);
+            Label(&tile->transform(), "Label", {0, 0, cells[i].Width(), cells[i].Height()}, clips[i], 14);
             tile->gameObject().AddComponent<Button>()->AddListener([speaker, clip = clips[i]] {
                 speaker->SetClip(clip);
                 speaker->Play();

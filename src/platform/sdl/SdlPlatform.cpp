@@ -168,9 +168,33 @@ void SdlPlatform::UpdateLayout() {
 
 AudioDevice* SdlPlatform::Audio() { return _audio.get(); }
 
+// A fullscreen request is the window manager's to carry out: on a bare X server there is none,
+// SDL takes the window for resized while it is not, and the picture is cut. A window without a
+// frame there is taken as a sign of no window manager, and the window is laid over the display
+// by hand instead.
 void SdlPlatform::SetFullscreen(bool on) {
     if (!_window || on == _fullscreen) return;
-    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullscreen = on;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool framed =
+        SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+    if (on && !framed) {
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) == 0) {
+            SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+            SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+            SDL_SetWindowBordered(_window, SDL_FALSE);
+            SDL_SetWindowPosition(_window, display.x, display.y);
+            SDL_SetWindowSize(_window, display.w, display.h);
+            _manualFullscreen = _fullscreen = true;
+        }
+    } else if (!on && _manualFullscreen) {
+        SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+        _manualFullscreen = _fullscreen = false;
+    } else if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        _fullscreen = on;
+    }
     UpdateLayout();
 }
 
@@ -264,6 +288,9 @@ bool SdlPlatform::PumpEvents() {
             default: break;
         }
     }
+    // A window manager reports size changes; a bare X server may resize a window (fullscreen,
+    // for one) without a word, so the output size is read again every frame.
+    if (_window) UpdateLayout();
     return keepRunning;
 }
 

@@ -97,6 +97,10 @@ private:
     SDL_GameController* _pad = nullptr;
     bool _videoInit = false, _ttfInit = false, _imgInit = false;
     bool _fullscreen = false;
+    // Fullscreen made by hand (a borderless window over the display) where no window manager
+    // would carry out the fullscreen request; the windowed place to go back to.
+    bool _manualFullscreen = false;
+    SDL_Rect _windowed{0, 0, 0, 0};
     bool _mouseDown = false;
     SDL_FingerID _finger = -1;
     bool _fingerDown = false;

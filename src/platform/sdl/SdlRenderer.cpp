@@ -368,9 +368,9 @@ void SdlRenderer::DrawFocusFrame(SDL_FRect box, float unit) {
         FillRect({r.x, r.y, w, r.h}, c);
         FillRect({r.x + r.w - w, r.y, w, r.h}, c);
     };
-    ring(12, 2, {0.05f, 0.05f, 0.05f, 0.9f});
-    ring(10, 5, {1.0f, 0.86f, 0.18f, 1});
-    ring(5, 1, {0.05f, 0.05f, 0.05f, 0.9f});
+    ring(13, 2, {0.02f, 0.04f, 0.06f, 0.95f});
+    ring(11, 6, {0.55f, 0.95f, 1.0f, 1});
+    ring(5, 2, {0.02f, 0.04f, 0.06f, 0.95f});
 }
 
 void SdlRenderer::Draw(const ScreenLayout& layout) {

@@ -7,7 +7,9 @@
 #include "platform/Resources.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sdl/GalleryScene.h"
+#include "platform/sdl/SdlText.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
 
 using namespace platform;
 
@@ -53,4 +55,36 @@ TEST_F(GallerySceneTest, ShowsEverySpriteAndAnimationAndPlaysATappedSound) {
     EXPECT_TRUE(speaker->IsPlaying());  // silent, for the clip's 12.5 ms
     Frames(1);
     EXPECT_FALSE(speaker->IsPlaying());
+}
+
+// The shipped sounds' names on their tiles: no two tiles overlap and every name fits its tile.
+class GallerySoundTiles : public testing_support::HeadlessFixture {
+protected:
+    GallerySoundTiles() : HeadlessFixture(1280, 720, IRONMOOR_ASSETS_DIR) {
+        world.Assets().SetRoot(IRONMOOR_ASSETS_DIR);
+    }
+};
+
+TEST_F(GallerySoundTiles, NamesFitTheirTilesAndTilesDoNotOverlap) {
+    ASSERT_TRUE(sdl);
+    RegisterGalleryScene(world);
+    world.LoadSceneNow(kGallerySceneName);
+    Frames(1);
+    std::vector<std::pair<std::string, Rect>> tiles;
+    for (auto* o : world.FindObjectsOfType<Button>())
+        if (o->gameObject().name.rfind("GallerySound_", 0) == 0)
+            tiles.push_back({o->gameObject().name, o->gameObject().GetComponent<RectTransform>()->CanvasRect()});
+    ASSERT_GE(tiles.size(), 5u);
+    SdlText text(nullptr, SdlText::DefaultRegularFont(), SdlText::DefaultBoldFont());
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        auto& [name, r] = tiles[i];
+        auto* label = world.Find(name)->FindChild("Label")->GetComponent<Text>();
+        Vec2 size = text.Measure(label->text, label->fontSize, label->bold);
+        EXPECT_LE(size.x, r.Width()) << label->text;
+        for (size_t j = i + 1; j < tiles.size(); ++j) {
+            auto& o = tiles[j].second;
+            bool apart = r.xMax <= o.xMin || o.xMax <= r.xMin || r.yMax <= o.yMin || o.yMax <= r.yMin;
+            EXPECT_TRUE(apart) << name << " and " << tiles[j].first;
+        }
+    }
 }
