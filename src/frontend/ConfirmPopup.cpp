@@ -15,7 +15,8 @@ ConfirmPopup& ConfirmPopup::Init(platform::World& world) {
         ConfirmPopup* popup = made ? made->GetComponentInChildren<ConfirmPopup>() : nullptr;
         if (!popup) {
             // A missing template is a build fault; a bare popup keeps every caller's flow going.
-            platform::LogError("No confirmation popup template at " + std::string(GameResourceConfig::CONFIRM_POPUP_PATH));
+            platform::LogError("No confirmation popup template at " +
+                               std::string(GameResourceConfig::CONFIRM_POPUP_PATH));
             if (!made) made = world.CreateObject("ConfirmPopup");
             popup = made->AddComponent<ConfirmPopup>();
         }
@@ -66,8 +67,8 @@ void ConfirmPopup::ShowPopup(const std::string& title, const std::string& messag
 }
 
 void ConfirmPopup::ShowPopupYesNoWithClose(const std::string& title, const std::string& message, Action callBackYes,
-                                           Action callBackNo, const std::string& stringYes,
-                                           const std::string& stringNo, Action callBackClose) {
+                                           Action callBackNo, const std::string& stringYes, const std::string& stringNo,
+                                           Action callBackClose) {
     ShowPopup(title, message, std::move(callBackYes), std::move(callBackNo), stringYes, stringNo,
               std::move(callBackClose), true, true);
 }
@@ -76,7 +77,8 @@ std::vector<std::string> ConfirmPopup::ShownCaptions() const {
     std::vector<std::string> captions;
     if (auto* yes = buttonYes.Get(); yes && yes->gameObject().activeSelf())
         captions.push_back(textYes ? textYes->text : "Yes");
-    if (auto* no = buttonNo.Get(); no && no->gameObject().activeSelf()) captions.push_back(textNo ? textNo->text : "No");
+    if (auto* no = buttonNo.Get(); no && no->gameObject().activeSelf())
+        captions.push_back(textNo ? textNo->text : "No");
     return captions;
 }
 

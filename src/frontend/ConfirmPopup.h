@@ -67,7 +67,7 @@ public:
 
     // Told of every show (the app writes it into the trace).
     static inline std::function<void(const std::string& title, const std::string& message,
-                                      const std::vector<std::string>& buttons)>
+                                     const std::vector<std::string>& buttons)>
         onShown;
 
     void Update() override;

@@ -26,8 +26,8 @@ protected:
     }
     ConfirmPopup& Ask() {
         return ConfirmPopup::Ask(
-            world, "QUIT GAME", "Are you sure you want to exit this game?", "YES",
-            [this] { Note("yes"); }, "NO", [this] { Note("no"); }, [this] { Note("close"); });
+            world, "QUIT GAME", "Are you sure you want to exit this game?", "YES", [this] { Note("yes"); }, "NO",
+            [this] { Note("no"); }, [this] { Note("close"); });
     }
     // Writes the event and whether the popup was still visible at that moment.
     void Note(const std::string& what) {
@@ -107,7 +107,8 @@ TEST_F(ConfirmPopupTest, AskingTwiceKeepsOnePopupWithTheLatestTextsAndActions) {
     };
     auto& first = Ask();
     int second = 0;
-    auto& again = ConfirmPopup::Ask(world, "AGAIN", "m", "OK", [&] { ++second; }, "CANCEL", nullptr, nullptr);
+    auto& again = ConfirmPopup::Ask(
+        world, "AGAIN", "m", "OK", [&] { ++second; }, "CANCEL", nullptr, nullptr);
     EXPECT_EQ(&first, &again);
     EXPECT_EQ(BasePopup::StackPopup.size(), 1u);
     EXPECT_EQ(world.FindObjectsOfType<ConfirmPopup>(true).size(), 1u);
@@ -121,9 +122,8 @@ TEST_F(ConfirmPopupTest, AskingTwiceKeepsOnePopupWithTheLatestTextsAndActions) {
 
 TEST_F(ConfirmPopupTest, AnActionMayAskForTheNextNotice) {
     int second = 0;
-    ConfirmPopup::Notice(world, "One", "first", "NEXT", [&] {
-        ConfirmPopup::Notice(world, "Two", "second", "OK", [&] { ++second; });
-    });
+    ConfirmPopup::Notice(world, "One", "first", "NEXT",
+                         [&] { ConfirmPopup::Notice(world, "Two", "second", "OK", [&] { ++second; }); });
     Frames(1);
     ASSERT_TRUE(Tap("buttonYes"));
     auto* popup = world.FindObjectOfType<ConfirmPopup>();
