@@ -9,6 +9,7 @@
 #include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "promotion/GetAppPromotion.h"
 #include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
@@ -16,6 +17,7 @@
 #include "scenes/StateSceneBuilder.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
+#include "social/FacebookController.h"
 
 namespace scenes {
 
@@ -37,6 +39,8 @@ void ResetGameStatics() {
     Context::ResetStatics();
     DataManager::ResetStatics();
     AdController::ResetStatics();
+    GetAppPromotion::ResetStatics();
+    FacebookController::ResetStatics();
     EnemyManager::ResetStatics();
 }
 

@@ -21,7 +21,8 @@ struct StateSnapshot {
 };
 StateSnapshot TakeStateSnapshot(platform::World& world);
 
-// Opens the game's first scene: the battle of the given stage, or the stage picker.
+// Opens the game's first scene: the battle of the given stage (after the start-up routine the
+// start screen would have run), or "State", the start screen over the stage picker.
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
 
 // The window gained or lost the focus: a battle in play pauses when it is lost, as if the pause

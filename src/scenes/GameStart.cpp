@@ -39,6 +39,8 @@ void OnFocusChanged(platform::World& world, bool focused) {
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
     if (stage) {
+        // Straight into a battle still starts the process as the start screen would.
+        Context::Init(world);
         Context::currentLevel = *stage;
         world.LoadSceneNow("GameScene");
     } else {
