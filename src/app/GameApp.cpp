@@ -10,6 +10,7 @@
 #include "app/TracedAnalytics.h"
 #include "frontend/ConfirmPopup.h"
 #include "platform/DataFolder.h"
+#include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -131,7 +132,13 @@ int Run(const AppOptions& o) {
     bool screenshotTaken = false;
     std::vector<std::string> shots;
     for (;;) {
-        if (o.headless) manual.Advance(kHeadlessFrame);
+        if (o.headless) {
+            // The manual clock runs as fast as the machine allows; the network does not. Web
+            // requests in flight end before the next frame, so a headless run (and its trace)
+            // is the same whatever the network's speed.
+            platform::HttpClient::WaitForAllTransfers(std::chrono::seconds(30));
+            manual.Advance(kHeadlessFrame);
+        }
         if (!presenter->PumpEvents()) break;
         double rt = clock.Now() - start;
         if (script) script->Apply(world, rt, shots);

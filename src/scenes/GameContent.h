@@ -18,6 +18,8 @@ void ResetGameStatics();
 // What a trace snapshot reports of the running game; fields that do not apply are empty.
 struct StateSnapshot {
     std::optional<int> gameState, score, life, level, enemiesAlive, enemiesSpawned;
+    // In "State": whether the start screen's overlay is up.
+    std::optional<bool> startScreen;
 };
 StateSnapshot TakeStateSnapshot(platform::World& world);
 

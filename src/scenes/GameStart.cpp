@@ -5,14 +5,16 @@
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
+#include "frontend/StartScreenController.h"
 #include "platform/World.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
 
 namespace scenes {
 
-StateSnapshot TakeStateSnapshot(platform::World&) {
+StateSnapshot TakeStateSnapshot(platform::World& world) {
     StateSnapshot s;
+    if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
     ManagerController* battle = ManagerController::Instance.Get();
     if (!battle) return s;
     s.gameState = battle->GameState;
