@@ -11,6 +11,7 @@
 
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
+#include "frontend/BasePopup.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -38,7 +39,10 @@ void ManagerController::ButtonPauseClick() {
     RefreshSoundButton();
 }
 
-bool ManagerController::CanPause() const { return GameState == 0 && world().TimeScale() > 0; }
+// A confirmation popup up (an ad notice) has the back key to itself.
+bool ManagerController::CanPause() const {
+    return GameState == 0 && world().TimeScale() > 0 && !BasePopup::CurrentPopup();
+}
 
 void ManagerController::Update() {
     auto& input = world().InputState();

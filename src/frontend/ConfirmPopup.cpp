@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 
 ConfirmPopup& ConfirmPopup::Init(platform::World& world) {
@@ -62,6 +63,11 @@ void ConfirmPopup::ShowPopup(const std::string& title, const std::string& messag
     if (auto* t = textNo.Get()) t->text = stringNo.empty() ? "No" : stringNo;
     // A question starts on the answer that changes nothing; a notice on its one button.
     _focus = isShowNo ? static_cast<int>(FocusRing().size()) - 1 : 0;
+    if (auto* close = buttonClose.Get()) close->isBack = BackKeyCloses();
+    if (auto* events = world().Service<platform::EventSystem>()) {
+        for (auto* b : FocusRing()) b->preferFocus = b == FocusedButton();
+        events->SetFocus(FocusedButton());
+    }
     PlaceFocusFrame();
     if (onShown) onShown(title, message, ShownCaptions());
 }
@@ -89,15 +95,25 @@ std::vector<platform::Button*> ConfirmPopup::FocusRing() const {
     return ring;
 }
 
+bool ConfirmPopup::BackKeyCloses() const { return world().ActiveScene() != "State"; }
+
 platform::Button* ConfirmPopup::FocusedButton() const {
     auto ring = FocusRing();
     if (ring.empty()) return nullptr;
+    if (auto* events = world().Service<platform::EventSystem>())
+        if (auto* focused = events->Focused(); focused && std::find(ring.begin(), ring.end(), focused) != ring.end())
+            return focused;
     return ring[static_cast<size_t>(std::clamp(_focus, 0, static_cast<int>(ring.size()) - 1))];
 }
 
 void ConfirmPopup::PlaceFocusFrame() {
     auto* frame = focusFrame.Get();
     if (!frame) return;
+    // The event system draws its own frame round the focus.
+    if (world().Service<platform::EventSystem>()) {
+        frame->SetActive(false);
+        return;
+    }
     auto* focused = FocusedButton();
     frame->SetActive(focused != nullptr);
     if (focused) frame->transform().SetParent(&focused->transform(), false);
@@ -106,6 +122,15 @@ void ConfirmPopup::PlaceFocusFrame() {
 void ConfirmPopup::Update() {
     auto& input = world().InputState();
     using platform::Key;
+    if (world().Service<platform::EventSystem>()) {
+        // The event system moved and pressed the focus already; a back key it left (no close
+        // button shown, as on a notice) closes the popup here outside "State".
+        if (input.GetKeyDown(Key::Escape) && BackKeyCloses() && CurrentPopup() == this) {
+            input.Consume(Key::Escape);
+            OnClickClose();
+        }
+        return;
+    }
     int ring = static_cast<int>(FocusRing().size());
     if (ring == 0) return;
     bool left = input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::A) || input.GetKeyDown(Key::Up);

@@ -16,7 +16,9 @@
 // the captions of the buttons shown, left to right). Ordering of a press as in BasePopup: the
 // close action, the popup disappears, then the yes or no action. Keys and gamepad: Left/Right
 // move the focus between the buttons (on a question it starts on "no"), Enter or Space presses
-// the focused one.
+// the focused one — through the event system's focus where there is one (the game), by itself
+// where there is none. Outside "State" the back key is the close control: it runs the close
+// action only (the front end's own back key asks to quit, so there it is left alone).
 // Assumes: main thread only; the template is registered with the world (the scene builders do).
 #pragma once
 
@@ -78,6 +80,8 @@ public:
 private:
     std::vector<platform::Button*> FocusRing() const;
     void PlaceFocusFrame();
+    // Outside "State", with an event system: whether the back key should close this popup.
+    bool BackKeyCloses() const;
 
     static inline platform::Ref<ConfirmPopup> _instance;
     // Index into the focus ring.

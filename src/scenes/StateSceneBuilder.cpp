@@ -206,9 +206,13 @@ void BuildStartScreen(World& world, Transform& canvas) {
     auto* caption = CreateUiLabel(world, "Text", &start->transform(), {0.5f, 0.5f}, {0, 0}, {240, 56}, "START", 28);
     caption->bold = true;
     screen->buttonStart = startButton;
-    auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {800, 30},
-                               "ENTER or A to start  -  ESC or BACK to leave", 18);
+    startButton->preferFocus = true;
+    // The keys (or the pad's buttons) of the input in use.
+    auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {800, 30}, "", 18);
     hint->color = {0.72f, 0.70f, 0.64f, 1};
+    auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
+    hints->keyboardText = "ENTER or SPACE to start  -  ARROWS to choose  -  ESC to leave";
+    hints->gamepadText = "A to start  -  D-PAD to choose  -  B or BACK to leave";
 
     // The best score so far, as arcade title screens show it.
     auto* best = CreateUiLabel(world, "HighScore", &panel, {0, 1}, {190, -40}, {340, 36},

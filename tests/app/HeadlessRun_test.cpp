@@ -139,8 +139,9 @@ TEST_F(HeadlessRun, FromThePickerALossOpensGameOverAndRestartPlaysAgainAtZero) {
     EXPECT_TRUE(seenAfter);
 }
 
-// One whole road by keys alone and by the pad alone: the picker, stage 1, a pause and a resume
-// with the back key, a loss, the game-over popup and Restart - no tap and no pointer line.
+// One whole road by keys alone and by the pad alone: the start screen, the picker, stage 1, a
+// pause and a resume with the back key, a loss, the game-over popup and Restart; and leaving
+// from "State" with the back key and YES - no tap and no pointer line.
 struct DeviceRun {
     const char* name;
     std::string choose;  // the line body that presses the focused control
@@ -148,6 +149,8 @@ struct DeviceRun {
     std::string right;   // turns the tank right
     std::string fire;    // the fire button
 };
+
+void PrintTo(const DeviceRun& d, std::ostream* os) { *os << d.name; }
 
 class HeadlessDeviceRun : public HeadlessRun, public ::testing::WithParamInterface<DeviceRun> {};
 
@@ -160,10 +163,10 @@ std::string Press(double t, const std::string& what) {
 
 TEST_P(HeadlessDeviceRun, PickerBattlePauseResumeLossAndRestart) {
     const DeviceRun& d = GetParam();
-    std::string script = Press(0.5, d.choose) + Press(2.0, d.choose) + Press(5.0, d.back) + Press(5.5, d.back) +
-                         "{\"t\": 6.0, " + d.right + ", \"down\": true}\n" + "{\"t\": 6.05, " + d.right +
-                         ", \"down\": false}\n" + "{\"t\": 6.2, " + d.fire + ", \"down\": true}\n" + "{\"t\": 11.0, " +
-                         d.fire + ", \"down\": false}\n" + Press(12.0, d.choose);
+    std::string script = Press(0.3, d.choose) + Press(0.5, d.choose) + Press(2.0, d.choose) + Press(5.0, d.back) +
+                         Press(5.5, d.back) + "{\"t\": 6.0, " + d.right + ", \"down\": true}\n" + "{\"t\": 6.05, " +
+                         d.right + ", \"down\": false}\n" + "{\"t\": 6.2, " + d.fire + ", \"down\": true}\n" +
+                         "{\"t\": 11.0, " + d.fire + ", \"down\": false}\n" + Press(12.0, d.choose);
     ASSERT_EQ(script.find("tap"), std::string::npos);
     ASSERT_EQ(script.find("pointer"), std::string::npos);
     auto trace = Run("--quit-after 14 --snapshot-every 0.1", script);
@@ -171,7 +174,8 @@ TEST_P(HeadlessDeviceRun, PickerBattlePauseResumeLossAndRestart) {
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(scenes[0]["name"], "State");
     EXPECT_EQ(scenes[1]["name"], "GameScene");
-    EXPECT_NEAR(scenes[1]["rt"].get<double>(), 0.5, 0.05) << "the first press plays the focused stage 1";
+    EXPECT_NEAR(scenes[1]["rt"].get<double>(), 0.5, 0.05)
+        << "the first press leaves the start screen, the second plays the focused stage 1";
     EXPECT_EQ(scenes[2]["name"], "GameScene");
     EXPECT_NEAR(scenes[2]["rt"].get<double>(), 12.0, 0.05) << "Restart has the game-over popup's focus";
 
@@ -192,6 +196,22 @@ TEST_P(HeadlessDeviceRun, PickerBattlePauseResumeLossAndRestart) {
     EXPECT_TRUE(resumed) << "and resumes";
     EXPECT_TRUE(lost);
     EXPECT_EQ(LogTimes(trace, "Score: 0, HighScore: 0 ").size(), 1u) << "the game-over popup opened";
+}
+
+TEST_P(HeadlessDeviceRun, BackKeyInStateAsksToQuitAndYesEndsTheRun) {
+    const DeviceRun& d = GetParam();
+    // Left: the question starts on NO, the answer that changes nothing.
+    std::string left = d.name == std::string("KeysAlone") ? "\"key\": \"Left\"" : "\"pad\": \"DPadLeft\"";
+    auto trace =
+        Run("--quit-after 20 --snapshot-every 0.1", Press(0.5, d.back) + Press(1.0, left) + Press(1.5, d.choose));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_LT(trace.back()["rt"].get<double>(), 2.0) << "quit by YES long before --quit-after";
+    auto popups = Kind(trace, "popup");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]["title"], "QUIT GAME");
+    auto scenes = Kind(trace, "scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["name"], "State");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HeadlessDeviceRun,

@@ -64,6 +64,8 @@ struct PauseCase {
     Device from;
 };
 
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
 class BattlePauseKeys : public BattleKeysTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(BattlePauseKeys, TheBackKeyPausesAndResumes) {

@@ -1,12 +1,17 @@
-// The stage picker by keys and pad: where the focus starts, moves over the rows and columns and
-// on to the next page, what Enter does on an open stage and on a locked one, and taps.
+// The front end by keys and pad: the start screen's first focus, the picker's (where it starts,
+// moves over the rows and columns and on to the next page, Enter on an open stage and on a
+// locked one, taps), and the back key asking the quit question.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "frontend/BasePopup.h"
+#include "frontend/ConfirmPopup.h"
 #include "frontend/ItemLevel.h"
 #include "frontend/LevelContainer.h"
+#include "frontend/StartScreenController.h"
 #include "platform/GameObject.h"
+#include "platform/services/TestOsBridge.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "settings/Context.h"
@@ -20,12 +25,21 @@ using platform::Key;
 
 class PickerFocusTest : public GameFixture {
 protected:
-    PickerFocusTest() : events(platform::EventSystem::Install(world)) {}
+    PickerFocusTest() : events(platform::EventSystem::Install(world)) { world.SetService<platform::IOsBridge>(&os); }
 
+    // The first opening of "State": the start screen over the picker, Enter on its Start.
     void OpenPicker(int maxLevel) {
         DataManager::SetMaxLevel(maxLevel);
         world.LoadSceneNow("State");
         Frames(2);
+        if (!world.FindObjectOfType<StartScreenController>()->IsOverlayShown()) return;  // a later opening
+        ASSERT_EQ(FocusedName(), "buttonStart") << "the start screen's Start has the first focus";
+        Press(Key::Enter);
+        ASSERT_FALSE(world.FindObjectOfType<StartScreenController>()->IsOverlayShown());
+    }
+    std::string FocusedName() {
+        auto* f = events.Focused();
+        return f ? f->gameObject().name : "";
     }
     void Press(Key key) {
         world.InputState().QueueKey(key, true);
@@ -41,6 +55,7 @@ protected:
         return item ? item->Level : 0;
     }
     platform::EventSystem& events;
+    platform::TestOsBridge os;
 };
 
 struct StartCase {
@@ -48,6 +63,8 @@ struct StartCase {
     int maxLevel;
     int focusedStage;
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class PickerFirstFocus : public PickerFocusTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -68,10 +85,9 @@ TEST_F(PickerFocusTest, ArrowsMoveByRowsAndColumnsAndPastTheLastColumnToTheNextP
         Key key;
         int stage, page;
     } steps[] = {
-        {Key::Up, 25, 2},   {Key::Right, 31, 3}, {Key::Right, 32, 3}, {Key::Down, 37, 3},
-        {Key::Left, 36, 3}, {Key::Left, 30, 2},  // the second row's start: the previous page's row end
-        {Key::Up, 25, 2},   {Key::Right, 31, 3}, {Key::W, 31, 3},  // the top row: nothing above
-        {Key::S, 36, 3},    {Key::Down, 36, 3},                    // the bottom row: nothing below
+        {Key::Up, 25, 2},   {Key::Right, 31, 3}, {Key::Right, 32, 3}, {Key::Down, 37, 3}, {Key::Left, 36, 3},
+        {Key::Left, 30, 2},  // the second row's start: the previous page's row end
+        {Key::Up, 25, 2},   {Key::Right, 31, 3}, {Key::S, 36, 3},     {Key::Down, 36, 3},  // the bottom row: nothing below
     };
     for (auto& s : steps) {
         Press(s.key);
@@ -79,6 +95,19 @@ TEST_F(PickerFocusTest, ArrowsMoveByRowsAndColumnsAndPastTheLastColumnToTheNextP
         EXPECT_EQ(Picker()->indexPage, s.page);
     }
     EXPECT_EQ(world.ActiveScene(), "State") << "moving opens nothing";
+}
+
+TEST_F(PickerFocusTest, UpFromTheTopRowReachesTheStateMenuAndDownComesBack) {
+    OpenPicker(5);
+    auto inMenu = [&] {
+        auto* f = events.Focused();
+        return f && f->transform().Parent() && f->transform().Parent()->gameObject().name == "StateMenu";
+    };
+    Press(Key::Up);
+    EXPECT_TRUE(inMenu()) << FocusedName();
+    Press(Key::Down);
+    Press(Key::Down);
+    EXPECT_FALSE(inMenu()) << FocusedName();
 }
 
 TEST_F(PickerFocusTest, TheFirstAndLastPagesStopTheMoveAtTheirEdge) {
@@ -125,6 +154,57 @@ TEST_F(PickerFocusTest, ATapOnALockedStageFocusesAndShakesIt) {
     EXPECT_EQ(FocusedStage(), 7);
     EXPECT_NE(locked->transform().LocalPosition().x, 0);
     EXPECT_EQ(world.ActiveScene(), "State");
+}
+
+TEST_F(PickerFocusTest, TheBackKeyAsksToQuitKeepsOnePopupAndYesQuits) {
+    OpenPicker(5);
+    Press(Key::Escape);
+    auto* popup = world.FindObjectOfType<ConfirmPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textTitle->text, "QUIT GAME");
+    EXPECT_EQ(FocusedName(), "buttonNo") << "a question starts on the answer that changes nothing";
+    EXPECT_EQ(popup->FocusedButton(), popup->buttonNo.Get());
+    Press(Key::Escape);
+    EXPECT_EQ(BasePopup::StackPopup.size(), 1u) << "asked again: still one popup";
+    EXPECT_TRUE(popup->buttonNo->gameObject().activeInHierarchy()) << "the back key does not close it in State";
+    Press(Key::Left);
+    EXPECT_EQ(FocusedName(), "buttonYes");
+    EXPECT_EQ(popup->FocusedButton(), popup->buttonYes.Get());
+    Press(Key::Enter);
+    EXPECT_TRUE(os.QuitRequested());
+}
+
+TEST_F(PickerFocusTest, NoGivesTheFocusBackToTheStage) {
+    OpenPicker(5);
+    Press(Key::Left);
+    ASSERT_EQ(FocusedStage(), 4);
+    Press(Key::Escape);
+    Press(Key::Enter);  // on NO
+    EXPECT_FALSE(os.QuitRequested());
+    EXPECT_EQ(BasePopup::CurrentPopup(), nullptr);
+    EXPECT_EQ(FocusedStage(), 4);
+}
+
+TEST_F(PickerFocusTest, OutsideStateTheBackKeyIsTheConfirmationsCloseAction) {
+    SetMap(1, FixtureMap{}.Json());
+    Context::currentLevel = 1;
+    world.LoadSceneNow("GameScene");
+    Frames(2);
+    int closed = 0, yes = 0, no = 0;
+    ConfirmPopup::Ask(
+        world, "T", "M", "YES", [&] { ++yes; }, "NO", [&] { ++no; }, [&] { ++closed; });
+    Frames(1);
+    Press(Key::Escape);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(yes + no, 0) << "the close action only";
+    EXPECT_EQ(BasePopup::CurrentPopup(), nullptr);
+    ConfirmPopup::Notice(world, "Notice", "Video not available now.", "OK", [&] { ++yes; });
+    Frames(1);
+    EXPECT_EQ(FocusedName(), "buttonYes") << "a notice starts on its one button";
+    Press(Key::Escape);
+    EXPECT_EQ(BasePopup::CurrentPopup(), nullptr) << "a notice without a close button closes too";
+    EXPECT_EQ(yes, 0);
+    EXPECT_EQ(world.TimeScale(), 1) << "and the battle behind it is not paused";
 }
 
 }  // namespace

@@ -346,7 +346,8 @@ void EventSystem::Navigate() {
                 Vec2 d = *at - *from;
                 float along = d.x * step.x + d.y * step.y;
                 float lateral = std::abs(d.x * step.y - d.y * step.x);
-                if (along < 1) continue;
+                // Within 45 degrees of the direction: a far corner is not "to the right".
+                if (along < 1 || lateral > along) continue;
                 float score = along + 2 * lateral;
                 if (!next || score < best) {
                     next = b;

@@ -23,8 +23,8 @@
 //   beneath), narrowed to the last canvas group that takes input, if one holds such a Button.
 //   When the focused button leaves the layer, the focus goes back to the last button focused
 //   in the new layer, else to its preferFocus button, else to its first one. Arrows, WASD, the
-//   D-pad and the stick move it (Button::onNavigate first, then the nearest button in that
-//   direction, lateral distance counting double); Enter and Space (a pad's A) press it; the
+//   D-pad and the stick move it (Button::onNavigate first, then the nearest button within 45
+//   degrees of that direction, lateral distance counting double); Enter and Space (a pad's A) press it; the
 //   back key presses the layer's isBack button. Keys so answered are consumed for the frame.
 //   A tap focuses the button it goes down on. While a Joystick is in the layer (a battle in
 //   play) the keys drive it and nothing has the focus.
