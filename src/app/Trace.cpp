@@ -71,7 +71,9 @@ void Trace::AfterFrame(platform::World& world, double snapshotEvery) {
            {"Level", orNull(s.level)},
            {"enemiesAlive", orNull(s.enemiesAlive)},
            {"enemiesSpawned", orNull(s.enemiesSpawned)},
-           {"timeScale", Round4(world.TimeScale())}});
+           {"timeScale", Round4(world.TimeScale())},
+           {"ad", adState ? adState() : std::string("none")},
+           {"boosts", s.boosts ? nlohmann::json(*s.boosts) : nlohmann::json(nullptr)}});
 }
 
 }  // namespace app

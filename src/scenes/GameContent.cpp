@@ -1,6 +1,9 @@
 #include "scenes/GameContent.h"
 
 #include "ads/AdController.h"
+#include "ads/AdNotice.h"
+#include "ads/GoogleAds.h"
+#include "ads/UnityAds.h"
 #include "battle/ManagerController.h"
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
@@ -33,6 +36,9 @@ void ResetGameStatics() {
     Context::ResetStatics();
     DataManager::ResetStatics();
     AdController::ResetStatics();
+    GoogleAds::ResetStatics();
+    UnityAds::ResetStatics();
+    AdNotice::ResetStatics();
     EnemyManager::ResetStatics();
 }
 

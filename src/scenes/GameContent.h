@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 class World;
@@ -18,10 +19,14 @@ void ResetGameStatics();
 // What a trace snapshot reports of the running game; fields that do not apply are empty.
 struct StateSnapshot {
     std::optional<int> gameState, score, life, level, enemiesAlive, enemiesSpawned;
+    // Gift kinds won on the boost panel, in the order won (a battle only).
+    std::optional<std::vector<int>> boosts;
 };
 StateSnapshot TakeStateSnapshot(platform::World& world);
 
-// Opens the game's first scene: the battle of the given stage, or the stage picker.
+// Opens the game's first scene: the battle of the given stage, or the stage picker. Straight
+// into a battle, the ads are asked to load first (the start-up of the stage picker does that
+// otherwise).
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
 
 // The window gained or lost the focus: a battle in play pauses when it is lost, as if the pause

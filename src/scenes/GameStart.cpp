@@ -1,10 +1,13 @@
 // The glue between the executable and the game: the first scene, and what a trace reports.
 #include <algorithm>
 
+#include "ads/AdController.h"
 #include "battle/ManagerController.h"
+#include "battle/PanelBoost.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
+#include "platform/GameObject.h"
 #include "platform/World.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
@@ -19,6 +22,9 @@ StateSnapshot TakeStateSnapshot(platform::World&) {
     s.score = ManagerController::Score();
     s.level = Context::currentLevel;
     if (Player* player = battle->Player1.Get()) s.life = player->Life;
+    s.boosts.emplace();
+    if (auto* panel = battle->panelBoost.Get())
+        if (auto* boost = panel->GetComponent<PanelBoost>()) s.boosts = boost->Won;
     if (EnemyManager* spawner = EnemyManager::Instance.Get()) {
         s.enemiesSpawned = spawner->Count;
         s.enemiesAlive = static_cast<int>(std::count_if(spawner->Enemys.begin(), spawner->Enemys.end(), [](auto& e) {
@@ -39,6 +45,7 @@ void OnFocusChanged(platform::World& world, bool focused) {
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
     if (stage) {
+        AdController::Instance(world).LoadAd();
         Context::currentLevel = *stage;
         world.LoadSceneNow("GameScene");
     } else {

@@ -74,7 +74,8 @@ TEST_F(HeadlessRun, PlayBeginsWhenTheDoorsHaveOpened) {
 }
 
 TEST_F(HeadlessRun, AWaveOfTwentyComesAtItsPaceAndTheBattleEnds) {
-    auto trace = Run("--stage 1 --seed 3 --quit-after 900 --snapshot-every 0.05",
+    // Without ads: a revive offer would hold the lost battle at time scale 0 for the player.
+    auto trace = Run("--stage 1 --seed 3 --quit-after 900 --snapshot-every 0.05 --ads none",
                      "{\"t\": 1.0, \"tap\": \"buttonStart\"}\n"
                      "{\"t\": 3.6, \"key\": \"Space\", \"down\": true}\n");
     auto states = Kind(trace, "state");
