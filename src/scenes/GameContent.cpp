@@ -8,9 +8,11 @@
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
 #include "combat/EnemyManager.h"
+#include "frontend/ConfirmPopup.h"
 #include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/PopupBuilder.h"
@@ -24,6 +26,7 @@ void RegisterGameContent(platform::World& world) {
     if (auto* prefs = world.Service<platform::Prefs>()) DataManager::SetStore(prefs);
     RegisterEnemyTemplates(world);
     RegisterPopupTemplates(world);
+    RegisterConfirmPopupTemplate(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
 }
@@ -33,6 +36,7 @@ void ResetGameStatics() {
     Pool::ResetStatics();
     DPadControl::ResetStatics();
     SoundController::ResetStatics();
+    ConfirmPopup::ResetStatics();
     Context::ResetStatics();
     DataManager::ResetStatics();
     AdController::ResetStatics();
