@@ -12,7 +12,8 @@
 
 class AdNotice {
 public:
-    using Handler = std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
+    using Handler =
+        std::function<void(const std::string& title, const std::string& message, const std::string& button)>;
 
     static void SetHandler(Handler handler) { _handler = std::move(handler); }
     static void Show(const std::string& title, const std::string& message, const std::string& button);

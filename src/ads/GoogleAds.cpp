@@ -77,10 +77,12 @@ void GoogleAds::ShowBanner() {
 
 void GoogleAds::OnBannerFailed(const std::string& message) {
     platform::LogInfo("HandleFailedToReceiveAd event received with message: " + message);
-    if (numberRequestAd > kBannerRetries - 1) return;
-    numberRequestAd += 1;
+    // A failed banner is dropped even when no retry follows: kept, the next ShowBanner would
+    // only show the empty banner again and none would ever load for the rest of the run.
     if (auto* network = Network()) network->DestroyBanner();
     bannerView = false;
+    if (numberRequestAd > kBannerRetries - 1) return;
+    numberRequestAd += 1;
     StartCoroutine(RetryBanner());
 }
 

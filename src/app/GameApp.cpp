@@ -14,10 +14,10 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/sdl/GalleryScene.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopOsBridge.h"
-#include "platform/sdl/GalleryScene.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
 
@@ -99,7 +99,8 @@ int Run(const AppOptions& o) {
     world.SetService<platform::AdNetworks>(&networks);
     trace.adState = [&] {
         for (const char* kind : {"video", "interstitial", "banner"})
-            if (std::string_view(admob.Showing()) == kind || std::string_view(unity.Showing()) == kind) return std::string(kind);
+            if (std::string_view(admob.Showing()) == kind || std::string_view(unity.Showing()) == kind)
+                return std::string(kind);
         return std::string("none");
     };
 

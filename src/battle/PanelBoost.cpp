@@ -29,10 +29,12 @@ void PlayArrow(const platform::Ref<platform::GameObject>& arrow, const char* sta
 void PanelBoost::Start() {
     listItemBoost.assign(itemBoost.begin(), itemBoost.end());
     platform::Ref<PanelBoost> self(this);
-    if (auto* b = buttonRandom.Get()) b->AddListener([self] {
+    if (auto* b = buttonRandom.Get())
+        b->AddListener([self] {
             if (auto* p = self.Get()) p->OnClickStartItem();
         });
-    if (auto* b = buttonStart.Get()) b->AddListener([self] {
+    if (auto* b = buttonStart.Get())
+        b->AddListener([self] {
             if (auto* p = self.Get()) p->OnClickStartGame();
         });
     count = max = DataManager::MAX_BOOST();

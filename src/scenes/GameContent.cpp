@@ -29,6 +29,11 @@ void RegisterGameContent(platform::World& world) {
     RegisterConfirmPopupTemplate(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
+    // The ads' one-button notices open the confirmation popup of the scene on show.
+    platform::World* w = &world;
+    AdNotice::SetHandler([w](const std::string& title, const std::string& message, const std::string& button) {
+        ConfirmPopup::Notice(*w, title, message, button, nullptr);
+    });
 }
 
 void ResetGameStatics() {

@@ -263,8 +263,8 @@ void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas)
     auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -128}, {384, 288});
     AddUiImage(*panel, "popup_frame");
     auto* boost = panel->AddComponent<PanelBoost>();
-    auto* title = CreateUiLabel(world, "BoostTitle", &panel->transform(), {0.5f, 0.5f}, {0, 102}, {320, 32},
-                                "BOOSTS", 24);
+    auto* title =
+        CreateUiLabel(world, "BoostTitle", &panel->transform(), {0.5f, 0.5f}, {0, 102}, {320, 32}, "BOOSTS", 24);
     title->bold = true;
     title->color = {0.88f, 0.60f, 0.17f, 1};
 
@@ -288,7 +288,8 @@ void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas)
         boost->itemBoost.push_back(item);
     }
 
-    auto* arrow = CreateUiImage(world, "BoostArrow", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, "boost_arrow");
+    auto* arrow =
+        CreateUiImage(world, "BoostArrow", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, "boost_arrow");
     arrow->raycastTarget = false;
     arrow->gameObject().AddComponent<platform::Animator>();
     arrow->gameObject().SetActive(false);

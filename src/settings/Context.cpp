@@ -32,7 +32,9 @@ void Context::HandleVideoReward(platform::AdShowResult obj) {
             platform::LogInfo("End of video");
             if (callBackVideo) callBackVideo();
             break;
-        case platform::AdShowResult::Skipped: ShowMessage("NOtice", "you have to watch until ending video", "OK"); break;
+        case platform::AdShowResult::Skipped:
+            ShowMessage("NOtice", "you have to watch until ending video", "OK");
+            break;
         case platform::AdShowResult::Failed: ShowMessage("Error", "Watching ad failed. Try again!", "OK"); break;
     }
 }

@@ -341,8 +341,8 @@ void DesktopAdNetwork::BuildView() {
         Fill(*art, Color::White(), _config.artSprite)->raycastTarget = false;
         _videoArt = art->GetComponent<RectTransform>();
     }
-    _videoTitle = Label(_world, "AdVideoTitle", *screen, {0.5f, 1}, {0, -60}, {900, 48}, _config.name + " rewarded video",
-                        32, Color::White(), true);
+    _videoTitle = Label(_world, "AdVideoTitle", *screen, {0.5f, 1}, {0, -60}, {900, 48},
+                        _config.name + " rewarded video", 32, Color::White(), true);
     Badge(_world, *screen, {0, 1}, {110, -24}, {180, 36}, 18);
     _countdown = Label(_world, "AdVideoCountdown", *screen, {0.5f, 0.5f}, {0, 40}, {900, 80}, "", 56,
                        {1, 0.85f, 0.45f, 1}, true);
