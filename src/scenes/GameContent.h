@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -21,6 +22,11 @@ struct StateSnapshot {
     std::optional<int> gameState, score, life, level, enemiesAlive, enemiesSpawned;
     // Gift kinds won on the boost panel, in the order won (a battle only).
     std::optional<std::vector<int>> boosts;
+    // The player's tank: its level, gun, shield and the castle's steel ring (gift effects).
+    std::optional<int> tankLevel;
+    std::optional<bool> hasGun, shield, fortified;
+    // The boost panel's draw count label, "(left/max)" (a battle only).
+    std::optional<std::string> boostCount;
 };
 StateSnapshot TakeStateSnapshot(platform::World& world);
 
@@ -28,6 +34,10 @@ StateSnapshot TakeStateSnapshot(platform::World& world);
 // into a battle, the ads are asked to load first (the start-up of the stage picker does that
 // otherwise).
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
+
+// An enemy bullet hits the player's tank, as in play (scripted runs lose lives on cue); false
+// when there is no active tank.
+bool HitPlayer(platform::World& world);
 
 // The window gained or lost the focus: a battle in play pauses when it is lost, as if the pause
 // button had been pressed (a player who looks away comes back to the pause popup).

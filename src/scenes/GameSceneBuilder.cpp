@@ -260,7 +260,7 @@ constexpr int kBoostGifts[] = {0, 1, 2, 3, 4};
 void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas) {
     // The frame (96 x 72) at x4, the item frames (20 x 20), gifts (14 x 14), checks (10 x 10),
     // the arrow (12 x 12) and the round buttons (24 x 24) at x3, below the stage banner.
-    auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -128}, {384, 288});
+    auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -160}, {384, 288});
     AddUiImage(*panel, "popup_frame");
     auto* boost = panel->AddComponent<PanelBoost>();
     auto* title =

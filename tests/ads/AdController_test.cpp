@@ -1,9 +1,9 @@
 // The pacing gate and the network order of the ad facade, on scripted networks.
 #include <gtest/gtest.h>
 
+#include "ads/AdFixture.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
-#include "ads/AdFixture.h"
 
 namespace testing_support {
 namespace {

@@ -77,7 +77,8 @@ TEST_P(ChildDirectedTest, EveryRequestCarriesTheTagOfTheSetting) {
     Google().RequestRewardBasedVideo();
     EXPECT_EQ(CallCount(admob, std::string("LoadBanner ") + GetParam().load), 1);
     EXPECT_EQ(CallCount(admob, std::string("LoadInterstitial ") + GetParam().load), 1);
-    EXPECT_EQ(CallCount(admob, std::string("LoadRewardedVideo ") + DataManager::AdmobVideo() + " " + GetParam().load), 1);
+    EXPECT_EQ(CallCount(admob, std::string("LoadRewardedVideo ") + DataManager::AdmobVideo() + " " + GetParam().load),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AdChildren, ChildDirectedTest,

@@ -23,8 +23,8 @@ TEST_F(UnityAdsTest, EveryInstanceMadeInitialisesTheNetworkWithTheStoredGameId) 
 
 TEST_F(UnityAdsTest, TheSkippableVideoRunsItsActionWhateverTheOutcomeAndHidesTheBannerFirst) {
     unity.script.placementReady["video"] = true;
-    for (auto outcome : {platform::AdShowResult::Failed, platform::AdShowResult::Skipped,
-                         platform::AdShowResult::Finished}) {
+    for (auto outcome :
+         {platform::AdShowResult::Failed, platform::AdShowResult::Skipped, platform::AdShowResult::Finished}) {
         unity.script.placementResult["video"] = outcome;
         int closed = 0;
         log.Clear();
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "The player skipped the video - DO NOT REWARD!", platform::AdShowResult::Skipped},
                       StateCase{"Finished", platform::AdShowResult::Finished, platform::LogLevel::Info, "Reward",
                                 platform::AdShowResult::Finished},
-                      StateCase{"Unknown", static_cast<platform::AdShowResult>(9), platform::LogLevel::Info,
-                                "Unknown", platform::AdShowResult::Failed}),
+                      StateCase{"Unknown", static_cast<platform::AdShowResult>(9), platform::LogLevel::Info, "Unknown",
+                                platform::AdShowResult::Failed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A back-end that calls a finish handler twice.

@@ -344,7 +344,7 @@ void DesktopAdNetwork::BuildView() {
     _videoTitle = Label(_world, "AdVideoTitle", *screen, {0.5f, 1}, {0, -60}, {900, 48},
                         _config.name + " rewarded video", 32, Color::White(), true);
     Badge(_world, *screen, {0, 1}, {110, -24}, {180, 36}, 18);
-    _countdown = Label(_world, "AdVideoCountdown", *screen, {0.5f, 0.5f}, {0, 40}, {900, 80}, "", 56,
+    _countdown = Label(_world, "AdVideoCountdown", *screen, {0.5f, 0.5f}, {0, 110}, {900, 80}, "", 56,
                        {1, 0.85f, 0.45f, 1}, true);
     auto* bar = UiObject(_world, "AdVideoBar", *video, {0.5f, 0}, {0, 60}, {kVideoWidth, 16});
     Fill(*bar, {0.25f, 0.25f, 0.28f, 1})->raycastTarget = false;

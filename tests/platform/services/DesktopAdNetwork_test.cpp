@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeTest,
 
 TEST_F(DesktopAdNetworkTest, TheInterstitialsCloseControlAppearsAfterOneSecond) {
     auto& n = Make(DesktopAdNetwork::Mode::Fill);
-    n.CreateInterstitial("unit", {.opened = [&] { events.push_back("opened"); },
-                                  .closed = [&] { events.push_back("closed"); }});
+    n.CreateInterstitial(
+        "unit", {.opened = [&] { events.push_back("opened"); }, .closed = [&] { events.push_back("closed"); }});
     n.LoadInterstitial({});
     Seconds(1.1);
     n.ShowInterstitial();
