@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/RewardedVideo.h"
 #include "battle/ItemBoost.h"
 #include "battle/ManagerController.h"
 #include "platform/GameObject.h"
@@ -66,7 +67,7 @@ void PanelBoost::OnClickStartItem() {
             if (auto* p = self.Get()) p->RandomItem();
         };
     }
-    Context::PlayVideoAd(world(), _reward);
+    RewardedVideo::PlayVideoAd(world(), _reward);
 }
 
 void PanelBoost::RandomItem() {

@@ -51,7 +51,7 @@ public:
         auto* s = stick.Get();
         auto* b = battle.Get();
         if (!s || !b || !s->IsMoving()) return;
-        if (auto* tank = b->Player1.Get(); tank && tank->IsActiveAndEnabled()) tank->JoytickMove(*s);
+        if (auto* tank = AsPlayer(b->Player1.Get()); tank && tank->IsActiveAndEnabled()) tank->JoytickMove(*s);
     }
 };
 
@@ -229,11 +229,11 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     auto* fire = fireObject->AddComponent<platform::HoldButton>();
     fire->onPress = [self] {
         if (auto* b = self.Get())
-            if (auto* tank = b->Player1.Get(); tank && tank->IsActiveAndEnabled()) tank->Fire();
+            if (auto* tank = AsPlayer(b->Player1.Get()); tank && tank->IsActiveAndEnabled()) tank->Fire();
     };
     fire->onHold = [self] {
         if (auto* b = self.Get())
-            if (auto* tank = b->Player1.Get(); tank && tank->IsActiveAndEnabled()) tank->Hold();
+            if (auto* tank = AsPlayer(b->Player1.Get()); tank && tank->IsActiveAndEnabled()) tank->Hold();
     };
     battle.ButtonFireObj = fireArea;
     fireArea->SetActive(false);
@@ -260,7 +260,7 @@ constexpr int kBoostGifts[] = {0, 1, 2, 3, 4};
 void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas) {
     // The frame (96 x 72) at x4, the item frames (20 x 20), gifts (14 x 14), checks (10 x 10),
     // the arrow (12 x 12) and the round buttons (24 x 24) at x3, below the stage banner.
-    auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -160}, {384, 288});
+    auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -172}, {384, 288});
     AddUiImage(*panel, "popup_frame");
     auto* boost = panel->AddComponent<PanelBoost>();
     auto* title =

@@ -22,8 +22,8 @@ StateSnapshot TakeStateSnapshot(platform::World&) {
     s.gameState = battle->GameState;
     s.score = ManagerController::Score();
     s.level = Context::currentLevel;
-    if (Player* player = battle->Player1.Get()) {
-        s.life = player->Life;
+    if (PlayerTank* tank = battle->Player1.Get()) s.life = tank->Life;
+    if (Player* player = AsPlayer(battle->Player1.Get())) {
         s.tankLevel = player->Level;
         s.hasGun = player->HasGun;
         s.shield = player->IsProtecting;
@@ -49,7 +49,7 @@ StateSnapshot TakeStateSnapshot(platform::World&) {
 
 bool HitPlayer(platform::World&) {
     ManagerController* battle = ManagerController::Instance.Get();
-    Player* tank = battle ? battle->Player1.Get() : nullptr;
+    Player* tank = battle ? AsPlayer(battle->Player1.Get()) : nullptr;
     if (!tank || !tank->gameObject().activeInHierarchy()) return false;
     tank->StartCoroutine(tank->KillPlayer());
     return true;

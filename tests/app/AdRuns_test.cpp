@@ -22,9 +22,9 @@ using nlohmann::json;
 class AdRun : public ::testing::Test {
 protected:
     AdRun() {
-        dir = std::filesystem::temp_directory_path() /
-              ("ironmoor-adrun-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("ironmoor-adrun-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -113,6 +113,8 @@ TEST_F(HeadlessRun, FromThePickerALossOpensGameOverAndRestartPlaysAgainAtZero) {
                      "{\"t\": 5.0, \"axis\": [1, 0]}\n"
                      "{\"t\": 5.05, \"axis\": [0, 0]}\n"
                      "{\"t\": 5.2, \"key\": \"Space\", \"down\": true}\n"
+                     // The game-over popup's interstitial covers the popup until it is closed.
+                     "{\"t\": 15.5, \"tap\": \"AdClose\"}\n"
                      "{\"t\": 16.0, \"tap\": \"ButtonRestart\"}\n");
     auto scenes = Kind(trace, "scene");
     ASSERT_GE(scenes.size(), 3u);

@@ -41,7 +41,9 @@ protected:
         Frames(1);        // the outcome arrives at the end of the frame
         return Panel()->IsDrawing();
     }
-    void WaitForDraw() { ASSERT_TRUE(RunUntil([&] { return !Panel()->IsDrawing(); }, 3)); }
+    void WaitForDraw() {
+        ASSERT_TRUE(RunUntil([&] { return !Panel()->IsDrawing(); }, 3));
+    }
 };
 
 TEST_F(PanelBoostTest, TwoDrawsReadOneThenZeroWinTwoDifferentItemsAndBothApplyWhenTheDoorsOpen) {
@@ -105,8 +107,7 @@ TEST_F(PanelBoostTest, TenMovesOnAFreshPanelVisitEveryItemTwiceAndWinTheLastThen
     panel->count = 1;
     panel->StartCoroutine(panel->IERandom(1));
     ASSERT_TRUE(RunUntil([&] { return panel->indexItem == 11; }, 1));
-    EXPECT_EQ(panel->arrow->transform().Parent()->gameObject().GetComponent<ItemBoost>(),
-              panel->itemBoost[2].Get())
+    EXPECT_EQ(panel->arrow->transform().Parent()->gameObject().GetComponent<ItemBoost>(), panel->itemBoost[2].Get())
         << "10 mod 4 of the four left";
 }
 

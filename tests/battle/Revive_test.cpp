@@ -22,12 +22,8 @@ protected:
         admob.Deliver();
     }
     GamePopup* Popups() const { return Battle()->GamePopup.Get(); }
-    bool OfferShown() const {
-        return Popups()->gameObject().activeSelf() && Popups()->VideoAdsPopup->activeSelf();
-    }
-    bool GameOverShown() const {
-        return Popups()->gameObject().activeSelf() && Popups()->GameoverPopup->activeSelf();
-    }
+    bool OfferShown() const { return Popups()->gameObject().activeSelf() && Popups()->VideoAdsPopup->activeSelf(); }
+    bool GameOverShown() const { return Popups()->gameObject().activeSelf() && Popups()->GameoverPopup->activeSelf(); }
     // The last life is hit.
     void LoseLastLife() {
         Tank()->Life = 1;
@@ -101,17 +97,17 @@ TEST_P(ReviveFailTest, AFailedRequestShowsItsNoticeAndLeavesTheOfferOpen) {
     EXPECT_FALSE(ManagerController::CanshowAds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, ReviveFailTest,
-    ::testing::Values(FailCase{"ClosedEarly", false, false, platform::AdShowResult::Skipped,
-                               "NOtice: you have to watch until ending video", "you have to watch until ending video"},
-                      FailCase{"Offline", true, false, platform::AdShowResult::Finished,
-                               "Notice: No internet connection. Connect and try again!",
-                               "No internet connection. Connect and try again!"},
-                      FailCase{"NoVideoLeft", false, true, platform::AdShowResult::Skipped,
-                               "Notice: Video not available now. Wait a second and Try again!",
-                               "Video not available now. Wait a second and Try again!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, ReviveFailTest,
+                         ::testing::Values(FailCase{"ClosedEarly", false, false, platform::AdShowResult::Skipped,
+                                                    "NOtice: you have to watch until ending video",
+                                                    "you have to watch until ending video"},
+                                           FailCase{"Offline", true, false, platform::AdShowResult::Finished,
+                                                    "Notice: No internet connection. Connect and try again!",
+                                                    "No internet connection. Connect and try again!"},
+                                           FailCase{"NoVideoLeft", false, true, platform::AdShowResult::Skipped,
+                                                    "Notice: Video not available now. Wait a second and Try again!",
+                                                    "Video not available now. Wait a second and Try again!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReviveTest, DecliningOpensGameOverWithTheGameStopped) {
     LoseLastLife();

@@ -16,9 +16,9 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/services/AdNetworks.h"
-#include "platform/services/DesktopAdNetwork.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
 
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         s.WithAds();
         s.Play(1, 3);
         ManagerController* battle = ManagerController::Instance.Get();
-        Player* tank = battle ? battle->Player1.Get() : nullptr;
+        Player* tank = battle ? AsPlayer(battle->Player1.Get()) : nullptr;
         if (!tank) {
             std::printf("FAILED no player tank in the battle scene\n");
             return 1;

@@ -5,7 +5,7 @@
 // the full-screen panels take every touch, so nothing of the game beneath reacts while an ad is
 // open. The view's Update drives the network: loads complete, videos end and queued events run
 // there, once a frame.
-#include "platform/services/DesktopAdNetwork.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The desktop ad network on the manual clock: loads per mode, the close control's timing, early
 // and full views of a video, placements, what it shows, and that it survives scene loads.
-#include "platform/services/DesktopAdNetwork.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 
 #include <gtest/gtest.h>
 
