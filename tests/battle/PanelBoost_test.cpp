@@ -155,6 +155,19 @@ INSTANTIATE_TEST_SUITE_P(Settings, MaxBoostTest,
                                            MaxCase{"MoreThanTheItems", 7, "(7/7)", true, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PanelBoostTest, AVideoThatEndsAfterTheBattleWasLeftDrawsNothing) {
+    Open();
+    ASSERT_TRUE(Tap("buttonRandom"));
+    LoadStage(1);  // the player left (and came back) while the video ran
+    Frames(1);
+    admob.Deliver();
+    Frames(2);
+    EXPECT_TRUE(log.Contains("End of video"));
+    EXPECT_EQ(Label(), "(2/2)") << "the new panel is untouched";
+    EXPECT_FALSE(Panel()->IsDrawing());
+    EXPECT_TRUE(Battle()->ListItemBoost.empty());
+}
+
 TEST_F(PanelBoostTest, StartWithoutADrawStartsTheLevelWithNoBoost) {
     Open();
     StartPlay();
