@@ -79,7 +79,8 @@ void Trace::AfterFrame(platform::World& world, double snapshotEvery) {
            {"hasGun", orNullBool(s.hasGun)},
            {"shield", orNullBool(s.shield)},
            {"fortified", orNullBool(s.fortified)},
-           {"boostCount", s.boostCount ? nlohmann::json(*s.boostCount) : nlohmann::json(nullptr)}});
+           {"boostCount", s.boostCount ? nlohmann::json(*s.boostCount) : nlohmann::json(nullptr)},
+           {"startScreen", s.startScreen ? nlohmann::json(*s.startScreen) : nlohmann::json(nullptr)}});
 }
 
 }  // namespace app

@@ -40,6 +40,12 @@ int main(int argc, char** argv) {
     cli.add_option("--ads-video", o.adsVideoSeconds, "Seconds a simulated video lasts (default 5)")
         ->check(CLI::Range(0.1, 3600.0));
     cli.add_flag("--offline", o.offline, "No network is reachable");
+    cli.add_option("--remote-config", o.remoteConfig, "Address (http or https) of the remote configuration document")
+        ->check([](const std::string& s) {
+            return s.starts_with("http://") || s.starts_with("https://")
+                       ? std::string()
+                       : std::string("expected an http or https address");
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -12,6 +12,7 @@
 #include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "promotion/GetAppPromotion.h"
 #include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
@@ -19,6 +20,7 @@
 #include "scenes/StateSceneBuilder.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
+#include "social/FacebookController.h"
 
 namespace scenes {
 
@@ -48,6 +50,8 @@ void ResetGameStatics() {
     GoogleAds::ResetStatics();
     UnityAds::ResetStatics();
     AdNotice::ResetStatics();
+    GetAppPromotion::ResetStatics();
+    FacebookController::ResetStatics();
     EnemyManager::ResetStatics();
 }
 

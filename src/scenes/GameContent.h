@@ -27,12 +27,13 @@ struct StateSnapshot {
     std::optional<bool> hasGun, shield, fortified;
     // The boost panel's draw count label, "(left/max)" (a battle only).
     std::optional<std::string> boostCount;
+    // In "State": whether the start screen's overlay is up.
+    std::optional<bool> startScreen;
 };
 StateSnapshot TakeStateSnapshot(platform::World& world);
 
-// Opens the game's first scene: the battle of the given stage, or the stage picker. Straight
-// into a battle, the ads are asked to load first (the start-up of the stage picker does that
-// otherwise).
+// Opens the game's first scene: the battle of the given stage (after the start-up routine the
+// start screen would have run), or "State", the start screen over the stage picker.
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
 
 // An enemy bullet hits the player's tank, as in play (scripted runs lose lives on cue); false

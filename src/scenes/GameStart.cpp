@@ -1,12 +1,12 @@
 // The glue between the executable and the game: the first scene, and what a trace reports.
 #include <algorithm>
 
-#include "ads/AdController.h"
 #include "battle/ManagerController.h"
 #include "battle/PanelBoost.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
+#include "frontend/StartScreenController.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/ui/UI.h"
@@ -15,8 +15,9 @@
 
 namespace scenes {
 
-StateSnapshot TakeStateSnapshot(platform::World&) {
+StateSnapshot TakeStateSnapshot(platform::World& world) {
     StateSnapshot s;
+    if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
     ManagerController* battle = ManagerController::Instance.Get();
     if (!battle) return s;
     s.gameState = battle->GameState;
@@ -63,7 +64,8 @@ void OnFocusChanged(platform::World& world, bool focused) {
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
     if (stage) {
-        AdController::Instance(world).LoadAd();
+        // Straight into a battle still starts the process as the start screen would.
+        Context::Init(world);
         Context::currentLevel = *stage;
         world.LoadSceneNow("GameScene");
     } else {

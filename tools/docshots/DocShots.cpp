@@ -1,8 +1,8 @@
 // ironmoor_docshots [OUT_DIR]: the pictures of docs/, taken from the real scenes headless —
-// the stage picker, stages in play, each popup of the battle (the win and the first revive
-// offer are opened directly: a scripted run cannot be relied on to win), and the ads of the
-// desktop ad networks: a boost draw, an interstitial, a rewarded video, and the revive offer
-// reached by losing the last life with a video ready.
+// the start screen and its quit confirmation, the stage picker, stages in play, each popup of
+// the battle (the win and the first revive offer are opened directly: a scripted run cannot be
+// relied on to win), and the ads of the desktop ad networks: a boost draw, an interstitial, a
+// rewarded video, and the revive offer reached by losing the last life with a video ready.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
 #include "combat/Player.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -97,6 +98,18 @@ int main(int argc, char** argv) {
     {
         Shot s;
         scenes::OpenFirstScene(s.world, std::nullopt);
+        s.Seconds(1);
+        ok &= s.Save(out / "start-screen.png");
+        // The back key asks to leave.
+        s.world.InputState().QueueKey(platform::Key::Escape, true);
+        s.Seconds(1);
+        ok &= s.Save(out / "popup-quit.png");
+    }
+    {
+        Shot s;
+        scenes::OpenFirstScene(s.world, std::nullopt);
+        s.Seconds(0.5);
+        s.Tap("buttonStart");
         s.Seconds(1);
         ok &= s.Save(out / "picker.png");
     }
