@@ -133,7 +133,7 @@ TEST_F(AdRun, TwoBoostDrawsWinTwoItemsThatAreBothActiveWhenTheDoorsOpen) {
     EXPECT_EQ(StateAt(1.4)["boostCount"], "(2/2)");
     EXPECT_EQ(StateAt(7.0)["boostCount"], "(1/2)");
     EXPECT_EQ(StateAt(14.5)["boostCount"], "(0/2)");
-    auto boosts = StateAt(16.0)["boosts"];
+    auto boosts = StateAt(16.4)["boosts"];  // the second arrow run ends by 14 + 1.9 s
     ASSERT_EQ(boosts.size(), 2u);
     EXPECT_NE(boosts[0], boosts[1]);
     auto open = Logs("Hide Banner");
