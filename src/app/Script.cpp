@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/UI.h"
+#include "scenes/GameContent.h"
 
 namespace app {
 
@@ -75,8 +76,12 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
             if (!j["screenshot"].is_string()) return fail("\"screenshot\" names a file");
             line.kind = ScriptLine::Kind::Screenshot;
             line.text = j["screenshot"].get<std::string>();
+        } else if (j.contains("hit")) {
+            if (j["hit"] != "player") return fail("\"hit\" names what is hit: \"player\"");
+            line.kind = ScriptLine::Kind::Hit;
+            line.text = "player";
         } else {
-            return fail("expected one of tap, key, pad, stick, axis, pointer, screenshot");
+            return fail("expected one of tap, key, pad, stick, axis, pointer, screenshot, hit");
         }
         script._lines.push_back(std::move(line));
     }
@@ -126,6 +131,9 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
                 break;
             }
             case ScriptLine::Kind::Screenshot: shots.push_back(line.text); break;
+            case ScriptLine::Kind::Hit:
+                if (!scenes::HitPlayer(world)) platform::LogWarning("script: no player tank to hit");
+                break;
         }
     }
     // A held deflection holds through scene loads: sticks built later are deflected too.
