@@ -169,10 +169,11 @@ TEST_P(HeadlessDeviceRun, PickerBattlePauseResumeLossAndRestart) {
     std::string script = Press(0.3, d.choose) + Press(0.5, d.choose) + Press(2.0, d.choose) + Press(5.0, d.back) +
                          Press(5.5, d.back) + "{\"t\": 6.0, " + d.right + ", \"down\": true}\n" + "{\"t\": 6.05, " +
                          d.right + ", \"down\": false}\n" + "{\"t\": 6.2, " + d.fire + ", \"down\": true}\n" +
-                         "{\"t\": 11.0, " + d.fire + ", \"down\": false}\n" + Press(12.0, d.choose);
+                         "{\"t\": 11.0, " + d.fire + ", \"down\": false}\n" + Press(12.0, d.back) +
+                         Press(12.5, d.choose);
     ASSERT_EQ(script.find("tap"), std::string::npos);
     ASSERT_EQ(script.find("pointer"), std::string::npos);
-    auto trace = Run("--quit-after 14 --snapshot-every 0.1", script);
+    auto trace = Run("--quit-after 14.5 --snapshot-every 0.1", script);
     auto scenes = Kind(trace, "scene");
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(scenes[0]["name"], "State");
@@ -180,9 +181,10 @@ TEST_P(HeadlessDeviceRun, PickerBattlePauseResumeLossAndRestart) {
     EXPECT_NEAR(scenes[1]["rt"].get<double>(), 0.5, 0.05)
         << "the first press leaves the start screen, the second plays the focused stage 1";
     EXPECT_EQ(scenes[2]["name"], "GameScene");
-    EXPECT_NEAR(scenes[2]["rt"].get<double>(), 12.0, 0.05) << "Restart has the game-over popup's focus";
+    EXPECT_NEAR(scenes[2]["rt"].get<double>(), 12.5, 0.05)
+        << "the back key closed the interstitial over the game-over popup, whose Restart has the focus";
 
-    bool played = false, paused = false, resumed = false, lost = false;
+    bool played = false, paused = false, resumed = false, lost = false, adShown = false, adClosed = false;
     for (auto& s : Kind(trace, "state")) {
         double rt = s["rt"];
         if (rt > scenes[2]["rt"].get<double>()) {
@@ -193,11 +195,15 @@ TEST_P(HeadlessDeviceRun, PickerBattlePauseResumeLossAndRestart) {
         if (rt > 5.1 && rt < 5.5) paused = paused || s["timeScale"] == 0;
         if (rt > 5.6 && rt < 6.0) resumed = s["timeScale"] == 1;
         if (s["GameState"] == 2) lost = true;
+        if (rt > 10.5 && rt < 12.0 && s["ad"] == "interstitial") adShown = true;
+        if (rt > 12.2 && s["ad"] != "interstitial") adClosed = true;
     }
     EXPECT_TRUE(played) << "the boost panel's start button had the focus";
     EXPECT_TRUE(paused) << "the back key pauses";
     EXPECT_TRUE(resumed) << "and resumes";
     EXPECT_TRUE(lost);
+    EXPECT_TRUE(adShown) << "the game-over popup asks for a paced interstitial";
+    EXPECT_TRUE(adClosed) << "the back key closes it";
     EXPECT_EQ(LogTimes(trace, "Score: 0, HighScore: 0 ").size(), 1u) << "the game-over popup opened";
 }
 

@@ -284,7 +284,10 @@ void DesktopAdNetwork::BuildView() {
     // The banner: a full-width strip along the bottom edge.
     auto* banner = UiObject(_world, "AdBanner", *root, {0.5f, 0}, {0, kBannerHeight / 2}, {1280, kBannerHeight});
     Fill(*banner, {0.10f, 0.12f, 0.16f, 0.97f});
-    banner->AddComponent<Button>()->AddListener([this] {
+    // The ads' bodies answer taps only: a key press never opens an ad.
+    auto* bannerButton = banner->AddComponent<Button>();
+    bannerButton->skipFocus = true;
+    bannerButton->AddListener([this] {
         QueueFor(_banner, [](const AdEvents& events) {
             if (events.leftApplication) events.leftApplication();
         });
@@ -307,7 +310,9 @@ void DesktopAdNetwork::BuildView() {
     Fill(*card, {0, 0, 0, 0.82f});
     auto* frame = UiObject(_world, "AdCard", *card, {0.5f, 0.5f}, {0, 0}, {760, 480});
     Fill(*frame, kPaper);
-    frame->AddComponent<Button>()->AddListener([this] {
+    auto* frameButton = frame->AddComponent<Button>();
+    frameButton->skipFocus = true;
+    frameButton->AddListener([this] {
         QueueFor(_interstitial, [](const AdEvents& events) {
             if (events.leftApplication) events.leftApplication();
         });

@@ -9,7 +9,7 @@ bool Button::IsInteractable() const {
 }
 
 bool Button::IsFocusable() const {
-    if (!IsActiveAndEnabled() || !ui::GroupsAllowInteraction(gameObject())) return false;
+    if (skipFocus || !IsActiveAndEnabled() || !ui::GroupsAllowInteraction(gameObject())) return false;
     return interactable || static_cast<bool>(onRefused);
 }
 

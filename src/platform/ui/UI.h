@@ -99,6 +99,8 @@ public:
     bool interactable = true;
     // Taken first when a layer gets the focus (otherwise the first button in the hierarchy).
     bool preferFocus = false;
+    // Taps only: the keys never focus it (an ad's body, which a stray Enter must not open).
+    bool skipFocus = false;
     // The back key (Escape, a pad's B or Back) presses it while it is in the topmost layer.
     bool isBack = false;
     // Called when a tap or a key presses it while it is not interactable; a button with it

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GameObject.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "support/EngineFixture.h"
 
@@ -117,6 +118,31 @@ INSTANTIATE_TEST_SUITE_P(Closes, VideoTest,
                          ::testing::Values(VideoCase{"ClosedAtOnce", 0, false}, VideoCase{"ClosedAt4s", 4, false},
                                            VideoCase{"LeftToEnd", -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopAdNetworkTest, TheBackKeyClosesTheAdOnceItsCloseControlIsThereAndEnterNeverOpensIt) {
+    auto& events = EventSystem::Install(world);
+    auto& n = Make(DesktopAdNetwork::Mode::Fill);
+    n.CreateInterstitial("unit", {.leftApplication = [&] { this->events.push_back("left"); }});
+    n.LoadInterstitial({});
+    Seconds(1.1);
+    n.ShowInterstitial();
+    Frames(1);
+    auto press = [&](Key key) {
+        world.InputState().QueueKey(key, true, Device::Gamepad);
+        Frames(1);
+        world.InputState().QueueKey(key, false, Device::Gamepad);
+        Frames(1);
+    };
+    press(Key::Enter);
+    press(Key::Escape);
+    EXPECT_STREQ(n.Showing(), "interstitial") << "no close control yet; the card takes no key";
+    Seconds(1);
+    EXPECT_EQ(events.Focused(), CloseButton()) << "the close control takes the focus as it appears";
+    press(Key::Escape);
+    EXPECT_STREQ(n.Showing(), "none");
+    Frames(1);
+    EXPECT_TRUE(this->events.empty()) << "the ad was never opened";
+}
 
 TEST_F(DesktopAdNetworkTest, APlacementFinishesOnceSkippedOrFinishedAndIsReadyAgainAfterTheLoadTime) {
     auto& n = Make(DesktopAdNetwork::Mode::Fill);
