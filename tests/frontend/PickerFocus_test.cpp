@@ -116,9 +116,9 @@ TEST_F(PickerFocusTest, TheFirstAndLastPagesStopTheMoveAtTheirEdge) {
     Press(Key::Right);
     EXPECT_EQ(FocusedStage(), 100);
     EXPECT_EQ(Picker()->indexPage, 9);
-    OpenPicker(1);
+    OpenPicker(6);  // the bottom row's start: nothing left of it
     Press(Key::Left);
-    EXPECT_EQ(FocusedStage(), 1);
+    EXPECT_EQ(FocusedStage(), 6);
     EXPECT_EQ(Picker()->indexPage, 0);
 }
 
