@@ -1,6 +1,7 @@
 // Front-end figures: reading a promotion catalogue of 100 apps (it arrives with the remote
 // configuration and is read again from the cache at every start), and opening "State" — the
-// start screen over the picker — as a return from a battle does.
+// start screen over the picker — as a return from a battle does; a frame of the picker with the
+// keyboard focus kept by the event system.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "platform/ui/EventSystem.h"
 #include "promotion/PromotionCatalogue.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
@@ -55,5 +57,35 @@ void BM_OpenStateScene(benchmark::State& state) {
     platform::SetLogToStderr(true);
 }
 BENCHMARK(BM_OpenStateScene)->Unit(benchmark::kMicrosecond);
+
+// One frame of the picker with the event system keeping the focus (the layer is worked out
+// again every frame), and the same with a focus move by an arrow key every frame.
+void BM_PickerFrameWithFocus(benchmark::State& state) {
+    platform::SetLogToStderr(false);
+    scenes::ResetGameStatics();
+    auto prefs = platform::Prefs::OpenInMemory();
+    platform::ManualClock clock;
+    platform::World world(clock);
+    world.SetService<platform::Prefs>(prefs.get());
+    platform::EventSystem::Install(world);
+    scenes::RegisterGameContent(world);
+    Context::IsInit = true;
+    DataManager::SetMaxLevel(30);
+    world.LoadSceneNow("State");
+    const bool moving = state.range(0) != 0;
+    bool down = false;
+    for (auto _ : state) {
+        if (moving) world.InputState().QueueKey((down = !down) ? platform::Key::Left : platform::Key::Right, true);
+        clock.Advance(1.0 / 60);
+        world.RunFrame();
+        if (moving) {
+            world.InputState().QueueKey(platform::Key::Left, false);
+            world.InputState().QueueKey(platform::Key::Right, false);
+        }
+    }
+    DataManager::SetStore(nullptr);
+    platform::SetLogToStderr(true);
+}
+BENCHMARK(BM_PickerFrameWithFocus)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
