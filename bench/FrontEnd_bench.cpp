@@ -59,7 +59,8 @@ void BM_OpenStateScene(benchmark::State& state) {
 BENCHMARK(BM_OpenStateScene)->Unit(benchmark::kMicrosecond);
 
 // One frame of the picker with the event system keeping the focus (the layer is worked out
-// again every frame), and the same with a focus move by an arrow key every frame.
+// again every frame), the same with a focus move by an arrow key every frame, and without an
+// event system for the difference.
 void BM_PickerFrameWithFocus(benchmark::State& state) {
     platform::SetLogToStderr(false);
     scenes::ResetGameStatics();
@@ -67,12 +68,12 @@ void BM_PickerFrameWithFocus(benchmark::State& state) {
     platform::ManualClock clock;
     platform::World world(clock);
     world.SetService<platform::Prefs>(prefs.get());
-    platform::EventSystem::Install(world);
+    if (state.range(0) != 2) platform::EventSystem::Install(world);
     scenes::RegisterGameContent(world);
     Context::IsInit = true;
     DataManager::SetMaxLevel(30);
     world.LoadSceneNow("State");
-    const bool moving = state.range(0) != 0;
+    const bool moving = state.range(0) == 1;
     bool down = false;
     for (auto _ : state) {
         if (moving) world.InputState().QueueKey((down = !down) ? platform::Key::Left : platform::Key::Right, true);
@@ -86,6 +87,6 @@ void BM_PickerFrameWithFocus(benchmark::State& state) {
     DataManager::SetStore(nullptr);
     platform::SetLogToStderr(true);
 }
-BENCHMARK(BM_PickerFrameWithFocus)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickerFrameWithFocus)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

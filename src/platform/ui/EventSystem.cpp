@@ -46,12 +46,25 @@ T* Handler(GameObject* hit) {
     return nullptr;
 }
 
-GameObject* HitNodes(const std::vector<ui::UiNode>& nodes, Vec2 referencePoint) {
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (!it->takesInput || !it->rect || !TakesRaycasts(*it->object)) continue;
-        Vec2 p = ToCanvas(*it->canvas, referencePoint);
-        if (it->clipped && !it->clip.Contains(p)) continue;
-        if (it->rect->CanvasRect().Contains(p)) return it->object;
+// The elements that take touches, topmost last, with their rectangles worked out once: the
+// focus hit-tests every button of a screen each frame.
+struct Target {
+    const ui::UiNode* node;
+    Rect rect;
+};
+
+std::vector<Target> Targets(const std::vector<ui::UiNode>& nodes) {
+    std::vector<Target> out;
+    for (auto& n : nodes)
+        if (n.takesInput && n.rect && TakesRaycasts(*n.object)) out.push_back({&n, n.rect->CanvasRect()});
+    return out;
+}
+
+GameObject* HitTargets(const std::vector<Target>& targets, Vec2 referencePoint) {
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        Vec2 p = ToCanvas(*it->node->canvas, referencePoint);
+        if (it->node->clipped && !it->node->clip.Contains(p)) continue;
+        if (it->rect.Contains(p)) return it->node->object;
     }
     return nullptr;
 }
@@ -107,7 +120,8 @@ bool EventSystem::TapObject(std::string_view name) {
 }
 
 GameObject* EventSystem::HitTest(Vec2 referencePoint) const {
-    return HitNodes(ui::CollectAll(world()), referencePoint);
+    auto nodes = ui::CollectAll(world());
+    return HitTargets(Targets(nodes), referencePoint);
 }
 
 void EventSystem::Update() {
@@ -282,6 +296,7 @@ void EventSystem::SetFocus(Button* button) {
 
 std::vector<Button*> EventSystem::FocusLayer() const {
     auto nodes = ui::CollectAll(world());
+    auto targets = Targets(nodes);
     struct Candidate {
         Button* button;
         const CanvasGroup* group;
@@ -294,7 +309,7 @@ std::vector<Button*> EventSystem::FocusLayer() const {
         auto* joystick = Enabled<Joystick>(*node.object);
         if (!(button && button->IsFocusable()) && !joystick) continue;
         Vec2 centre = ToReference(*node.canvas, node.rect->CanvasRect().Center());
-        GameObject* hit = HitNodes(nodes, centre);
+        GameObject* hit = HitTargets(targets, centre);
         if (button && Handler<Button>(hit) == button) reachable.push_back({button, LayerGroup(*node.object)});
         if (joystick && Handler<Joystick>(hit) == joystick) stick = true;
     }
