@@ -2,6 +2,8 @@
 // currentLevel, the stored "State", the time scale, the sound switch and the scene loaded.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "battle/GamePopupFixture.h"
@@ -28,6 +30,7 @@ struct LeaveCase {
     const char* scene;
     int score, levelAfter, stateAfter;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 // Every leaving button sets CanshowAds again; only Next keeps the score.
 const LeaveCase kLeaveCases[] = {

@@ -2,6 +2,8 @@
 // the doors, the outcomes and their guards, progress, score and high score.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "battle/ManagerController.h"
@@ -151,6 +153,9 @@ TEST_F(ManagerControllerTest, LossStopsTheTankAndHidesTheControls) {
 struct UnlockCase {
     int level, maxBefore, maxAfter;
 };
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << "stage " << c.level << ", highest unlocked " << c.maxBefore << " -> " << c.maxAfter;
+}
 class UnlockTest : public ManagerControllerTest, public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(UnlockTest, WinningTheHighestUnlockedStageUnlocksTheNext) {
