@@ -106,7 +106,7 @@ TEST_F(ButtonsTest, ResumeHidesTheLayerAndRestoresTime) {
     ASSERT_TRUE(Tap("ButtonResume"));
     EXPECT_FALSE(LayerShown());
     EXPECT_EQ(world.TimeScale(), 1);
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
 }
 
 // The revive offer is opened the way the tank opens it after its last life.
@@ -141,7 +141,7 @@ TEST_F(ReviveOfferTest, CancelOpensGameOverWithoutEndingTheAttempt) {
     EXPECT_TRUE(Shown(Popups()->GameoverPopup));
     EXPECT_FALSE(Shown(Popups()->VideoAdsPopup));
     EXPECT_EQ(world.TimeScale(), 0);
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
     EXPECT_EQ(DataManager::GetInt("HighScore"), 300);
 }
 
