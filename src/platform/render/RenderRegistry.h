@@ -10,7 +10,6 @@
 // the drawables already enabled when it is made. Assumes: it dies before its world.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,19 +19,6 @@ class World;
 class SpriteRenderer;
 class TextMesh;
 class Canvas;
-
-// What the registry keeps on each drawable it lists (SpriteRenderer, TextMesh, Canvas): its
-// creation-order number and its place in the registry's list.
-class RenderListed {
-public:
-    // Creation-order number, for ties of sorting order (0 until first listed).
-    uint64_t Sequence() const { return _sequence; }
-
-private:
-    friend class RenderRegistry;
-    uint64_t _sequence = 0;
-    size_t _registryIndex = SIZE_MAX;
-};
 
 class RenderRegistry {
 public:

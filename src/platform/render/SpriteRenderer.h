@@ -15,14 +15,13 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
 // Art is 4 pixels per map cell of 0.12 world units.
 inline constexpr float kWorldUnitsPerPixel = 0.03f;
 
-class SpriteRenderer : public Component, public RenderListed {
+class SpriteRenderer : public Component {
 public:
     std::string sprite;
     Color color = Color::White();
@@ -39,6 +38,8 @@ public:
     void SetFlip(bool x, bool y);
     // Bumped on every change the cached layer must see.
     uint64_t Version() const { return _version; }
+    // Creation-order number, for ties of sorting order (0 until first drawn).
+    uint64_t Sequence() const { return _sequence; }
     void OnEnable() override;
     void OnDisable() override;
 
@@ -46,6 +47,8 @@ private:
     friend class RenderRegistry;
     void Changed();
     uint64_t _version = 0;
+    uint64_t _sequence = 0;
+    size_t _registryIndex = SIZE_MAX;
 };
 
 }  // namespace platform

@@ -8,11 +8,10 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
-class TextMesh : public Component, public RenderListed {
+class TextMesh : public Component {
 public:
     enum class Anchor { Center, Left, Right };
     std::string text;
@@ -22,8 +21,14 @@ public:
     int sortingOrder = 10;
     Anchor anchor = Anchor::Center;
 
+    uint64_t Sequence() const { return _sequence; }
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class RenderRegistry;
+    uint64_t _sequence = 0;
+    size_t _registryIndex = SIZE_MAX;
 };
 
 }  // namespace platform

@@ -25,18 +25,23 @@
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
 // The root of a UI tree. A Canvas below another Canvas lays out and draws as part of its parent.
-class Canvas : public Component, public RenderListed {
+class Canvas : public Component {
 public:
     Vec2 referenceResolution{1280, 720};
     int sortingOrder = 0;
 
+    uint64_t Sequence() const { return _sequence; }
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class RenderRegistry;
+    uint64_t _sequence = 0;
+    size_t _registryIndex = SIZE_MAX;
 };
 
 class RectTransform : public Component {
