@@ -43,7 +43,7 @@ protected:
     void PlayByKeys() {
         ASSERT_EQ(Focused(), "buttonStart") << "the boost panel's start button has the focus";
         Press(Key::Enter);
-        ASSERT_TRUE(RunUntil([&] { return Battle()->GameState == 0; }, 5));
+        ASSERT_TRUE(RunUntil([&] { return Battle()->GameState == BattleState::Playing; }, 5));
         Frames(1);
     }
     platform::EventSystem& events;
@@ -111,7 +111,7 @@ TEST_F(BattleKeysTest, ThePausePopupIsAColumnTheKeysWalk) {
     Press(Key::Space);
     Frames(1);
     EXPECT_EQ(world.ActiveScene(), "GameScene");
-    EXPECT_EQ(Battle()->GameState, -10) << "restarted: a new battle is setting up";
+    EXPECT_EQ(Battle()->GameState, BattleState::SettingUp) << "restarted: a new battle is setting up";
 }
 
 TEST_F(BattleKeysTest, TheBackKeyInTheReviveOfferDeclinesItAndInGameOverDoesNothing) {
