@@ -48,15 +48,22 @@ T* Handler(GameObject* hit) {
 
 // The elements that take touches, topmost last, with their rectangles worked out once: the
 // focus hit-tests every button of a screen each frame.
+// Component lookups are casts; each element is asked once.
 struct Target {
     const ui::UiNode* node;
     Rect rect;
+    Button* button;
+    Joystick* joystick;
 };
 
 std::vector<Target> Targets(const std::vector<ui::UiNode>& nodes) {
     std::vector<Target> out;
-    for (auto& n : nodes)
-        if (n.takesInput && n.rect && TakesRaycasts(*n.object)) out.push_back({&n, n.rect->CanvasRect()});
+    for (auto& n : nodes) {
+        if (!n.takesInput || !n.rect) continue;
+        auto* button = Enabled<Button>(*n.object);
+        auto* joystick = button ? nullptr : Enabled<Joystick>(*n.object);
+        if (button || joystick || TakesRaycasts(*n.object)) out.push_back({&n, n.rect->CanvasRect(), button, joystick});
+    }
     return out;
 }
 
@@ -303,15 +310,13 @@ std::vector<Button*> EventSystem::FocusLayer() const {
     };
     std::vector<Candidate> reachable;
     bool stick = false;
-    for (auto& node : nodes) {
-        if (!node.takesInput || !node.rect) continue;
-        auto* button = Enabled<Button>(*node.object);
-        auto* joystick = Enabled<Joystick>(*node.object);
-        if (!(button && button->IsFocusable()) && !joystick) continue;
-        Vec2 centre = ToReference(*node.canvas, node.rect->CanvasRect().Center());
+    for (auto& t : targets) {
+        Button* button = t.button && t.button->IsFocusable() ? t.button : nullptr;
+        if (!button && !t.joystick) continue;
+        Vec2 centre = ToReference(*t.node->canvas, t.rect.Center());
         GameObject* hit = HitTargets(targets, centre);
-        if (button && Handler<Button>(hit) == button) reachable.push_back({button, LayerGroup(*node.object)});
-        if (joystick && Handler<Joystick>(hit) == joystick) stick = true;
+        if (button && Handler<Button>(hit) == button) reachable.push_back({button, LayerGroup(*t.node->object)});
+        if (t.joystick && Handler<Joystick>(hit) == t.joystick) stick = true;
     }
     std::vector<Button*> out;
     if (stick) return out;
