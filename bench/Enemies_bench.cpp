@@ -214,9 +214,8 @@ void BM_BattleCrowd(benchmark::State& state) {
         crowd->battle.Frame();
     }
     state.counters["tanks"] = crowd->Alive();
-    state.counters["perTank"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["perTank"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["rebuilt"] = rebuilt;
 }
 BENCHMARK(BM_BattleCrowd)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 // (no Update, FixedUpdate or LateUpdate) beside one object that has all three.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Collider2D.h"
@@ -71,8 +72,10 @@ struct Arena {
         constexpr float kEdge = 3.30f;
         for (auto* b : bodies) {
             Vec3 p = b->transform().Position();
-            if ((p.x > kEdge && b->velocity.x > 0) || (p.x < -kEdge && b->velocity.x < 0)) b->velocity.x = -b->velocity.x;
-            if ((p.y > kEdge && b->velocity.y > 0) || (p.y < -kEdge && b->velocity.y < 0)) b->velocity.y = -b->velocity.y;
+            if ((p.x > kEdge && b->velocity.x > 0) || (p.x < -kEdge && b->velocity.x < 0))
+                b->velocity.x = -b->velocity.x;
+            if ((p.y > kEdge && b->velocity.y > 0) || (p.y < -kEdge && b->velocity.y < 0))
+                b->velocity.y = -b->velocity.y;
         }
     }
 };
@@ -81,12 +84,16 @@ void BM_PhysicsStep(benchmark::State& state) {
     Stage stage(state.range(0) > 0);
     Arena arena(stage.world);
     stage.world.Physics().Step();
+    size_t contacts = 0;
     for (auto _ : state) {
         stage.world.Physics().Step();
         arena.Keep();
+        contacts += stage.world.Physics().ContactCount();
     }
     state.counters["statics"] = static_cast<double>(stage.world.Physics().StaticCount());
-    state.counters["contacts"] = static_cast<double>(stage.world.Physics().ContactCount());
+    // How much the bodies touch, on average over the run: stays near 100 with the bricks.
+    state.counters["contacts"] =
+        static_cast<double>(contacts) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_PhysicsStep)->Arg(3136)->Arg(0);
 
