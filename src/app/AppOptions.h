@@ -22,7 +22,8 @@ struct AppOptions {
     int width = 1280;         // window (or off-screen picture) size in pixels
     int height = 720;
     bool gallery = false;
-    bool demo = false;  // the headless demo of scripts/play: drives a stage itself
+    bool demo = false;              // the headless demo of scripts/play: drives a stage itself
+    std::string renderer = "auto";  // auto | accelerated | software
 };
 
 // Headless runs without --quit-after end after this many real (manual-clock) seconds.

@@ -1,13 +1,16 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 #include "app/Presenter.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
 #include "platform/DataFolder.h"
+#include "platform/FramePacer.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -15,6 +18,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sdl/GalleryScene.h"
+#include "platform/services/DesktopOsBridge.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
 
@@ -76,7 +80,7 @@ int Run(const AppOptions& o) {
     }
     std::unique_ptr<Presenter> presenter;
     if (NeedsPicture(o, script)) {
-        presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height});
+        presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height, o.renderer});
         if (!presenter && !o.headless) {
             Fail("cannot open a window (no display?); try --headless");
             return 1;
@@ -96,6 +100,16 @@ int Run(const AppOptions& o) {
     } else {
         scenes::OpenFirstScene(world, o.stage);
     }
+
+    // A window runs at the frame rate the game asks for (the start screen's, through the OS
+    // bridge), 60 while it cannot be seen; headless runs go as fast as they can.
+    platform::FramePacer pacer(system, [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); });
+    auto targetFps = [&] {
+        if (presenter->IsHidden()) return platform::FramePacer::kHiddenTarget;
+        if (auto* os = dynamic_cast<platform::DesktopOsBridge*>(world.Service<platform::IOsBridge>()))
+            if (os->TargetFrameRate() > 0) return os->TargetFrameRate();
+        return platform::FramePacer::kDefaultTarget;
+    };
 
     double start = clock.Now();
     double quitAfter = o.quitAfter ? *o.quitAfter : (o.headless ? kDefaultHeadlessSeconds : -1);
@@ -118,6 +132,7 @@ int Run(const AppOptions& o) {
         shots.clear();
         presenter->Present();
         if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) break;
+        if (!o.headless) pacer.Pace(targetFps());
     }
     trace.Detach();
     prefs->Flush();

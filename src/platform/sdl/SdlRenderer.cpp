@@ -95,6 +95,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, World& world, RenderRegistry& r
                          SDL_Texture* atlasTexture, SdlText& text)
     : _renderer(renderer), _world(world), _registry(registry), _atlas(atlas), _atlasTexture(atlasTexture), _text(text) {
     if (_atlasTexture) SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_BLEND);
+    // The opaque layer is copied whole every frame: in the window's own format that is a plain
+    // copy, in any other a per-pixel conversion (several milliseconds at 1280 x 720).
+    if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
+        Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4) _opaqueFormat = format;
+    }
 }
 
 SdlRenderer::~SdlRenderer() { FreeLayers(); }
@@ -178,8 +184,8 @@ void SdlRenderer::RebuildLayers(const ScreenLayout& layout, const std::vector<in
         layer.cached = layer.opaque || layer.sprites.size() >= kMinCachedRun;
         if (layer.cached) {
             if (layer.area.w > 0 && layer.area.h > 0)
-                layer.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                  layer.area.w, layer.area.h);
+                layer.texture = SDL_CreateTexture(_renderer, layer.opaque ? _opaqueFormat : SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, layer.area.w, layer.area.h);
             if (layer.texture) {
                 SDL_SetRenderTarget(_renderer, layer.texture);
                 Color fill = layer.opaque ? backgroundColor : Color::Clear();

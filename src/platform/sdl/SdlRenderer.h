@@ -89,6 +89,7 @@ private:
     RenderRegistry& _registry;
     const SpriteAtlas& _atlas;
     SDL_Texture* _atlasTexture;
+    Uint32 _opaqueFormat = SDL_PIXELFORMAT_ARGB8888;  // of the opaque tile layer
     SdlText& _text;
 
     std::vector<Item> _items;
