@@ -8,6 +8,7 @@
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/WorldInternal.h"
 
 namespace platform {
 namespace {
@@ -242,6 +243,7 @@ PhysicsWorld::Pair PhysicsWorld::MakePair(Collider2D& mover, Collider2D& found) 
 void PhysicsWorld::Send(Collider2D& self, Collider2D& other, bool enter) {
     // Index walk: a handler may add components to its own object.
     auto& comps = self.gameObject().Components();
+    WorldInternal::HookScope running(self.gameObject());
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (c->IsDestroyPending()) continue;

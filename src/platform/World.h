@@ -69,7 +69,7 @@ public:
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Destroys at once; for teardown and tests (an OnDestroy may use it on another object), never
-    // on an object whose own hook or update is running.
+    // on an object whose own hook, update or contact handler is running (debug builds check it).
     void DestroyImmediate(GameObject* object);
     // Marks a root object to survive scene loads.
     void DontDestroyOnLoad(GameObject* object);

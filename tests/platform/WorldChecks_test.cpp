@@ -90,6 +90,16 @@ TEST_F(WorldChecksDeathTest, DestroyImmediateOnTheParentOfARunningHookIsCaught) 
     EXPECT_DEATH(Frames(1), "own hook or update");
 }
 
+TEST_F(WorldChecksDeathTest, DestroyImmediateOnItsOwnObjectFromAContactHandlerIsCaught) {
+    auto* wall = world.CreateObject("Wall");
+    wall->AddComponent<BoxCollider2D>()->size = {1, 1};
+    auto* tank = world.CreateObject("Tank");
+    tank->AddComponent<BoxCollider2D>()->size = {1, 1};
+    tank->AddComponent<Rigidbody2D>();
+    tank->AddComponent<Hook>()->onEnter = [&] { world.DestroyImmediate(tank); };
+    EXPECT_DEATH(world.Physics().Step(), "own hook or update");
+}
+
 TEST_F(WorldChecksDeathTest, AStepFromAContactHandlerIsCaught) {
     auto* wall = world.CreateObject("Wall");
     wall->AddComponent<BoxCollider2D>()->size = {1, 1};
