@@ -5,9 +5,10 @@
 //   on a stage of brick pillars, and the player's tank firing.
 // - BM_BattleStepStage/97: the same on stage 97, the stage with the most tiles (1,620);
 //   /0 is stage 97's wave on an empty map, so the two differ only in the static tiles.
-// - BM_BattleCrowd/N: N enemy tanks placed on a lattice over an open map, driving and firing
-//   (the wave spawner switched off); the "perTank" counter is the frame time divided by N, the
-//   figure that shows whether the cost grows faster than the number of moving colliders.
+// - BM_BattleCrowd/N: N enemy tanks placed on a square lattice of one spacing on an open map,
+//   driving and firing (the wave spawner switched off); the "perTank" counter is the frame time
+//   divided by N, the figure that shows whether the cost grows faster than the number of moving
+//   colliders.
 // - BM_WindowFrame: the whole frame of BM_BattleStepStage/97 (simulation and drawing) with the
 //   desktop platform's SDL software renderer drawing 1280 x 720 off-screen and presenting, as the
 //   windowed game does on a machine without a GPU.
@@ -179,7 +180,9 @@ struct Crowd {
     explicit Crowd(int count) {
         if (EnemyManager::Instance) EnemyManager::Instance->gameObject().SetActive(false);
         int side = static_cast<int>(std::lround(std::sqrt(count)));
-        int stepX = 48 / side, stepY = 40 / side;
+        // One spacing for every count (the closest that fits 256 on the field): each tank has
+        // the same neighbourhood, so only the number of tanks grows, not the work of each.
+        constexpr int stepX = 3, stepY = 2;
         for (int j = 0; j < side; ++j)
             for (int i = 0; i < side; ++i) {
                 float x = (4 + i * stepX - 0.5f) * 0.12f - 3.30f;

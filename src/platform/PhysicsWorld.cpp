@@ -132,7 +132,7 @@ void PhysicsWorld::Rebucket(Collider2D& c) {
     c._by0 = y0;
     c._bx1 = x1;
     c._by1 = y1;
-    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &c};
+    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &c, c._serial};
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) buckets[y * _grid.columns + x].push_back(filed);
 }
@@ -303,10 +303,17 @@ void PhysicsWorld::Step() {
         Query(_buckets, x0, y0, x1, y1, [&](Collider2D& s, const Rect& bounds) {
             if (Overlaps(m->_bounds, bounds)) now.push_back(MakePair(*m, s));
         });
-        Query(_movingBuckets, x0, y0, x1, y1, [&](Collider2D& n, const Rect& bounds) {
-            if (!Overlaps(m->_bounds, bounds) || n._serial <= m->_serial || n._body == m->_body) return;
-            now.push_back(MakePair(*m, n));
-        });
+        if (!_movingBuckets.empty())
+            for (int y = y1; y >= y0; --y)
+                for (int x = x0; x <= x1; ++x)
+                    for (const Filed& filed : _movingBuckets[y * _grid.columns + x]) {
+                        // Later serials only (each pair once), met in the first shared bucket.
+                        if (filed.serial <= m->_serial) continue;
+                        if (x != std::max<int>(filed.x0, x0) || y != std::max<int>(filed.y0, y0)) continue;
+                        Collider2D& n = *filed.collider;
+                        if (n._body == m->_body || !Overlaps(m->_bounds, n._bounds)) continue;
+                        now.push_back(MakePair(*m, n));
+                    }
         // A mover finds a handful: insertion sort by the other serial.
         for (size_t i = first + 1; i < now.size(); ++i)
             for (size_t j = i; j > first && Pair::OwnerLess(now[j], now[j - 1]); --j) std::swap(now[j], now[j - 1]);

@@ -87,9 +87,10 @@ private:
     // A collider as filed in a bucket: its box and first bucket kept beside it, so that a query
     // reads the bucket's memory only, not every candidate collider's.
     struct Filed {
-        Rect bounds;
+        Rect bounds;  // statics only; a mover's box is read from the mover
         int16_t x0, y0;
         Collider2D* collider;
+        uint64_t serial;  // so that a step skips movers of an earlier serial without a lookup
     };
     using Buckets = std::vector<std::vector<Filed>>;
     Buckets& BucketsOf(const Collider2D& c);
