@@ -45,7 +45,7 @@ struct PendingRequest {
     bool onWorker = false;
 };
 
-bool HasWebScheme(const std::string& url) {
+bool HasWebScheme(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
         if (url.size() < prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i)
@@ -124,6 +124,8 @@ HttpResult BuildResult(Transfer& transfer, CURLcode code) {
 }
 
 }  // namespace
+
+bool IsWebAddress(std::string_view url) { return HasWebScheme(url); }
 
 struct HttpClient::State {
     mutable std::mutex mutex;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -47,6 +48,9 @@ struct HttpResult {
     // Decoded when the request succeeded and the bytes are a PNG or JPEG picture.
     std::optional<Picture> picture;
 };
+
+// True for the addresses HttpClient fetches: "http://" or "https://" in any letter case.
+bool IsWebAddress(std::string_view url);
 
 class HttpClient {
 public:
