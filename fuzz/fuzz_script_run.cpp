@@ -22,12 +22,29 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrames = 120;
 
+// The lines of the input that parse on their own: one bad line would otherwise end the run
+// before anything is played, and the parser has its own target.
+std::string GoodLines(std::string_view text) {
+    std::string kept, error;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (app::Script::Parse(line, error)) {
+            kept.append(line);
+            kept.push_back('\n');
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    auto script = app::Script::Parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
-    if (!script) return 0;
+    auto script = app::Script::Parse(GoodLines(std::string_view(reinterpret_cast<const char*>(data), size)), error);
+    if (!script) __builtin_trap();  // every line kept parses
 
     platform::SetLogToStderr(false);
     scenes::ResetGameStatics();
