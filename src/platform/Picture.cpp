@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "platform/DataFolder.h"
+#include "platform/InputFile.h"
 
 namespace platform {
 namespace {
@@ -305,9 +306,10 @@ bool SavePng(const Picture& image, const std::filesystem::path& file) {
 }
 
 std::optional<Picture> LoadPictureFile(const std::filesystem::path& file) {
-    const auto bytes = DataFolder::ReadWholeFile(file);
-    if (!bytes) return std::nullopt;
-    return DecodePicture(*bytes);
+    // A cached picture came from a download, so a file larger than any download is no picture.
+    std::string bytes;
+    if (ReadInputFile(file, kMaxPictureFileBytes, bytes) != InputFileStatus::Ok) return std::nullopt;
+    return DecodePicture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,8 @@ struct Picture {
 };
 
 inline constexpr int kMaxPictureSide = 8192;
+// The largest picture file read from disk (the web client's body cap).
+inline constexpr size_t kMaxPictureFileBytes = 8 * 1024 * 1024;
 inline constexpr int64_t kMaxPicturePixels = 4096 * 4096;
 
 // True when the bytes start like a PNG or a JPEG file.
