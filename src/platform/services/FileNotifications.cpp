@@ -7,23 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 
 #include "platform/DataFolder.h"
 #include "platform/InputFile.h"
 #include "platform/Log.h"
+#include "platform/services/WallClock.h"
 
 namespace platform {
-namespace {
-
-int64_t SystemSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
-
 FileNotifications::FileNotifications(std::filesystem::path file, Clock clock)
     : _file(std::move(file)), _clock(clock ? std::move(clock) : Clock(&SystemSeconds)) {
     std::string text;
