@@ -58,6 +58,10 @@ TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
         {"--headless --script /nonexistent.jsonl", "ironmoor: cannot read script /nonexistent.jsonl"},
         {"--headless --script " + (dir / "bad.jsonl").string(), "ironmoor: script line 1: expected one of"},
         {"--headless --trace /nonexistent-dir/t.jsonl", "ironmoor: cannot write the trace file"},
+        {"--headless --ads sometimes", "ironmoor: "},
+        {"--headless --ads-networks facebook", "ironmoor: "},
+        {"--headless --ads-load -1", "ironmoor: "},
+        {"--headless --ads-video 0", "ironmoor: "},
     };
     for (auto& c : cases) {
         auto r = RunGame(c.args + " --data-dir " + dir.string());
