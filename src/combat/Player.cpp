@@ -151,7 +151,7 @@ platform::Co Player::KillPlayer() {
     // Enemies fire on after a lost battle (the castle fell); hits on the disabled tank then
     // would take its last life again, and the revive offer would freeze the game-over wait or
     // replace its popup.
-    if (battle && battle->GameState > 0) co_return;
+    if (battle && (battle->GameState == BattleState::Won || battle->GameState == BattleState::Lost)) co_return;
     Life -= 1;
     if (Life <= 2) NumBullet = MaxNumBullet = 1;
     ShowLives(Life);

@@ -58,7 +58,7 @@ TEST_F(ReviveTest, AWatchedVideoRevivesWithOneLifeAndASecondLossGoesStraightToGa
     ASSERT_TRUE(Ads().CheckVideoRewardReady());
     LoseLastLife();
     EXPECT_FALSE(OfferShown());
-    EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(Battle()->GameState, BattleState::Lost);
     Seconds(2.9);
     EXPECT_FALSE(GameOverShown());
     Seconds(0.2);
@@ -124,7 +124,7 @@ TEST_F(ReviveTest, WithoutAVideoReadyTheLastLifeEndsTheBattle) {
     ASSERT_FALSE(Ads().CheckVideoRewardReady());
     LoseLastLife();
     EXPECT_FALSE(OfferShown());
-    EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(Battle()->GameState, BattleState::Lost);
 }
 
 TEST_F(ReviveTest, HitsAfterTheCastleFellNeitherOpenTheOfferNorStopTheGameOverWait) {
