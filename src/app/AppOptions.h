@@ -23,6 +23,14 @@ struct AppOptions {
     int height = 720;
     bool gallery = false;
     bool demo = false;  // the headless demo of scripts/play: drives a stage itself
+    // The desktop ad networks: "fill", "none" or "fail"; which of them fill ("admob", "unity"
+    // or "both"; the others behave as "none"); how long a load and a video take (real seconds).
+    std::string ads = "fill";
+    std::string adsNetworks = "both";
+    double adsLoadSeconds = 1;
+    double adsVideoSeconds = 5;
+    // No network is reachable (the rewarded videos say so).
+    bool offline = false;
     // Address of the remote configuration document (see RemoteConfigAddress for the fallbacks).
     std::optional<std::string> remoteConfig;
     std::string renderer = "auto";  // auto | accelerated | software

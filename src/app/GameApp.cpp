@@ -21,7 +21,9 @@
 #include "platform/ScreenSize.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 #include "platform/sdl/GalleryScene.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/DesktopOsBridge.h"
 #include "platform/services/DesktopSocial.h"
 #include "platform/services/FileNotifications.h"
@@ -35,6 +37,23 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 void Fail(const std::string& line) { std::fprintf(stderr, "ironmoor: %s\n", line.c_str()); }
+
+// The desktop ad network of one vendor, as the command line sets it up.
+platform::DesktopAdNetwork::Config AdConfig(const AppOptions& o, const char* name, const char* key, int order,
+                                            platform::Color accent) {
+    platform::DesktopAdNetwork::Config c;
+    c.name = name;
+    const bool follows = o.adsNetworks == "both" || o.adsNetworks == key;
+    c.mode = follows ? platform::DesktopAdNetwork::ParseMode(o.ads).value_or(platform::DesktopAdNetwork::Mode::Fill)
+                     : platform::DesktopAdNetwork::Mode::None;
+    c.loadSeconds = o.adsLoadSeconds;
+    c.videoSeconds = o.adsVideoSeconds;
+    c.failMessage = std::string("Simulated load failure (") + name + ", --ads fail)";
+    c.sortingOrder = order;
+    c.artSprite = "player_l4_0";
+    c.accent = accent;
+    return c;
+}
 
 bool NeedsPicture(const AppOptions& o, const std::optional<Script>& script) {
     if (!o.headless || o.screenshotFile) return true;
@@ -90,6 +109,8 @@ int Run(const AppOptions& o) {
     platform::ScreenSize screen{o.width, o.height};
     world.SetService<platform::ScreenSize>(&screen);
     platform::DesktopOsBridge os(kPackageIdentifier);
+    // Headless runs are replays: the machine's own network must not change them.
+    if (o.offline || o.headless) os.SetReachable(!o.offline);
     world.SetService<platform::IOsBridge>(&os);
     platform::DesktopSocial social;
     world.SetService<platform::ISocial>(&social);
@@ -98,6 +119,16 @@ int Run(const AppOptions& o) {
     // Its completion runs on the web worker; the game only logs and activates there.
     platform::HttpRemoteConfig remoteConfig(RemoteConfigAddress(o, *prefs), folder->Root() / "remote-config.json");
     world.SetService<platform::IRemoteConfig>(&remoteConfig);
+    platform::DesktopAdNetwork admob(world, AdConfig(o, "AdMob", "admob", 1000, {0.26f, 0.56f, 0.78f, 1}));
+    platform::DesktopAdNetwork unity(world, AdConfig(o, "Unity Ads", "unity", 1001, {0.45f, 0.36f, 0.72f, 1}));
+    platform::AdNetworks networks{&admob, &unity};
+    world.SetService<platform::AdNetworks>(&networks);
+    trace.adState = [&] {
+        for (const char* kind : {"video", "interstitial", "banner"})
+            if (std::string_view(admob.Showing()) == kind || std::string_view(unity.Showing()) == kind)
+                return std::string(kind);
+        return std::string("none");
+    };
 
     if (o.traceFile) {
         trace.Attach(world);

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/UI.h"
+#include "scenes/GameContent.h"
 
 namespace app {
 
@@ -82,8 +83,12 @@ std::optional<ScriptLine> ParseLine(std::string_view raw, std::string& why) {
         if (!shot->is_string()) return fail("\"screenshot\" names a file");
         line.kind = ScriptLine::Kind::Screenshot;
         line.text = shot->get<std::string>();
+    } else if (auto hit = j.find("hit"); hit != j.end()) {
+        if (*hit != "player") return fail("\"hit\" names what is hit: \"player\"");
+        line.kind = ScriptLine::Kind::Hit;
+        line.text = "player";
     } else {
-        return fail("expected one of tap, key, axis, pointer, screenshot");
+        return fail("expected one of tap, key, axis, pointer, screenshot, hit");
     }
     return line;
 }
@@ -160,6 +165,9 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
                 break;
             }
             case ScriptLine::Kind::Screenshot: shots.push_back(line.text); break;
+            case ScriptLine::Kind::Hit:
+                if (!scenes::HitPlayer(world)) platform::LogWarning("script: no player tank to hit");
+                break;
         }
     }
     // A held deflection holds through scene loads: sticks built later are deflected too.

@@ -6,6 +6,8 @@
 //   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0);
 //                                                 down again while down moves it (a drag)
 //   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
+//   {"t": 9, "hit": "player"}                    an enemy bullet hits the player's tank (as in
+//                                                 play: the shield holds, the last life ends)
 //
 // `t` is real seconds since start. Lines are applied in time order (stable for equal times)
 // before the first frame whose real time has reached them.
@@ -31,7 +33,7 @@ inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 struct ScriptLine {
     double t = 0;
-    enum class Kind { Tap, Key, Axis, Pointer, Screenshot } kind = Kind::Tap;
+    enum class Kind { Tap, Key, Axis, Pointer, Screenshot, Hit } kind = Kind::Tap;
     std::string text;  // tap target or screenshot file
     platform::Key key = platform::Key::Space;
     bool down = false;
