@@ -23,6 +23,11 @@ struct AppOptions {
     int height = 720;
     bool gallery = false;
     bool demo = false;  // the headless demo of scripts/play: drives a stage itself
+    bool autoplay = false;                  // the bot plays the player's tank
+    std::optional<std::string> recordFile;  // write the run's inputs as a script
+    std::optional<int> keepRecordings;      // store the setting: record every run, keep the last N
+    std::optional<std::string> resultFile;  // write the first battle's outcome as JSON
+    bool quitOnOutcome = false;             // quit once the first battle is won or lost
 };
 
 // Headless runs without --quit-after end after this many real (manual-clock) seconds.

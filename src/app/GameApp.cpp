@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 
 #include "app/Presenter.h"
+#include "app/Recorder.h"
+#include "app/RunResult.h"
 #include "app/Script.h"
 #include "app/Trace.h"
+#include "bot/Autopilot.h"
 #include "app/TracedAnalytics.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
@@ -17,6 +21,7 @@
 #include "platform/sdl/GalleryScene.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
+#include "settings/DataManager.h"
 
 namespace app {
 namespace {
@@ -59,6 +64,22 @@ int Run(const AppOptions& o) {
         return 2;
     }
 
+    DataManager::SetStore(prefs.get());
+    if (o.keepRecordings) DataManager::SetKeepRecordings(*o.keepRecordings);
+    Recorder recorder;
+    std::optional<std::filesystem::path> recording;
+    if (o.recordFile) {
+        recording = *o.recordFile;
+    } else if (int keep = DataManager::KeepRecordings(); keep > 0) {
+        auto runs = folder->Root() / "recordings";
+        Recorder::Prune(runs, keep - 1);
+        recording = Recorder::NewRunFile(runs);
+    }
+    if (recording && !recorder.Open(*recording, o.seed, o.stage)) {
+        Fail("cannot write the recording " + recording->string());
+        return 2;
+    }
+
     platform::ManualClock manual;
     platform::SystemClock system;
     const platform::Clock& clock = o.headless ? static_cast<const platform::Clock&>(manual) : system;
@@ -69,6 +90,7 @@ int Run(const AppOptions& o) {
     world.SetService<platform::DataFolder>(&*folder);
     TracedAnalytics analytics(folder->Root() / "analytics.jsonl", o.traceFile ? &trace : nullptr);
     world.SetService<platform::IAnalytics>(&analytics);
+    if (recording) world.InputState().SetObserver(&recorder);
 
     if (o.traceFile) {
         trace.Attach(world);
@@ -97,6 +119,11 @@ int Run(const AppOptions& o) {
         scenes::OpenFirstScene(world, o.stage);
     }
 
+    std::optional<bot::Autopilot> autopilot;
+    if (o.autoplay) autopilot.emplace();
+    RunResult result;
+    std::optional<double> decidedAt;
+
     double start = clock.Now();
     double quitAfter = o.quitAfter ? *o.quitAfter : (o.headless ? kDefaultHeadlessSeconds : -1);
     bool screenshotTaken = false;
@@ -106,8 +133,12 @@ int Run(const AppOptions& o) {
         if (!presenter->PumpEvents()) break;
         double rt = clock.Now() - start;
         if (script) script->Apply(world, rt, shots);
+        if (autopilot) autopilot->Frame(world);
+        recorder.Stamp(rt);
         world.RunFrame();
         if (o.traceFile) trace.AfterFrame(world, o.snapshotEvery);
+        result.AfterFrame(world);
+        if (result.Decided() && !decidedAt) decidedAt = rt;
         if (o.screenshotFile && !screenshotTaken && rt + 1e-9 >= o.screenshotAt) {
             screenshotTaken = true;
             if (!presenter->SaveScreenshot(*o.screenshotFile))
@@ -118,6 +149,16 @@ int Run(const AppOptions& o) {
         shots.clear();
         presenter->Present();
         if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) break;
+        // A moment after the outcome, so the trace shows it.
+        if (o.quitOnOutcome && decidedAt && rt + 1e-9 >= *decidedAt + 0.5) break;
+    }
+    world.InputState().SetObserver(nullptr);
+    if (o.resultFile) {
+        std::ofstream out(*o.resultFile, std::ios::binary);
+        auto j = result.ToJson();
+        j["seed"] = o.seed;
+        out << j.dump() << "\n";
+        if (!out) platform::LogError("Cannot write the result file " + *o.resultFile);
     }
     trace.Detach();
     prefs->Flush();

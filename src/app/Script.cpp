@@ -28,6 +28,13 @@ std::optional<Script> Script::Parse(const std::string& text, std::string& error)
         };
         auto j = nlohmann::json::parse(raw, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+        if (j.contains("seed") && !j.contains("tap") && !j.contains("key") && !j.contains("axis") &&
+            !j.contains("pointer") && !j.contains("screenshot")) {
+            // The header of a recorded run: the seed it was played with (and its stage).
+            if (!j["seed"].is_number_unsigned()) return fail("\"seed\" is a whole number of zero or more");
+            script._seed = j["seed"].get<uint64_t>();
+            continue;
+        }
         if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
             return fail("needs a time \"t\" of zero or more seconds");
         ScriptLine line;
@@ -96,6 +103,7 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
                 break;
             case ScriptLine::Kind::Key: world.InputState().QueueKey(line.key, line.down); break;
             case ScriptLine::Kind::Axis:
+                world.InputState().NoteAxis(line.vec);
                 _axis = line.vec;
                 if (line.vec.x == 0 && line.vec.y == 0) {
                     Deflect(world, line.vec);

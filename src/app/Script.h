@@ -6,11 +6,13 @@
 //   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0);
 //                                                 down again while down moves it (a drag)
 //   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
+//   {"seed": 7, "stage": 1}                      a recorded run's header: its seed (and stage)
 //
 // `t` is real seconds since start. Lines are applied in time order (stable for equal times)
 // before the first frame whose real time has reached them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,8 @@ public:
     bool Finished() const { return _next >= _lines.size(); }
     double LastTime() const { return _lines.empty() ? 0 : _lines.back().t; }
     const std::vector<ScriptLine>& Lines() const { return _lines; }
+    // The seed of a recorded run's header, when the script has one.
+    std::optional<uint64_t> Seed() const { return _seed; }
 
 private:
     void Deflect(platform::World& world, platform::Vec2 axis);
@@ -51,6 +55,7 @@ private:
     size_t _next = 0;
     std::optional<platform::Vec2> _axis;
     bool _pointerDown = false;
+    std::optional<uint64_t> _seed;
 };
 
 }  // namespace app

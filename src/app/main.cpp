@@ -31,6 +31,13 @@ int main(int argc, char** argv) {
         });
     cli.add_flag("--gallery", o.gallery, "Show every picture, animation and control");
     cli.add_flag("--demo", o.demo, "Play a short scripted demo of stage 1");
+    cli.add_flag("--autoplay", o.autoplay, "The bot plays the tank (and the buttons)");
+    cli.add_option("--record", o.recordFile, "Write the run's inputs as a script (replay with --script and --seed)");
+    cli.add_option("--keep-recordings", o.keepRecordings,
+                   "Setting: record every run into the data folder, keeping the last N (0 turns it off)")
+        ->check(CLI::Range(0, 1000));
+    cli.add_option("--result", o.resultFile, "Write the first battle's outcome as JSON");
+    cli.add_flag("--quit-on-outcome", o.quitOnOutcome, "Quit once the first battle is won or lost");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -1,0 +1,239 @@
+#include "bot/Brain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bot {
+namespace {
+
+// Half the side of the player's tank as shells see it (its collider is wider than its cells).
+constexpr float kPlayerHalf = 1.5f;
+// A shell closer to impact than this (seconds) is dealt with before anything else.
+constexpr float kDangerTime = 1.1f;
+
+struct ShellThreat {
+    float time = 1e9f;
+    float lateral = 0;  // shell line minus the tank's centre, across its travel
+    Dir towardShell = Dir::Up;
+    bool horizontal = false;
+};
+
+// The shell's way to the tank crosses a brick or steel: it bursts there.
+bool ShellStopped(const BattleView& view, const ShellSeen& s, float pu, float pv, bool horizontal) {
+    if (horizontal) {
+        int r0 = static_cast<int>(std::floor(s.v - kShellHalf)), r1 = static_cast<int>(std::floor(s.v + kShellHalf));
+        int step = s.du > 0 ? 1 : -1;
+        int stop = static_cast<int>(std::floor(pu - step * kPlayerHalf));
+        for (int c = static_cast<int>(std::floor(s.u)); step > 0 ? c <= stop : c >= stop; c += step)
+            for (int r = r0; r <= r1; ++r)
+                if (view.At(r, c) == Tile::Brick || view.At(r, c) == Tile::Steel) return true;
+    } else {
+        int c0 = static_cast<int>(std::floor(s.u - kShellHalf)), c1 = static_cast<int>(std::floor(s.u + kShellHalf));
+        int step = s.dv > 0 ? 1 : -1;
+        int stop = static_cast<int>(std::floor(pv - step * kPlayerHalf));
+        for (int r = static_cast<int>(std::floor(s.v)); step > 0 ? r <= stop : r >= stop; r += step)
+            for (int c = c0; c <= c1; ++c)
+                if (view.At(r, c) == Tile::Brick || view.At(r, c) == Tile::Steel) return true;
+    }
+    return false;
+}
+
+std::optional<ShellThreat> WorstShell(const BattleView& view) {
+    std::optional<ShellThreat> worst;
+    float pu = view.player.u, pv = view.player.v;
+    for (const ShellSeen& s : view.enemyShells) {
+        bool horizontal = std::fabs(s.du) > std::fabs(s.dv);
+        float speed = horizontal ? std::fabs(s.du) : std::fabs(s.dv);
+        if (speed < 1e-3f) continue;
+        float lateral = horizontal ? s.v - pv : s.u - pu;
+        float along = horizontal ? (pu - s.u) * (s.du > 0 ? 1.0f : -1.0f) : (pv - s.v) * (s.dv > 0 ? 1.0f : -1.0f);
+        if (std::fabs(lateral) >= kPlayerHalf + kShellHalf || along < -kPlayerHalf) continue;
+        float time = std::max(0.0f, along - kPlayerHalf - 0.5f) / speed;
+        if (time > kDangerTime || ShellStopped(view, s, pu, pv, horizontal)) continue;
+        if (worst && worst->time <= time) continue;
+        ShellThreat t;
+        t.time = time;
+        t.lateral = lateral;
+        t.horizontal = horizontal;
+        t.towardShell = horizontal ? (s.du > 0 ? Dir::Left : Dir::Right) : (s.dv > 0 ? Dir::Up : Dir::Down);
+        worst = t;
+    }
+    return worst;
+}
+
+}  // namespace
+
+Command Brain::Fire(double now) {
+    _lastFire = now;
+    return {std::nullopt, true};
+}
+
+float Brain::Threat(const BattleView& view, const TankSeen& enemy) const {
+    if (view.castle.Empty()) return 0;
+    float cu = (view.castle.c0 + view.castle.c1 + 1) * 0.5f, cv = (view.castle.r0 + view.castle.r1 + 1) * 0.5f;
+    float distance = std::fabs(enemy.u - cu) + std::fabs(enemy.v - cv);
+    float threat = distance < 24 ? (24 - distance) * 0.12f : 0;
+    // In the castle's columns above it, or its rows beside it: one clear shot ends the battle.
+    bool aboveOrBelow = enemy.u > view.castle.c0 - 1 && enemy.u < view.castle.c1 + 2;
+    bool beside = enemy.v > view.castle.r0 - 1 && enemy.v < view.castle.r1 + 2;
+    if (aboveOrBelow || beside) threat += 1.5f;
+    return threat;
+}
+
+std::optional<Command> Brain::Dodge(const BattleView& view, const Planner& plan, Anchor me, double now) {
+    if (view.shielded) return std::nullopt;
+    auto shell = WorstShell(view);
+    if (!shell) return std::nullopt;
+    Dir facing = view.player.facing;
+    // Head on and close to the tank's line: a shell of ours meeting it takes both away.
+    if (std::fabs(shell->lateral) < 2 * kShellHalf - 0.05f && view.playerShells == 0) {
+        _reason = "counter";
+        if (facing == shell->towardShell) return CanFire(now) ? Fire(now) : Command{};
+        return Command{shell->towardShell, false};
+    }
+    // Step aside: across the shell's travel, the shorter way out of its path that is free.
+    const Dir across[2] = {shell->horizontal ? Dir::Up : Dir::Left, shell->horizontal ? Dir::Down : Dir::Right};
+    std::optional<Dir> best;
+    int bestSteps = 1 << 20;
+    for (Dir d : across) {
+        // Moving the tank by -1 along the cross axis raises the lateral offset by 1.
+        float sign = (d == Dir::Up || d == Dir::Left) ? 1.0f : -1.0f;
+        float need = kPlayerHalf + kShellHalf - sign * shell->lateral;
+        int steps = static_cast<int>(std::ceil(std::max(0.0f, need)));
+        if (!plan.Probe(me, d).Free()) continue;
+        if (static_cast<float>(steps) * kStepTime > shell->time + 0.05f) continue;
+        if (steps < bestSteps) bestSteps = steps, best = d;
+    }
+    if (best) {
+        _reason = "dodge";
+        return Command{*best, false};
+    }
+    if (std::fabs(shell->lateral) < 2 * kShellHalf + 0.2f && view.playerShells == 0) {
+        _reason = "counter";
+        if (facing == shell->towardShell) return CanFire(now) ? Fire(now) : Command{};
+        return Command{shell->towardShell, false};
+    }
+    return std::nullopt;
+}
+
+std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now) {
+    Dir facing = view.player.facing;
+    std::optional<Dir> best;
+    float bestScore = 1e9f;
+    for (Dir d : kDirs) {
+        for (const TankSeen& e : view.enemies) {
+            float along = 0;
+            auto bricks = plan.ShotAt(me, d, e.u, e.v, kTankHalf, &along);
+            if (!bricks || *bricks > kMaxBricksToShoot) continue;
+            float score = along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f);
+            if (score < bestScore) bestScore = score, best = d;
+        }
+    }
+    if (!best) return std::nullopt;
+    _reason = "shoot";
+    if (*best == facing) return CanFire(now) ? Fire(now) : Command{};
+    return Command{*best, false};
+}
+
+Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double now) {
+    std::vector<Planner::AvoidStep> avoid;
+    for (auto& a : _avoid) avoid.push_back(a.step);
+    plan.Search(me, avoid);
+
+    std::optional<Anchor> goal;
+    std::optional<Dir> goalFacing;
+    float bestScore = 1e9f;
+    std::string why = "guard";
+    auto consider = [&](Anchor a, float score, std::optional<Dir> face, const char* reason) {
+        if (score < bestScore) bestScore = score, goal = a, goalFacing = face, why = reason;
+    };
+    for (const TankSeen& e : view.enemies) {
+        float threat = Threat(view, e);
+        Anchor at = BattleView::AnchorOf(e.u, e.v);
+        for (Dir d : kDirs) {
+            // Stand behind the enemy as seen along d: fire d to hit it.
+            Dir back = Opposite(d);
+            for (int lateral = -1; lateral <= 1; ++lateral) {
+                for (int k = 2; k <= 24; ++k) {
+                    Anchor a{at.r + Dv(back) * k + (Vertical(d) ? 0 : lateral),
+                             at.c + Du(back) * k + (Vertical(d) ? lateral : 0)};
+                    if (!plan.ValidAnchor(a)) break;
+                    float along = 0;
+                    auto bricks = plan.ShotAt(a, d, e.u, e.v, kTankHalf, &along);
+                    if (!bricks) break;
+                    if (*bricks > kMaxBricksToShoot) break;
+                    float cost = plan.Cost(a);
+                    if (cost < 0) continue;
+                    consider(a, cost + 0.03f * along + 0.4f * static_cast<float>(*bricks) - threat, d, "hunt");
+                }
+            }
+        }
+    }
+    for (const TankSeen& g : view.gifts) {
+        Anchor at = BattleView::AnchorOf(g.u, g.v);
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                Anchor a{at.r + dr, at.c + dc};
+                float cost = plan.Cost(a);
+                if (cost >= 0 && cost < 8) consider(a, cost - 2.5f, std::nullopt, "gift");
+            }
+    }
+    if (!goal && !view.castle.Empty()) {
+        int gr = view.castle.r0 - 7, gc = (view.castle.c0 + view.castle.c1) / 2;
+        float bestGuard = 1e9f;
+        for (int r = 0; r < view.rows - 1; ++r)
+            for (int c = 0; c < view.cols - 1; ++c) {
+                float cost = plan.Cost({r, c});
+                if (cost < 0) continue;
+                float score = static_cast<float>(std::abs(r - gr) + std::abs(c - gc)) + cost;
+                if (score < bestGuard) bestGuard = score, goal = Anchor{r, c}, goalFacing = Dir::Up;
+            }
+        why = "guard";
+    }
+    _goal = goal;
+    _reason = why;
+    if (!goal) return {};
+    if (*goal == me) {
+        if (goalFacing && *goalFacing != view.player.facing) return {*goalFacing, false};
+        return {};
+    }
+    auto step = plan.FirstStep(*goal);
+    if (!step) return {};
+    StepProbe probe = plan.Probe(me, *step);
+    if (probe.frontBricks > 0) {
+        _reason = "dig";
+        if (view.player.facing == *step) return CanFire(now) ? Fire(now) : Command{};
+        return {*step, false};
+    }
+    return {*step, false};
+}
+
+Command Brain::Think(const BattleView& view, double now) {
+    _goal.reset();
+    if (!view.playerAlive) {
+        _reason = "wait";
+        _lastMove.reset();
+        return {};
+    }
+    std::erase_if(_avoid, [now](const Avoided& a) { return a.until <= now; });
+    Anchor me = view.PlayerAnchor();
+    // A step asked for that has not happened: something the bot cannot see blocks it.
+    if (_lastMove && me == _lastAnchor) {
+        if (now - _movedAt > 0.6) {
+            _avoid.push_back({{me, *_lastMove}, now + 2.5});
+            _movedAt = now;
+        }
+    } else {
+        _movedAt = now;
+    }
+    _lastAnchor = me;
+
+    Planner plan(view);
+    std::optional<Command> command = Dodge(view, plan, me, now);
+    if (!command) command = ShootInLine(view, plan, me, now);
+    if (!command) command = Drive(view, plan, me, now);
+    _lastMove = command->move;
+    return *command;
+}
+
+}  // namespace bot
