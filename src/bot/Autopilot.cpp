@@ -1,6 +1,8 @@
 #include "bot/Autopilot.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "battle/ManagerController.h"
 #include "platform/Collider2D.h"
@@ -161,6 +163,14 @@ void Autopilot::Frame(platform::World& world) {
         return;
     }
     Command command = _brain.Think(view, static_cast<double>(_frame) * kFrameSeconds);
+    if (std::getenv("IRONMOOR_BOT_DEBUG")) {
+        std::fprintf(stderr, "%ld %s alive=%d me=(%.2f,%.2f) f=%d sh=%d mv=%d fire=%d |", _frame, _brain.Reason().c_str(),
+                     view.playerAlive, view.player.u, view.player.v, (int)view.player.facing, view.shielded,
+                     command.move ? (int)*command.move : -1, command.fire);
+        for (auto& e : view.enemies) std::fprintf(stderr, " E(%.1f,%.1f,%d)", e.u, e.v, (int)e.facing);
+        for (auto& b : view.enemyShells) std::fprintf(stderr, " B(%.1f,%.1f,%.0f,%.0f)", b.u, b.v, b.du, b.dv);
+        std::fprintf(stderr, "\n");
+    }
     Hold(world, command.move);
     if (command.fire) {
         input.QueueKey(platform::Key::Space, true);

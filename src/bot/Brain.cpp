@@ -38,9 +38,8 @@ bool ShellStopped(const BattleView& view, const ShellSeen& s, float pu, float pv
     return false;
 }
 
-std::optional<ShellThreat> WorstShell(const BattleView& view) {
+std::optional<ShellThreat> WorstShell(const BattleView& view, float pu, float pv) {
     std::optional<ShellThreat> worst;
-    float pu = view.player.u, pv = view.player.v;
     for (const ShellSeen& s : view.enemyShells) {
         bool horizontal = std::fabs(s.du) > std::fabs(s.dv);
         float speed = horizontal ? std::fabs(s.du) : std::fabs(s.dv);
@@ -82,13 +81,13 @@ float Brain::Threat(const BattleView& view, const TankSeen& enemy) const {
 
 std::optional<Command> Brain::Dodge(const BattleView& view, const Planner& plan, Anchor me, double now) {
     if (view.shielded) return std::nullopt;
-    auto shell = WorstShell(view);
+    auto shell = WorstShell(view, view.player.u, view.player.v);
     if (!shell) return std::nullopt;
     Dir facing = view.player.facing;
     // Head on and close to the tank's line: a shell of ours meeting it takes both away.
     if (std::fabs(shell->lateral) < 2 * kShellHalf - 0.05f && view.playerShells == 0) {
         _reason = "counter";
-        if (facing == shell->towardShell) return CanFire(now) ? Fire(now) : Command{};
+        if (facing == shell->towardShell) return CanFire(view, now) ? Fire(now) : Command{};
         return Command{shell->towardShell, false};
     }
     // Step aside: across the shell's travel, the shorter way out of its path that is free.
@@ -110,7 +109,7 @@ std::optional<Command> Brain::Dodge(const BattleView& view, const Planner& plan,
     }
     if (std::fabs(shell->lateral) < 2 * kShellHalf + 0.2f && view.playerShells == 0) {
         _reason = "counter";
-        if (facing == shell->towardShell) return CanFire(now) ? Fire(now) : Command{};
+        if (facing == shell->towardShell) return CanFire(view, now) ? Fire(now) : Command{};
         return Command{shell->towardShell, false};
     }
     return std::nullopt;
@@ -131,7 +130,7 @@ std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner&
     }
     if (!best) return std::nullopt;
     _reason = "shoot";
-    if (*best == facing) return CanFire(now) ? Fire(now) : Command{};
+    if (*best == facing) return CanFire(view, now) ? Fire(now) : Command{};
     return Command{*best, false};
 }
 
@@ -199,10 +198,19 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
     }
     auto step = plan.FirstStep(*goal);
     if (!step) return {};
+    // Never step into the way of a shell about to arrive; wait for it to pass.
+    if (!view.shielded) {
+        auto shell = WorstShell(view, view.player.u + static_cast<float>(Du(*step)),
+                                view.player.v + static_cast<float>(Dv(*step)));
+        if (shell && shell->time < 0.8f) {
+            _reason = "wait";
+            return {};
+        }
+    }
     StepProbe probe = plan.Probe(me, *step);
     if (probe.frontBricks > 0) {
         _reason = "dig";
-        if (view.player.facing == *step) return CanFire(now) ? Fire(now) : Command{};
+        if (view.player.facing == *step) return CanFire(view, now) ? Fire(now) : Command{};
         return {*step, false};
     }
     return {*step, false};

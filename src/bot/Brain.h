@@ -42,7 +42,8 @@ private:
     std::optional<Command> ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now);
     Command Drive(const BattleView& view, Planner& plan, Anchor me, double now);
     Command Fire(double now);
-    bool CanFire(double now) const { return now - _lastFire >= 0.2; }
+    // One shell of ours at a time: a second press while it flies is wasted at level 1.
+    bool CanFire(const BattleView& view, double now) const { return view.playerShells == 0 && now - _lastFire >= 0.2; }
     float Threat(const BattleView& view, const TankSeen& enemy) const;
 
     double _lastFire = -1e9;
