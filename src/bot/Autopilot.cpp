@@ -164,8 +164,8 @@ void Autopilot::Frame(platform::World& world) {
     }
     Command command = _brain.Think(view, static_cast<double>(_frame) * kFrameSeconds);
     if (std::getenv("IRONMOOR_BOT_DEBUG")) {
-        std::fprintf(stderr, "%ld %s alive=%d me=(%.2f,%.2f) f=%d sh=%d mv=%d fire=%d |", _frame, _brain.Reason().c_str(),
-                     view.playerAlive, view.player.u, view.player.v, (int)view.player.facing, view.shielded,
+        std::fprintf(stderr, "%ld %s alive=%d me=(%.2f,%.2f) f=%d sh=%d ps=%d mv=%d fire=%d |", _frame, _brain.Reason().c_str(),
+                     view.playerAlive, view.player.u, view.player.v, (int)view.player.facing, view.shielded, view.playerShells,
                      command.move ? (int)*command.move : -1, command.fire);
         for (auto& e : view.enemies) std::fprintf(stderr, " E(%.1f,%.1f,%d)", e.u, e.v, (int)e.facing);
         for (auto& b : view.enemyShells) std::fprintf(stderr, " B(%.1f,%.1f,%.0f,%.0f)", b.u, b.v, b.du, b.dv);

@@ -6,6 +6,13 @@
 namespace bot {
 namespace {
 
+// Seconds of path an enemy's threat to the castle is worth: per cell it is nearer than 24, and
+// for standing in the castle's own rows or columns.
+constexpr float kNearWeight = 0.2f;
+constexpr float kLaneWeight = 3.0f;
+// Seconds of path a cell between a shooting spot and the castle costs: the bot fights near home.
+constexpr float kHomeWeight = 0.05f;
+
 // Half the side of the player's tank as shells see it (its collider is wider than its cells).
 constexpr float kPlayerHalf = 1.5f;
 // A shell closer to impact than this (seconds) is dealt with before anything else.
@@ -71,11 +78,11 @@ float Brain::Threat(const BattleView& view, const TankSeen& enemy) const {
     if (view.castle.Empty()) return 0;
     float cu = (view.castle.c0 + view.castle.c1 + 1) * 0.5f, cv = (view.castle.r0 + view.castle.r1 + 1) * 0.5f;
     float distance = std::fabs(enemy.u - cu) + std::fabs(enemy.v - cv);
-    float threat = distance < 24 ? (24 - distance) * 0.12f : 0;
+    float threat = distance < 24 ? (24 - distance) * kNearWeight : 0;
     // In the castle's columns above it, or its rows beside it: one clear shot ends the battle.
     bool aboveOrBelow = enemy.u > view.castle.c0 - 1 && enemy.u < view.castle.c1 + 2;
     bool beside = enemy.v > view.castle.r0 - 1 && enemy.v < view.castle.r1 + 2;
-    if (aboveOrBelow || beside) threat += 1.5f;
+    if (aboveOrBelow || beside) threat += kLaneWeight;
     return threat;
 }
 
@@ -118,19 +125,34 @@ std::optional<Command> Brain::Dodge(const BattleView& view, const Planner& plan,
 std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now) {
     Dir facing = view.player.facing;
     std::optional<Dir> best;
-    float bestScore = 1e9f;
+    float bestScore = 1e9f, bestAlong = 0;
+    bool bestFacesUs = false;
     for (Dir d : kDirs) {
         for (const TankSeen& e : view.enemies) {
             float along = 0;
             auto bricks = plan.ShotAt(me, d, e.u, e.v, kTankHalf, &along);
             if (!bricks || *bricks > kMaxBricksToShoot) continue;
-            float score = along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f);
-            if (score < bestScore) bestScore = score, best = d;
+            // An enemy looking down our line shoots back: deal with it first.
+            bool facesUs = e.facing == Opposite(d) && *bricks == 0;
+            float score = along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f) -
+                          (facesUs ? 10.0f : 0.0f);
+            if (score < bestScore) bestScore = score, best = d, bestAlong = along, bestFacesUs = facesUs;
         }
     }
     if (!best) return std::nullopt;
     _reason = "shoot";
-    if (*best == facing) return CanFire(view, now) ? Fire(now) : Command{};
+    if (*best == facing) {
+        if (CanFire(view, now)) return Fire(now);
+        // Our shell is still out and the enemy can shoot first: leave its line.
+        if (bestFacesUs && bestAlong < 16 && !view.shielded) {
+            for (Dir side : {Vertical(*best) ? Dir::Left : Dir::Up, Vertical(*best) ? Dir::Right : Dir::Down})
+                if (plan.Probe(me, side).Free()) {
+                    _reason = "sidestep";
+                    return Command{side, false};
+                }
+        }
+        return Command{};
+    }
     return Command{*best, false};
 }
 
@@ -138,6 +160,10 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
     std::vector<Planner::AvoidStep> avoid;
     for (auto& a : _avoid) avoid.push_back(a.step);
     plan.Search(me, avoid);
+    // A detour to shoot a brick beside the way goes on until the brick is gone.
+    if (_dig && _dig->until > now && view.At(_dig->r, _dig->c) == Tile::Brick)
+        return DigBeside(view, plan, me, _dig->d, _dig->r, _dig->c, now);
+    _dig.reset();
 
     std::optional<Anchor> goal;
     std::optional<Dir> goalFacing;
@@ -163,7 +189,13 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
                     if (*bricks > kMaxBricksToShoot) break;
                     float cost = plan.Cost(a);
                     if (cost < 0) continue;
-                    consider(a, cost + 0.03f * along + 0.4f * static_cast<float>(*bricks) - threat, d, "hunt");
+                    float home = 0;
+                    if (!view.castle.Empty())
+                        home = std::fabs(static_cast<float>(a.c + 1) - (view.castle.c0 + view.castle.c1 + 1) * 0.5f) +
+                               std::fabs(static_cast<float>(a.r + 1) - (view.castle.r0 + view.castle.r1 + 1) * 0.5f);
+                    consider(a,
+                             cost + 0.03f * along + 0.4f * static_cast<float>(*bricks) - threat + kHomeWeight * home,
+                             d, "hunt");
                 }
             }
         }
@@ -198,18 +230,50 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
     }
     auto step = plan.FirstStep(*goal);
     if (!step) return {};
-    // Never step into the way of a shell about to arrive; wait for it to pass.
-    if (!view.shielded) {
-        auto shell = WorstShell(view, view.player.u + static_cast<float>(Du(*step)),
-                                view.player.v + static_cast<float>(Dv(*step)));
-        if (shell && shell->time < 0.8f) {
-            _reason = "wait";
-            return {};
-        }
-    }
+
     StepProbe probe = plan.Probe(me, *step);
     if (probe.frontBricks > 0) {
         _reason = "dig";
+        if (view.player.facing == *step) return CanFire(view, now) ? Fire(now) : Command{};
+        return {*step, false};
+    }
+    if (probe.sideBricks > 0) return DigBeside(view, plan, me, *step, probe.sideR, probe.sideC, now);
+    return {*step, false};
+}
+
+Command Brain::DigBeside(const BattleView& view, Planner& plan, Anchor me, Dir d, int r, int c, double now) {
+    // The same brick stays the target until it is gone, so the detour is not abandoned halfway.
+    if (_dig && _dig->until > now && view.At(_dig->r, _dig->c) == Tile::Brick) {
+        d = _dig->d, r = _dig->r, c = _dig->c;
+    } else {
+        _dig = DigTarget{r, c, d, now + 5};
+    }
+    _reason = "dig-beside";
+    // Spots behind the brick, as seen along d, whose shell meets it first.
+    std::optional<Anchor> best;
+    float bestCost = 1e9f;
+    for (int lateral = -1; lateral <= 0; ++lateral)
+        for (int k = 1; k <= 8; ++k) {
+            Anchor a = Vertical(d) ? Anchor{d == Dir::Up ? r + k : r - 1 - k, c + lateral}
+                                   : Anchor{r + lateral, d == Dir::Left ? c + k : c - 1 - k};
+            if (!plan.ValidAnchor(a) || !plan.FirstBrickIs(a, d, r, c)) continue;
+            float cost = plan.Cost(a);
+            if (cost >= 0 && cost < bestCost) bestCost = cost, best = a;
+        }
+    if (!best) {
+        // No spot sees that brick first: this way is shut for now.
+        _avoid.push_back({{me, d}, now + 3});
+        _dig.reset();
+        return {};
+    }
+    if (*best == me) {
+        if (view.player.facing == d) return CanFire(view, now) ? Fire(now) : Command{};
+        return {d, false};
+    }
+    auto step = plan.FirstStep(*best);
+    if (!step) return {};
+    StepProbe probe = plan.Probe(me, *step);
+    if (probe.frontBricks > 0 && !probe.hard) {
         if (view.player.facing == *step) return CanFire(view, now) ? Fire(now) : Command{};
         return {*step, false};
     }
@@ -238,8 +302,19 @@ Command Brain::Think(const BattleView& view, double now) {
 
     Planner plan(view);
     std::optional<Command> command = Dodge(view, plan, me, now);
-    if (!command) command = ShootInLine(view, plan, me, now);
-    if (!command) command = Drive(view, plan, me, now);
+    if (!command) {
+        command = ShootInLine(view, plan, me, now);
+        if (!command) command = Drive(view, plan, me, now);
+        // A turn is a step when the way is free: never into a shell about to arrive.
+        if (command->move && !view.shielded && plan.Probe(me, *command->move).Free()) {
+            auto shell = WorstShell(view, view.player.u + static_cast<float>(Du(*command->move)),
+                                    view.player.v + static_cast<float>(Dv(*command->move)));
+            if (shell && shell->time < 0.8f) {
+                _reason = "wait";
+                command = Command{};
+            }
+        }
+    }
     _lastMove = command->move;
     return *command;
 }

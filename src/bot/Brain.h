@@ -41,11 +41,19 @@ private:
     std::optional<Command> Dodge(const BattleView& view, const Planner& plan, Anchor me, double now);
     std::optional<Command> ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now);
     Command Drive(const BattleView& view, Planner& plan, Anchor me, double now);
+    // A step blocked by a brick beside the tank's shell line: go where a shell meets it, and fire.
+    Command DigBeside(const BattleView& view, Planner& plan, Anchor me, Dir d, int r, int c, double now);
     Command Fire(double now);
     // One shell of ours at a time: a second press while it flies is wasted at level 1.
     bool CanFire(const BattleView& view, double now) const { return view.playerShells == 0 && now - _lastFire >= 0.2; }
     float Threat(const BattleView& view, const TankSeen& enemy) const;
 
+    struct DigTarget {
+        int r, c;
+        Dir d;
+        double until;
+    };
+    std::optional<DigTarget> _dig;
     double _lastFire = -1e9;
     std::vector<Avoided> _avoid;
     Anchor _lastAnchor{-1, -1};

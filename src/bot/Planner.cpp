@@ -89,8 +89,8 @@ StepProbe Planner::Probe(Anchor a, Dir d) const {
             p.hard = true;
         else if (i == 0 || i == 1)
             ++p.frontBricks;
-        else
-            p.sideBrick = true;
+        else if (p.sideBricks++ == 0)
+            p.sideR = r, p.sideC = c;
     }
     return p;
 }
@@ -123,6 +123,14 @@ ShotTrace Planner::Trace(Anchor a, Dir d) const {
         }
         t.cells = k;
     }
+}
+
+bool Planner::FirstBrickIs(Anchor a, Dir d, int r, int c) const {
+    ShotTrace t = Trace(a, d);
+    if (t.firstBrick < 0) return false;
+    for (auto [lr, lc] : LineCells(a, d, t.firstBrick))
+        if (lr == r && lc == c) return true;
+    return false;
 }
 
 std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half, float* along) const {
@@ -176,11 +184,12 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
             Anchor next{at.r + Dv(d), at.c + Du(d)};
             if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
             StepProbe p = Probe(at, d);
-            if (p.hard || p.sideBrick) continue;
+            if (p.hard) continue;
             bool avoided = false;
             for (auto& s : avoid) avoided = avoided || (s.at == at && s.d == d);
             if (avoided) continue;
-            float step = cost + kStepTime + kBrickTime * static_cast<float>(p.frontBricks);
+            float step = cost + kStepTime + kBrickTime * static_cast<float>(p.frontBricks) +
+                         kSideBrickTime * static_cast<float>(p.sideBricks);
             if (step < best[Index(next)]) {
                 best[Index(next)] = step;
                 _from[Index(next)] = static_cast<int8_t>(d);

@@ -18,8 +18,10 @@ namespace bot {
 
 // Seconds one free step takes (a 0.1 s slide and the frame that starts the next).
 inline constexpr float kStepTime = 0.12f;
-// Extra seconds a brick cell in front costs (a shot and its flight).
+// Extra seconds a brick cell in front costs (a shot and its flight), and one beside (a detour
+// to a spot beside, a shot, and the way back).
 inline constexpr float kBrickTime = 0.35f;
+inline constexpr float kSideBrickTime = 1.2f;
 // Half the side of a tank's body, in cells.
 inline constexpr float kTankHalf = 0.92f;
 // Half the width of a shell, in cells.
@@ -28,10 +30,11 @@ inline constexpr float kShellHalf = 0.25f;
 inline constexpr int kMaxBricksToShoot = 4;
 
 struct StepProbe {
-    bool hard = false;      // steel, water, the edge, or the castle's wall
-    int frontBricks = 0;    // bricks in front of the tank's own two cells (shootable)
-    bool sideBrick = false;  // a brick beside them (not reachable by the tank's shell)
-    bool Free() const { return !hard && frontBricks == 0 && !sideBrick; }
+    bool hard = false;    // steel, water, the edge, or the castle's wall
+    int frontBricks = 0;  // bricks in front of the tank's own two cells (its shell clears them)
+    int sideBricks = 0;   // bricks beside those (cleared only by shots from a spot beside)
+    int sideR = 0, sideC = 0;  // the first of them
+    bool Free() const { return !hard && frontBricks == 0 && sideBricks == 0; }
 };
 
 // What one shot fired from anchor a facing d meets, walking out from the tank.
@@ -55,6 +58,8 @@ public:
 
     StepProbe Probe(Anchor a, Dir d) const;
     ShotTrace Trace(Anchor a, Dir d) const;
+    // True when the first brick a shell fired from a facing d meets is in cell (r, c).
+    bool FirstBrickIs(Anchor a, Dir d, int r, int c) const;
 
     // Whether a shell fired from a facing d hits a body of half side `half` centred at (u, v), and
     // through how many brick rows; nullopt when it would stop first at steel, the edge, the castle
