@@ -1,8 +1,8 @@
 #include "app/Recorder.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
@@ -79,12 +79,21 @@ void Recorder::Prune(const std::filesystem::path& folder, int keep) {
 }
 
 std::filesystem::path Recorder::NewRunFile(const std::filesystem::path& folder) {
+    // Numbered after the newest one there, so that names sort in the order the runs began.
+    long last = 0;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        auto name = entry.path().filename().string();
+        if (name.rfind("run-", 0) == 0) last = std::max(last, std::strtol(name.c_str() + 4, nullptr, 10));
+    }
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return folder / ("run-" + std::string(stamp) + "-" + std::to_string(::getpid()) + ".jsonl");
+    char name[64];
+    std::snprintf(name, sizeof name, "run-%06ld-%s.jsonl", last + 1, stamp);
+    return folder / name;
 }
 
 }  // namespace app

@@ -37,7 +37,8 @@ public:
 
     // Keeps only the newest `keep` recordings ("run-*.jsonl", by name) in the folder.
     static void Prune(const std::filesystem::path& folder, int keep);
-    // A new file name in the folder for a run starting now ("run-YYYYMMDD-HHMMSS-<pid>.jsonl").
+    // A new file name in the folder for a run starting now ("run-<number>-<YYYYMMDD-HHMMSS>.jsonl",
+    // numbered one past the newest there).
     static std::filesystem::path NewRunFile(const std::filesystem::path& folder);
 
 private:

@@ -69,6 +69,15 @@ std::optional<ShellThreat> WorstShell(const BattleView& view, float pu, float pv
 
 }  // namespace
 
+void Brain::Avoid(Anchor at, Dir d, double until) {
+    for (auto& a : _avoid)
+        if (a.step.at == at && a.step.d == d) {
+            a.until = std::max(a.until, until);
+            return;
+        }
+    _avoid.push_back({{at, d}, until});
+}
+
 Command Brain::Fire(double now) {
     _lastFire = now;
     return {std::nullopt, true};
@@ -262,7 +271,7 @@ Command Brain::DigBeside(const BattleView& view, Planner& plan, Anchor me, Dir d
         }
     if (!best) {
         // No spot sees that brick first: this way is shut for now.
-        _avoid.push_back({{me, d}, now + 3});
+        Avoid(me, d, now + 3);
         _dig.reset();
         return {};
     }
@@ -292,7 +301,7 @@ Command Brain::Think(const BattleView& view, double now) {
     // A step asked for that has not happened: something the bot cannot see blocks it.
     if (_lastMove && me == _lastAnchor) {
         if (now - _movedAt > 0.6) {
-            _avoid.push_back({{me, *_lastMove}, now + 2.5});
+            Avoid(me, *_lastMove, now + 2.5);
             _movedAt = now;
         }
     } else {

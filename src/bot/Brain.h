@@ -44,6 +44,7 @@ private:
     // A step blocked by a brick beside the tank's shell line: go where a shell meets it, and fire.
     Command DigBeside(const BattleView& view, Planner& plan, Anchor me, Dir d, int r, int c, double now);
     Command Fire(double now);
+    void Avoid(Anchor at, Dir d, double until);
     // One shell of ours at a time: a second press while it flies is wasted at level 1.
     bool CanFire(const BattleView& view, double now) const { return view.playerShells == 0 && now - _lastFire >= 0.2; }
     float Threat(const BattleView& view, const TankSeen& enemy) const;

@@ -1,7 +1,6 @@
 #include "bot/Planner.h"
 
 #include <cmath>
-#include <queue>
 
 namespace bot {
 namespace {
@@ -60,6 +59,16 @@ std::optional<BattleView> BattleView::FromPicture(const std::vector<std::string>
 Planner::Planner(const BattleView& view) : _view(view) {
     if (!view.castle.Empty())
         _wallZone = {view.castle.r0 - 2, view.castle.c0 - 2, view.castle.r1 + 2, view.castle.c1 + 2};
+    // What a step meets in each cell, with a margin of hard cells around the grid: the search
+    // probes four cells an edge, so this is read a few ten thousand times a look.
+    _stride = view.cols + 2 * kPad;
+    _code.assign(static_cast<size_t>((view.rows + 2 * kPad) * _stride), kHard);
+    for (int r = 0; r < view.rows; ++r)
+        for (int c = 0; c < view.cols; ++c) {
+            Tile t = view.At(r, c);
+            uint8_t code = t == Tile::Free ? kOpen : t == Tile::Brick ? (CastleWall(r, c) ? kHard : kBrick) : kHard;
+            _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)] = code;
+        }
 }
 
 bool Planner::CastleWall(int r, int c) const { return _wallZone.Contains(r, c) && _view.At(r, c) == Tile::Brick; }
@@ -74,6 +83,10 @@ bool Planner::Standable(Anchor a) const {
 
 StepProbe Planner::Probe(Anchor a, Dir d) const {
     StepProbe p;
+    if (a.r < -1 || a.c < -1 || a.r > _view.rows || a.c > _view.cols) {
+        p.hard = true;
+        return p;
+    }
     for (int i = -1; i <= 2; ++i) {
         int r = 0, c = 0;
         switch (d) {
@@ -82,10 +95,9 @@ StepProbe Planner::Probe(Anchor a, Dir d) const {
             case Dir::Left: r = a.r + i, c = a.c - 1; break;
             case Dir::Right: r = a.r + i, c = a.c + 2; break;
         }
-        Tile t = _view.At(r, c);
-        if (t == Tile::Steel || t == Tile::Water) p.hard = true;
-        if (t != Tile::Brick) continue;
-        if (CastleWall(r, c))
+        uint8_t code = _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)];
+        if (code == kOpen) continue;
+        if (code == kHard)
             p.hard = true;
         else if (i == 0 || i == 1)
             ++p.frontBricks;
@@ -168,34 +180,45 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
     _cost.assign(n, -1);
     _from.assign(n, -1);
     if (!ValidAnchor(start)) return;
-    using Item = std::pair<float, int>;  // cost, index
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    std::vector<float> best(n, 1e30f);
-    best[Index(start)] = 0;
-    open.push({0.0f, static_cast<int>(Index(start))});
     const int w = _view.cols - 1;
-    while (!open.empty()) {
-        auto [cost, index] = open.top();
-        open.pop();
-        if (_cost[static_cast<size_t>(index)] >= 0) continue;
-        _cost[static_cast<size_t>(index)] = cost;
-        Anchor at{index / w, index % w};
-        for (Dir d : kDirs) {
-            Anchor next{at.r + Dv(d), at.c + Du(d)};
-            if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
-            StepProbe p = Probe(at, d);
-            if (p.hard) continue;
-            bool avoided = false;
-            for (auto& s : avoid) avoided = avoided || (s.at == at && s.d == d);
-            if (avoided) continue;
-            float step = cost + kStepTime + kBrickTime * static_cast<float>(p.frontBricks) +
-                         kSideBrickTime * static_cast<float>(p.sideBricks);
-            if (step < best[Index(next)]) {
-                best[Index(next)] = step;
-                _from[Index(next)] = static_cast<int8_t>(d);
-                open.push({step, static_cast<int>(Index(next))});
+    // Avoided steps as a bit per direction of each anchor.
+    std::vector<uint8_t> shut(n, 0);
+    for (auto& a : avoid)
+        if (ValidAnchor(a.at)) shut[Index(a.at)] |= static_cast<uint8_t>(1u << static_cast<int>(a.d));
+    // Dial's buckets over hundredths of a second: every step costs a whole number of them, and
+    // no step more than the ring holds, so a ring of buckets replaces a heap.
+    auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
+    const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
+    constexpr int kRing = 1024;
+    std::vector<std::vector<int>> ring(kRing);
+    std::vector<int> best(n, 1 << 30);
+    best[Index(start)] = 0;
+    ring[0].push_back(static_cast<int>(Index(start)));
+    size_t pending = 1;
+    for (int cost = 0; pending > 0; ++cost) {
+        auto& bucket = ring[static_cast<size_t>(cost % kRing)];
+        for (size_t k = 0; k < bucket.size(); ++k) {
+            int index = bucket[k];
+            --pending;
+            if (_cost[static_cast<size_t>(index)] >= 0 || best[static_cast<size_t>(index)] != cost) continue;
+            _cost[static_cast<size_t>(index)] = static_cast<float>(cost) / 100.0f;
+            Anchor at{index / w, index % w};
+            for (Dir d : kDirs) {
+                Anchor next{at.r + Dv(d), at.c + Du(d)};
+                if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
+                if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
+                StepProbe p = Probe(at, d);
+                if (p.hard) continue;
+                int step = cost + stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks;
+                if (step < best[Index(next)] && step - cost < kRing) {
+                    best[Index(next)] = step;
+                    _from[Index(next)] = static_cast<int8_t>(d);
+                    ring[static_cast<size_t>(step % kRing)].push_back(static_cast<int>(Index(next)));
+                    ++pending;
+                }
             }
         }
+        bucket.clear();
     }
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -81,8 +82,12 @@ public:
 
 private:
     size_t Index(Anchor a) const { return static_cast<size_t>(a.r * (_view.cols - 1) + a.c); }
+    static constexpr int kPad = 3;
+    static constexpr uint8_t kOpen = 0, kBrick = 1, kHard = 2;
     const BattleView& _view;
     CellRect _wallZone;
+    int _stride = 0;
+    std::vector<uint8_t> _code;
     Anchor _start;
     std::vector<float> _cost;
     std::vector<int8_t> _from;  // direction of the step that reached the anchor, -1 none
