@@ -22,7 +22,7 @@ struct AppOptions {
     int width = 1280;         // window (or off-screen picture) size in pixels
     int height = 720;
     bool gallery = false;
-    bool demo = false;  // the headless demo of scripts/play: drives a stage itself
+    bool demo = false;                      // the headless demo of scripts/play: drives a stage itself
     bool autoplay = false;                  // the bot plays the player's tank
     std::optional<std::string> recordFile;  // write the run's inputs as a script
     std::optional<int> keepRecordings;      // store the setting: record every run, keep the last N

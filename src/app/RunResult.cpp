@@ -32,7 +32,9 @@ nlohmann::json RunResult::ToJson() const {
     double end = _outcome ? _outcomeAt : _now;
     nlohmann::json j = {
         {"stage", _stage ? nlohmann::json(*_stage) : nlohmann::json(nullptr)},
-        {"outcome", !_outcome ? "undecided" : *_outcome == 1 ? "won" : "lost"},
+        {"outcome", !_outcome        ? "undecided"
+                    : *_outcome == 1 ? "won"
+                                     : "lost"},
         {"cause", _outcome == 2 ? nlohmann::json(_byLives ? "lives" : "castle") : nlohmann::json(nullptr)},
         {"time", std::round((end - start) * 1e3) / 1e3},
         {"livesLost", _livesLost},

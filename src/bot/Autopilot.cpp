@@ -1,8 +1,6 @@
 #include "bot/Autopilot.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "battle/ManagerController.h"
 #include "platform/Collider2D.h"
@@ -60,7 +58,8 @@ BattleView ReadBattleView(platform::World& world) {
         if (!box) return {};
         auto b = box->WorldBounds();
         return {static_cast<int>(std::floor(toV(b.yMax) + 0.01f)), static_cast<int>(std::floor(toU(b.xMin) + 0.01f)),
-                static_cast<int>(std::ceil(toV(b.yMin) - 0.01f)) - 1, static_cast<int>(std::ceil(toU(b.xMax) - 0.01f)) - 1};
+                static_cast<int>(std::ceil(toV(b.yMin) - 0.01f)) - 1,
+                static_cast<int>(std::ceil(toU(b.xMax) - 0.01f)) - 1};
     };
     world.ForEachObject([&](platform::GameObject& o) {
         if (!o.activeInHierarchy()) return;
@@ -163,14 +162,6 @@ void Autopilot::Frame(platform::World& world) {
         return;
     }
     Command command = _brain.Think(view, static_cast<double>(_frame) * kFrameSeconds);
-    if (std::getenv("IRONMOOR_BOT_DEBUG")) {
-        std::fprintf(stderr, "%ld %s alive=%d me=(%.2f,%.2f) f=%d sh=%d ps=%d mv=%d fire=%d |", _frame, _brain.Reason().c_str(),
-                     view.playerAlive, view.player.u, view.player.v, (int)view.player.facing, view.shielded, view.playerShells,
-                     command.move ? (int)*command.move : -1, command.fire);
-        for (auto& e : view.enemies) std::fprintf(stderr, " E(%.1f,%.1f,%d)", e.u, e.v, (int)e.facing);
-        for (auto& b : view.enemyShells) std::fprintf(stderr, " B(%.1f,%.1f,%.0f,%.0f)", b.u, b.v, b.du, b.dv);
-        std::fprintf(stderr, "\n");
-    }
     Hold(world, command.move);
     if (command.fire) {
         input.QueueKey(platform::Key::Space, true);

@@ -143,8 +143,8 @@ std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner&
             if (!bricks || *bricks > kMaxBricksToShoot) continue;
             // An enemy looking down our line shoots back: deal with it first.
             bool facesUs = e.facing == Opposite(d) && *bricks == 0;
-            float score = along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f) -
-                          (facesUs ? 10.0f : 0.0f);
+            float score =
+                along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f) - (facesUs ? 10.0f : 0.0f);
             if (score < bestScore) bestScore = score, best = d, bestAlong = along, bestFacesUs = facesUs;
         }
     }
@@ -202,8 +202,7 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
                     if (!view.castle.Empty())
                         home = std::fabs(static_cast<float>(a.c + 1) - (view.castle.c0 + view.castle.c1 + 1) * 0.5f) +
                                std::fabs(static_cast<float>(a.r + 1) - (view.castle.r0 + view.castle.r1 + 1) * 0.5f);
-                    consider(a,
-                             cost + 0.03f * along + 0.4f * static_cast<float>(*bricks) - threat + kHomeWeight * home,
+                    consider(a, cost + 0.03f * along + 0.4f * static_cast<float>(*bricks) - threat + kHomeWeight * home,
                              d, "hunt");
                 }
             }

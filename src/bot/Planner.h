@@ -31,9 +31,9 @@ inline constexpr float kShellHalf = 0.25f;
 inline constexpr int kMaxBricksToShoot = 4;
 
 struct StepProbe {
-    bool hard = false;    // steel, water, the edge, or the castle's wall
-    int frontBricks = 0;  // bricks in front of the tank's own two cells (its shell clears them)
-    int sideBricks = 0;   // bricks beside those (cleared only by shots from a spot beside)
+    bool hard = false;         // steel, water, the edge, or the castle's wall
+    int frontBricks = 0;       // bricks in front of the tank's own two cells (its shell clears them)
+    int sideBricks = 0;        // bricks beside those (cleared only by shots from a spot beside)
     int sideR = 0, sideC = 0;  // the first of them
     bool Free() const { return !hard && frontBricks == 0 && sideBricks == 0; }
 };
@@ -41,8 +41,8 @@ struct StepProbe {
 // What one shot fired from anchor a facing d meets, walking out from the tank.
 struct ShotTrace {
     enum class Stop { Edge, Castle, Wall } stop = Stop::Edge;  // Wall: a brick of the castle's wall
-    int cells = 0;   // rows (or columns) walked before the stop
-    int bricks = 0;  // rows holding bricks in the shell's path before the stop
+    int cells = 0;                                             // rows (or columns) walked before the stop
+    int bricks = 0;       // rows holding bricks in the shell's path before the stop
     int firstBrick = -1;  // walked distance of the first brick row, -1 for none
 };
 

@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 constexpr std::pair<std::string_view, Key> kNames[] = {
-        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},       {"Down", Key::Down},
-        {"Left", Key::Left},   {"Right", Key::Right},   {"W", Key::W},         {"A", Key::A},
-        {"S", Key::S},         {"D", Key::D},           {"Enter", Key::Enter}, {"F11", Key::F11},
+    {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},       {"Down", Key::Down},
+    {"Left", Key::Left},   {"Right", Key::Right},   {"W", Key::W},         {"A", Key::A},
+    {"S", Key::S},         {"D", Key::D},           {"Enter", Key::Enter}, {"F11", Key::F11},
 };
 }  // namespace
 
@@ -38,6 +38,10 @@ void Input::QueueTap(std::string_view name, Vec2 at) {
     if (_observer) _observer->OnTap(name);
     _pointerQueue.push_back({PointerEvent::Type::Down, at});
     _pointerQueue.push_back({PointerEvent::Type::Up, at});
+}
+
+void Input::NoteMissedTap(std::string_view name) {
+    if (_observer) _observer->OnTap(name);
 }
 
 void Input::NoteAxis(Vec2 axis) {

@@ -47,6 +47,9 @@ public:
     void QueuePointer(PointerEvent e);
     // A press and a release at `at`, reported to the observer as a tap on `name`.
     void QueueTap(std::string_view name, Vec2 at);
+    // A tap on `name` that found nothing to press: only the observer hears of it (a replay must
+    // miss it the same way).
+    void NoteMissedTap(std::string_view name);
     // Tells the observer that a script deflected the sticks (the axes are set by the caller).
     void NoteAxis(Vec2 axis);
     // At most one; null removes it. Releases of ReleaseAll are not reported: they follow from

@@ -21,9 +21,9 @@ namespace {
 class RecordedRun : public ::testing::Test {
 protected:
     RecordedRun() {
-        dir = std::filesystem::temp_directory_path() /
-              ("ironmoor-record-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("ironmoor-record-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -71,8 +71,8 @@ TEST_F(RecordedRun, DragsAndPausesReplayByteForByte) {
 {"t": 12.8, "key": "Left", "down": false}
 )";
     const std::string common = "--stage 1 --seed 3 --quit-after 15 --snapshot-every 0.1";
-    ASSERT_EQ(Run("first", common + " --script " + (dir / "input.jsonl").string() + " --record " +
-                               (dir / "rec.jsonl").string()),
+    ASSERT_EQ(Run("first",
+                  common + " --script " + (dir / "input.jsonl").string() + " --record " + (dir / "rec.jsonl").string()),
               0);
     ASSERT_EQ(Run("replay", common + " --script " + (dir / "rec.jsonl").string()), 0);
 
@@ -89,7 +89,7 @@ TEST_F(RecordedRun, DragsAndPausesReplayByteForByte) {
         if (l.contains("tap")) ++taps;
     }
     EXPECT_EQ(drags, 2) << "the pointer moved twice while held";
-    EXPECT_EQ(taps, 4);
+    EXPECT_EQ(taps, 4) << "the last resume finds no popup: a tap that met nothing is recorded too";
 
     bool paused = false;
     for (auto& l : Lines("first.trace"))
@@ -110,8 +110,8 @@ TEST_F(RecordedRun, ABotRunReplaysWithoutTheBot) {
 TEST_F(RecordedRun, TheSettingRecordsEveryRunAndKeepsTheNewest) {
     const std::string data = (dir / "data").string();
     auto run = [&](const std::string& extra) {
-        std::string cmd = std::string(IRONMOOR_EXE) + " --headless --data-dir " + data +
-                          " --stage 1 --quit-after 2 " + extra + " 2>/dev/null";
+        std::string cmd = std::string(IRONMOOR_EXE) + " --headless --data-dir " + data + " --stage 1 --quit-after 2 " +
+                          extra + " 2>/dev/null";
         return WEXITSTATUS(std::system(cmd.c_str()));
     };
     ASSERT_EQ(run("--keep-recordings 2"), 0);

@@ -58,15 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Planner, GoesAroundWater) {
     BattleView view = Map({
-        "..............",
-        "..............",
-        "..............",
-        "..~~~~~~~~~...",
-        "..~~~~~~~~~...",
-        "..............",
-        "..............",
-        "....P.........",
-        "..............",
+        "................",
+        "................",
+        "................",
+        "..~~~~~~~~~.....",
+        "..~~~~~~~~~.....",
+        "................",
+        "................",
+        "....P...........",
+        "................",
     });
     Planner plan(view);
     Anchor me = view.PlayerAnchor(), goal{0, 4};
@@ -116,22 +116,19 @@ TEST_P(Aim, ShotUpAtTheEnemy) {
     EXPECT_EQ(plan.ShotAt(view.PlayerAnchor(), Dir::Up, e.u, e.v, bot::kTankHalf), c.bricks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Aim,
-                         ::testing::Values(AimCase{"Clear", {"..E...", "......", "......", "..P...", "......"}, 0},
-                                           AimCase{"ThroughTwoBrickRows",
-                                                   {"..E...", "......", "..##..", "...#..", "......", "..P...", "......"},
-                                                   2},
-                                           AimCase{"OverWater", {"..E...", "......", "..~~..", "..P...", "......"}, 0},
-                                           AimCase{"SteelInTheWay",
-                                                   {"..E...", "......", "...S..", "......", "..P...", "......"},
-                                                   std::nullopt},
-                                           AimCase{"NotInLine", {"E.....", "......", "......", "...P..", "......"},
-                                                   std::nullopt},
-                                           AimCase{"CastleInTheWay",
-                                                   {"..E.......", "..........", "...CC.....", "...CC.....",
-                                                    "..........", "..........", "..P.......", ".........."},
-                                                   std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Aim,
+    ::testing::Values(
+        AimCase{"Clear", {"..E...", "......", "......", "..P...", "......"}, 0},
+        AimCase{"ThroughTwoBrickRows", {"..E...", "......", "..##..", "...#..", "......", "..P...", "......"}, 2},
+        AimCase{"OverWater", {"..E...", "......", "..~~..", "..P...", "......"}, 0},
+        AimCase{"SteelInTheWay", {"..E...", "......", "...S..", "......", "..P...", "......"}, std::nullopt},
+        AimCase{"NotInLine", {"E.....", "......", "......", "...P..", "......"}, std::nullopt},
+        AimCase{"CastleInTheWay",
+                {"..E.......", "..........", "...CC.....", "...CC.....", "..........", "..........", "..P.......",
+                 ".........."},
+                std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Aim, NeverShootsTheCastlesWall) {
     // A brick within two cells of the castle is its wall: no shot goes through it.
@@ -221,6 +218,13 @@ TEST(Brain, GoesAroundWaterToShootAndNeverAtItsCastle) {
 
 TEST(Brain, TakesAShellHeadOnOrStepsAside) {
     BattleView view = Map({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
         "..........",
         "..........",
         "..........",

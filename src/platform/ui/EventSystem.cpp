@@ -81,6 +81,7 @@ bool EventSystem::TapObject(std::string_view name) {
         world().InputState().QueueTap(name, at);
         return true;
     }
+    world().InputState().NoteMissedTap(name);
     return false;
 }
 

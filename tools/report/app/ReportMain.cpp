@@ -175,11 +175,11 @@ int main(int argc, char** argv) {
             auto data = scratch / ("data-" + tag);
             auto result = scratch / ("result-" + tag + ".json");
             auto err = scratch / ("stderr-" + tag + ".txt");
-            int code = RunGame({o.game, "--headless", "--autoplay", "--quit-on-outcome", "--stage",
-                                std::to_string(stage), "--seed", std::to_string(seed), "--quit-after", quit,
-                                "--data-dir", data.string(), "--assets-dir", o.assets.string(), "--result",
-                                result.string()},
-                               err);
+            int code =
+                RunGame({o.game, "--headless", "--autoplay", "--quit-on-outcome", "--stage", std::to_string(stage),
+                         "--seed", std::to_string(seed), "--quit-after", quit, "--data-dir", data.string(),
+                         "--assets-dir", o.assets.string(), "--result", result.string()},
+                        err);
             auto parsed = report::ParseResult(ReadFile(result));
             report::RunRecord r = parsed.value_or(report::RunRecord{});
             if (!parsed) r.outcome = "failed";
@@ -204,8 +204,7 @@ int main(int argc, char** argv) {
     });
     auto stages = report::Summarise(runs);
     for (auto& s : stages)
-        s.obstacles =
-            report::CountObstacles(ReadFile(o.assets / "Maps" / ("Map" + std::to_string(s.stage) + ".json")));
+        s.obstacles = report::CountObstacles(ReadFile(o.assets / "Maps" / ("Map" + std::to_string(s.stage) + ".json")));
     report::ScoreAgainstCurve(stages);
     if (!report::WriteReport(o.out, runs, stages, commandLine, elapsed())) {
         std::fprintf(stderr, "ironmoor_report: cannot write the report into %s\n", o.out.string().c_str());

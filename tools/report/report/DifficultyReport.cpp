@@ -74,7 +74,8 @@ struct Canvas {
                 for (int r = 0; r < 5; ++r)
                     for (int c = 0; c < 3; ++c)
                         if (it->second[r * 3 + c] == '1')
-                            Box(x + c * scale, y + r * scale, x + c * scale + scale - 1, y + r * scale + scale - 1, rgb);
+                            Box(x + c * scale, y + r * scale, x + c * scale + scale - 1, y + r * scale + scale - 1,
+                                rgb);
             x += 4 * scale;
         }
     }
@@ -116,7 +117,8 @@ platform::Picture DrawChart(const std::vector<StageStats>& stages) {
     canvas.Line(x0, y0, x1, y0, kInk, 2);
     canvas.Line(x0, y0, x0, y1, kInk, 2);
     canvas.Line(x1, y0, x1, y1, kInk, 2);
-    for (int stage = 10; stage <= lastStage; stage += 10) canvas.Text(sx(stage) - 8, y0 + 16, std::to_string(stage), kInk);
+    for (int stage = 10; stage <= lastStage; stage += 10)
+        canvas.Text(sx(stage) - 8, y0 + 16, std::to_string(stage), kInk);
     canvas.Text(x0, 16, "WIN RATE", kWin, 3);
     canvas.Text(x1 - 200, 16, "MEDIAN TIME (S)", kTime, 3);
     canvas.Text((x0 + x1) / 2 - 30, h - 24, "STAGE", kInk, 3);
@@ -242,7 +244,8 @@ bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecor
         out << "stage,seed,outcome,cause,time,livesLost,enemiesDestroyed,sanitizer,exitCode\n";
         for (auto& r : runs)
             out << r.stage << ',' << r.seed << ',' << r.outcome << ',' << r.cause << ',' << Fixed(r.time, 3) << ','
-                << r.livesLost << ',' << r.enemiesDestroyed << ',' << (r.sanitizer ? 1 : 0) << ',' << r.exitCode << '\n';
+                << r.livesLost << ',' << r.enemiesDestroyed << ',' << (r.sanitizer ? 1 : 0) << ',' << r.exitCode
+                << '\n';
         if (!out) return false;
     }
     {
@@ -264,9 +267,8 @@ bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecor
     for (auto& r : runs) wins += r.outcome == "won", ++total;
     std::ofstream md(folder / "summary.md");
     md << "# Difficulty report\n\n";
-    md << "The autoplay bot played every stage below with " << (stages.empty() ? 0 : stages[0].runs)
-       << " seeds each (" << total << " runs, " << Fixed(wallSeconds, 0) << " s of wall time):\n\n    " << commandLine
-       << "\n\n";
+    md << "The autoplay bot played every stage below with " << (stages.empty() ? 0 : stages[0].runs) << " seeds each ("
+       << total << " runs, " << Fixed(wallSeconds, 0) << " s of wall time):\n\n    " << commandLine << "\n\n";
     md << "It won **" << wins << " of " << total << "** runs (" << Fixed(total ? 100.0 * wins / total : 0, 1)
        << " %). Times are game seconds from the start of play to the outcome.\n\n";
     md << "![win rate and median time against the stage](chart.png)\n\n";
