@@ -61,6 +61,7 @@ TEST(Planner, GoesAroundWater) {
         "................",
         "................",
         "................",
+        "................",
         "..~~~~~~~~~.....",
         "..~~~~~~~~~.....",
         "................",
@@ -69,7 +70,9 @@ TEST(Planner, GoesAroundWater) {
         "................",
     });
     Planner plan(view);
-    Anchor me = view.PlayerAnchor(), goal{0, 4};
+    // The probes reach a cell beyond the tank's side, so a row of cells above the water's edge
+    // is still too close to drive along: the goal is two rows up.
+    Anchor me = view.PlayerAnchor(), goal{1, 4};
     plan.Search(me);
     ASSERT_GT(plan.Cost(goal), 0) << "the way round the water's right end is open";
     Anchor at = me;
@@ -78,7 +81,7 @@ TEST(Planner, GoesAroundWater) {
         at = {at.r + bot::Dv(d), at.c + bot::Du(d)};
     }
     EXPECT_EQ(at, goal);
-    EXPECT_GT(plan.Path(goal).size(), 7u + 6u) << "longer than straight up: it goes round";
+    EXPECT_GT(plan.Path(goal).size(), 14u) << "much longer than the seven rows straight up: it goes round";
 }
 
 TEST(Planner, WaterAllAcrossShutsTheWayAndBricksOnlySlowIt) {
