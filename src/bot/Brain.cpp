@@ -9,9 +9,9 @@ namespace {
 // Seconds of path an enemy's threat to the castle is worth: per cell it is nearer than 24, and
 // for standing in the castle's own rows or columns.
 constexpr float kNearWeight = 0.2f;
-constexpr float kLaneWeight = 3.0f;
+constexpr float kLaneWeight = 5.0f;
 // Seconds of path a cell between a shooting spot and the castle costs: the bot fights near home.
-constexpr float kHomeWeight = 0.05f;
+constexpr float kHomeWeight = 0.1f;
 
 // Half the side of the player's tank as shells see it (its collider is wider than its cells).
 constexpr float kPlayerHalf = 1.5f;
