@@ -202,21 +202,29 @@ std::vector<StageStats> Summarise(const std::vector<RunRecord>& runs) {
     return out;
 }
 
-void ScoreAgainstCurve(std::vector<StageStats>& stages, int window) {
-    auto expected = [&](size_t i, auto field) {
-        std::vector<double> near;
-        for (size_t k = 0; k < stages.size(); ++k)
-            if (k != i && std::abs(stages[k].stage - stages[i].stage) <= window) near.push_back(field(stages[k]));
-        return near.empty() ? field(stages[i]) : Median(near);
+void ScoreAgainstCurve(std::vector<StageStats>& stages) {
+    // The curve is a straight line through (stage, value) fitted by Theil and Sen: its slope is
+    // the median of the slopes of all pairs, its offset the median of what is left. Up to about
+    // three stages in ten may be far off without moving it, also when they bunch together.
+    auto fit = [&](auto field) {
+        std::vector<double> slopes, offsets;
+        for (size_t i = 0; i < stages.size(); ++i)
+            for (size_t k = i + 1; k < stages.size(); ++k)
+                if (stages[k].stage != stages[i].stage)
+                    slopes.push_back((field(stages[k]) - field(stages[i])) / (stages[k].stage - stages[i].stage));
+        double slope = slopes.empty() ? 0 : Median(slopes);
+        for (auto& s : stages) offsets.push_back(field(s) - slope * s.stage);
+        double offset = offsets.empty() ? 0 : Median(offsets);
+        return std::pair{slope, offset};
     };
-    auto win = [](const StageStats& s) { return s.winRate; };
-    auto time = [](const StageStats& s) { return s.medianTime; };
+    auto [winSlope, winOffset] = fit([](const StageStats& s) { return s.winRate; });
+    auto [timeSlope, timeOffset] = fit([](const StageStats& s) { return s.medianTime; });
     std::vector<double> winDev, timeDev;
-    for (size_t i = 0; i < stages.size(); ++i) {
-        stages[i].winExpected = expected(i, win);
-        stages[i].timeExpected = expected(i, time);
-        winDev.push_back(std::fabs(stages[i].winRate - stages[i].winExpected));
-        timeDev.push_back(std::fabs(stages[i].medianTime - stages[i].timeExpected));
+    for (auto& s : stages) {
+        s.winExpected = std::clamp(winOffset + winSlope * s.stage, 0.0, 1.0);
+        s.timeExpected = std::max(0.0, timeOffset + timeSlope * s.stage);
+        winDev.push_back(std::fabs(s.winRate - s.winExpected));
+        timeDev.push_back(std::fabs(s.medianTime - s.timeExpected));
     }
     // Median absolute deviations, floored so that a flat curve does not make every wobble huge.
     double winScale = std::max(Median(winDev), 0.1), timeScale = std::max(Median(timeDev), 5.0);
@@ -273,8 +281,10 @@ bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecor
        << " %). Times are game seconds from the start of play to the outcome.\n\n";
     md << "![win rate and median time against the stage](chart.png)\n\n";
     md << "## Stages far off the curve\n\n";
-    md << "Each stage is compared with the median of the stages within five of it; the score adds the distance in "
-          "win rate and half the distance in median time, each over the typical distance of all stages.\n\n";
+    md << "The curve is a straight line through the stages' win rates (and one through their median times), "
+          "fitted so that a few stages far off do not bend it (Theil-Sen: the median slope of all pairs). The score "
+          "adds a stage's distance from the win-rate line and half its distance from the time line, each over the "
+          "typical distance of all stages.\n\n";
     md << "| stage | win rate | curve expects | median time | curve expects | losses: castle / lives / undecided | "
           "score |\n|---|---|---|---|---|---|---|\n";
     for (auto& s : FarOffCurve(stages, 5))

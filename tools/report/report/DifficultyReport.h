@@ -43,17 +43,17 @@ struct StageStats {
     double livesLost = 0;                            // mean a run
     double enemiesDestroyed = 0;                     // mean a run
     Obstacles obstacles;
-    // Distance from the curve the other stages draw (robust z scores), and their sum.
+    // Distance from the curve all stages draw (robust z scores), and their sum.
     double winExpected = 0, timeExpected = 0;
     double winScore = 0, timeScore = 0, offCurve = 0;
 };
 
 // Groups the runs by stage (stages without runs are left out), in stage order.
 std::vector<StageStats> Summarise(const std::vector<RunRecord>& runs);
-// Fills the curve fields: the expected value is the median of the stages within `window` of
-// each stage (the stage itself left out); the scores are the distances from it over the median
-// absolute distance of all stages.
-void ScoreAgainstCurve(std::vector<StageStats>& stages, int window = 5);
+// Fills the curve fields: the expected values lie on straight lines through all stages fitted
+// robustly (Theil-Sen), the scores are the distances from them over the median absolute
+// distance of all stages.
+void ScoreAgainstCurve(std::vector<StageStats>& stages);
 // The `count` stages farthest off the curve, farthest first.
 std::vector<StageStats> FarOffCurve(const std::vector<StageStats>& stages, int count);
 
