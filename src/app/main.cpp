@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 1000));
     cli.add_option("--result", o.resultFile, "Write the first battle's outcome as JSON");
     cli.add_flag("--quit-on-outcome", o.quitOnOutcome, "Quit once the first battle is won or lost");
+    cli.add_option("--remote-config", o.remoteConfig, "Address (http or https) of the remote configuration document")
+        ->check([](const std::string& s) {
+            return s.starts_with("http://") || s.starts_with("https://")
+                       ? std::string()
+                       : std::string("expected an http or https address");
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -5,15 +5,19 @@
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
 #include "combat/EnemyManager.h"
+#include "frontend/ConfirmPopup.h"
 #include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "promotion/GetAppPromotion.h"
+#include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/PopupBuilder.h"
 #include "scenes/StateSceneBuilder.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
+#include "social/FacebookController.h"
 
 namespace scenes {
 
@@ -21,6 +25,7 @@ void RegisterGameContent(platform::World& world) {
     if (auto* prefs = world.Service<platform::Prefs>()) DataManager::SetStore(prefs);
     RegisterEnemyTemplates(world);
     RegisterPopupTemplates(world);
+    RegisterConfirmPopupTemplate(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
 }
@@ -30,9 +35,12 @@ void ResetGameStatics() {
     Pool::ResetStatics();
     DPadControl::ResetStatics();
     SoundController::ResetStatics();
+    ConfirmPopup::ResetStatics();
     Context::ResetStatics();
     DataManager::ResetStatics();
     AdController::ResetStatics();
+    GetAppPromotion::ResetStatics();
+    FacebookController::ResetStatics();
     EnemyManager::ResetStatics();
 }
 

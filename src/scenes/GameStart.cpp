@@ -5,17 +5,19 @@
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
+#include "frontend/StartScreenController.h"
 #include "platform/World.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
 
 namespace scenes {
 
-StateSnapshot TakeStateSnapshot(platform::World&) {
+StateSnapshot TakeStateSnapshot(platform::World& world) {
     StateSnapshot s;
+    if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
     ManagerController* battle = ManagerController::Instance.Get();
     if (!battle) return s;
-    s.gameState = battle->GameState;
+    s.gameState = static_cast<int>(battle->GameState);
     s.score = ManagerController::Score();
     s.level = Context::currentLevel;
     if (PlayerTank* player = battle->Player1.Get()) s.life = player->Life;
@@ -34,11 +36,13 @@ StateSnapshot TakeStateSnapshot(platform::World&) {
 void OnFocusChanged(platform::World& world, bool focused) {
     if (focused) return;
     ManagerController* battle = ManagerController::Instance.Get();
-    if (battle && battle->GameState == 0 && world.TimeScale() > 0) battle->ButtonPauseClick();
+    if (battle && battle->GameState == BattleState::Playing && world.TimeScale() > 0) battle->ButtonPauseClick();
 }
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
     if (stage) {
+        // Straight into a battle still starts the process as the start screen would.
+        Context::Init(world);
         Context::currentLevel = *stage;
         world.LoadSceneNow("GameScene");
     } else {
