@@ -30,6 +30,7 @@ struct AppOptions {
     bool quitOnOutcome = false;             // quit once the first battle is won or lost
     // Address of the remote configuration document (see RemoteConfigAddress for the fallbacks).
     std::optional<std::string> remoteConfig;
+    std::string renderer = "auto";  // auto | accelerated | software
 };
 
 // The environment variable and the stored setting that give the remote configuration's address
