@@ -4,19 +4,28 @@
 
 namespace platform {
 
+namespace {
+constexpr std::pair<std::string_view, Key> kNames[] = {
+    {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up}, {"Down", Key::Down}, {"Left", Key::Left},
+    {"Right", Key::Right}, {"W", Key::W},           {"A", Key::A},   {"S", Key::S},       {"D", Key::D},
+    {"Enter", Key::Enter}, {"F11", Key::F11},       {"P", Key::P},
+};
+}  // namespace
+
 std::optional<Key> KeyFromName(std::string_view name) {
-    static constexpr std::pair<std::string_view, Key> kNames[] = {
-        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up}, {"Down", Key::Down}, {"Left", Key::Left},
-        {"Right", Key::Right}, {"W", Key::W},           {"A", Key::A},   {"S", Key::S},       {"D", Key::D},
-        {"Enter", Key::Enter}, {"F11", Key::F11},       {"P", Key::P},
-    };
     for (auto& [n, k] : kNames)
         if (n == name) return k;
     return std::nullopt;
 }
 
+std::string_view KeyName(Key key) {
+    for (auto& [n, k] : kNames)
+        if (k == key) return n;
+    return {};
+}
+
 std::optional<PadButton> PadButtonFromName(std::string_view name) {
-    static constexpr std::pair<std::string_view, PadButton> kNames[] = {
+    static constexpr std::pair<std::string_view, PadButton> kPadNames[] = {
         {"A", PadButton::A},
         {"B", PadButton::B},
         {"Back", PadButton::Back},
@@ -26,7 +35,7 @@ std::optional<PadButton> PadButtonFromName(std::string_view name) {
         {"DPadLeft", PadButton::DPadLeft},
         {"DPadRight", PadButton::DPadRight},
     };
-    for (auto& [n, b] : kNames)
+    for (auto& [n, b] : kPadNames)
         if (n == name) return b;
     return std::nullopt;
 }
@@ -45,7 +54,10 @@ Key KeyOfPadButton(PadButton button) {
     return Key::Space;
 }
 
-void Input::QueueKey(Key key, bool down, Device from) { _queue.push_back({key, down, from}); }
+void Input::QueueKey(Key key, bool down, Device from) {
+    if (_observer) _observer->OnKey(key, down);
+    _queue.push_back({key, down, from});
+}
 
 void Input::QueueStick(Vec2 stick) {
     auto step = [](float v) { return v > 0.5f ? 1 : v < -0.5f ? -1 : 0; };
@@ -66,7 +78,24 @@ void Input::Consume(Key key) {
     _upFrame[Index(key)] = _upFixed[Index(key)] = false;
 }
 
-void Input::QueuePointer(PointerEvent e) { _pointerQueue.push_back(e); }
+void Input::QueuePointer(PointerEvent e) {
+    if (_observer) _observer->OnPointer(e);
+    _pointerQueue.push_back(e);
+}
+
+void Input::QueueTap(std::string_view name, Vec2 at) {
+    if (_observer) _observer->OnTap(name);
+    _pointerQueue.push_back({PointerEvent::Type::Down, at});
+    _pointerQueue.push_back({PointerEvent::Type::Up, at});
+}
+
+void Input::NoteMissedTap(std::string_view name) {
+    if (_observer) _observer->OnTap(name);
+}
+
+void Input::NoteAxis(Vec2 axis) {
+    if (_observer) _observer->OnAxis(axis);
+}
 
 bool Input::GetKeyDown(Key key) const { return _inFixed ? _downFixed[Index(key)] : _downFrame[Index(key)]; }
 

@@ -29,6 +29,8 @@ enum class PadButton { A, B, Back, Start, DPadUp, DPadDown, DPadLeft, DPadRight 
 
 // "Space", "Escape", "Up", ... as written in scripts; nullopt for an unknown name.
 std::optional<Key> KeyFromName(std::string_view name);
+// The name KeyFromName reads ("Space", ...); empty for Key::Count.
+std::string_view KeyName(Key key);
 std::optional<PadButton> PadButtonFromName(std::string_view name);
 // The key a pad button stands for.
 Key KeyOfPadButton(PadButton button);
@@ -39,6 +41,18 @@ struct PointerEvent {
     Vec2 position;  // reference-canvas pixels, origin top-left
 };
 
+// Sees every input as it is queued, in queue order (a recorder of runs). A tap on a named control
+// arrives as one OnTap, not as the press and release it queues.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnKey(Key key, bool down) = 0;
+    virtual void OnPointer(const PointerEvent& e) = 0;
+    virtual void OnTap(std::string_view name) = 0;
+    // A script set the sticks' axes directly.
+    virtual void OnAxis(Vec2 axis) = 0;
+};
+
 class Input {
 public:
     // Records a key change; it takes effect in the next frame's input phase.
@@ -47,6 +61,16 @@ public:
     void QueuePadButton(PadButton button, bool down) { QueueKey(KeyOfPadButton(button), down, Device::Gamepad); }
     // The left stick, x right and y up in -1..1: past half way on an axis it holds that arrow.
     void QueueStick(Vec2 stick);
+    // A press and a release at `at`, reported to the observer as a tap on `name`.
+    void QueueTap(std::string_view name, Vec2 at);
+    // A tap on `name` that found nothing to press: only the observer hears of it (a replay must
+    // miss it the same way).
+    void NoteMissedTap(std::string_view name);
+    // Tells the observer that a script deflected the sticks (the axes are set by the caller).
+    void NoteAxis(Vec2 axis);
+    // At most one; null removes it. Releases of ReleaseAll are not reported: they follow from
+    // what the world does, not from the player.
+    void SetObserver(InputObserver* observer) { _observer = observer; }
 
     bool GetKey(Key key) const { return _held[Index(key)]; }
     // In a physics step: went down since the previous step; elsewhere: went down this frame.
@@ -83,6 +107,7 @@ private:
     std::vector<PointerEvent> _pointerQueue, _pointerFrame;
     std::array<bool, N> _held{}, _downFrame{}, _upFrame{}, _downFixed{}, _upFixed{};
     bool _inFixed = false;
+    InputObserver* _observer = nullptr;
     Device _device = Device::Pointer;
     int _stickX = 0, _stickY = 0;
 };
