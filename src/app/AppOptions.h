@@ -31,6 +31,11 @@ struct AppOptions {
     double adsVideoSeconds = 5;
     // No network is reachable (the rewarded videos say so).
     bool offline = false;
+    bool autoplay = false;                  // the bot plays the player's tank
+    std::optional<std::string> recordFile;  // write the run's inputs as a script
+    std::optional<int> keepRecordings;      // store the setting: record every run, keep the last N
+    std::optional<std::string> resultFile;  // write the first battle's outcome as JSON
+    bool quitOnOutcome = false;             // quit once the first battle is won or lost
     // Address of the remote configuration document (see RemoteConfigAddress for the fallbacks).
     std::optional<std::string> remoteConfig;
     std::string renderer = "auto";  // auto | accelerated | software

@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <thread>
 
 #include "app/Presenter.h"
+#include "app/Recorder.h"
+#include "app/RunResult.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
+#include "bot/Autopilot.h"
 #include "frontend/ConfirmPopup.h"
 #include "platform/DataFolder.h"
 #include "platform/FramePacer.h"
@@ -30,6 +34,7 @@
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
+#include "settings/DataManager.h"
 
 namespace app {
 namespace {
@@ -96,6 +101,22 @@ int Run(const AppOptions& o) {
         return 2;
     }
 
+    DataManager::SetStore(prefs.get());
+    if (o.keepRecordings) DataManager::SetKeepRecordings(*o.keepRecordings);
+    Recorder recorder;
+    std::optional<std::filesystem::path> recording;
+    if (o.recordFile) {
+        recording = *o.recordFile;
+    } else if (int keep = DataManager::KeepRecordings(); keep > 0) {
+        auto runs = folder->Root() / "recordings";
+        Recorder::Prune(runs, keep - 1);
+        recording = Recorder::NewRunFile(runs);
+    }
+    if (recording && !recorder.Open(*recording, o.seed, o.stage)) {
+        Fail("cannot write the recording " + recording->string());
+        return 2;
+    }
+
     platform::ManualClock manual;
     platform::SystemClock system;
     const platform::Clock& clock = o.headless ? static_cast<const platform::Clock&>(manual) : system;
@@ -129,6 +150,7 @@ int Run(const AppOptions& o) {
                 return std::string(kind);
         return std::string("none");
     };
+    if (recording) world.InputState().SetObserver(&recorder);
 
     if (o.traceFile) {
         trace.Attach(world);
@@ -161,6 +183,11 @@ int Run(const AppOptions& o) {
         scenes::OpenFirstScene(world, o.stage);
     }
 
+    std::optional<bot::Autopilot> autopilot;
+    if (o.autoplay) autopilot.emplace();
+    RunResult result;
+    std::optional<double> decidedAt;
+
     // A window runs at the frame rate the game asks for (the start screen's, through the OS
     // bridge), 60 while it cannot be seen; headless runs go as fast as they can.
     platform::FramePacer pacer(system, [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); });
@@ -185,8 +212,12 @@ int Run(const AppOptions& o) {
         if (!presenter->PumpEvents()) break;
         double rt = clock.Now() - start;
         if (script) script->Apply(world, rt, shots);
+        if (autopilot) autopilot->Frame(world);
+        recorder.Stamp(rt);
         world.RunFrame();
         if (o.traceFile) trace.AfterFrame(world, o.snapshotEvery);
+        result.AfterFrame(world);
+        if (result.Decided() && !decidedAt) decidedAt = rt;
         if (o.screenshotFile && !screenshotTaken && rt + 1e-9 >= o.screenshotAt) {
             screenshotTaken = true;
             if (!presenter->SaveScreenshot(*o.screenshotFile))
@@ -197,9 +228,19 @@ int Run(const AppOptions& o) {
         shots.clear();
         presenter->Present();
         if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) break;
+        // A moment after the outcome, so the trace shows it.
+        if (o.quitOnOutcome && decidedAt && rt + 1e-9 >= *decidedAt + 0.5) break;
         // The game asked to leave (the quit confirmation): the frame is done, end cleanly.
         if (os.QuitRequested()) break;
         if (!o.headless) pacer.Pace(targetFps());
+    }
+    world.InputState().SetObserver(nullptr);
+    if (o.resultFile) {
+        std::ofstream out(*o.resultFile, std::ios::binary);
+        auto j = result.ToJson();
+        j["seed"] = o.seed;
+        out << j.dump() << "\n";
+        if (!out) platform::LogError("Cannot write the result file " + *o.resultFile);
     }
     ConfirmPopup::onShown = nullptr;
     trace.Detach();

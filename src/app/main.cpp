@@ -87,6 +87,13 @@ int main(int argc, char** argv) {
     cli.add_option("--ads-video", o.adsVideoSeconds, "Seconds a simulated video lasts (default 5)")
         ->check(CLI::Range(0.1, 3600.0));
     cli.add_flag("--offline", o.offline, "No network is reachable");
+    cli.add_flag("--autoplay", o.autoplay, "The bot plays the tank (and the buttons)");
+    cli.add_option("--record", o.recordFile, "Write the run's inputs as a script (replay with --script and --seed)");
+    cli.add_option("--keep-recordings", o.keepRecordings,
+                   "Setting: record every run into the data folder, keeping the last N (0 turns it off)")
+        ->check(CLI::Range(0, 1000));
+    cli.add_option("--result", o.resultFile, "Write the first battle's outcome as JSON");
+    cli.add_flag("--quit-on-outcome", o.quitOnOutcome, "Quit once the first battle is won or lost");
     cli.add_option("--remote-config", o.remoteConfig, "Address (http or https) of the remote configuration document")
         ->check([](const std::string& s) {
             return s.starts_with("http://") || s.starts_with("https://")
