@@ -8,6 +8,7 @@
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
 #include "platform/DataFolder.h"
+#include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -62,6 +63,8 @@ int Run(const AppOptions& o) {
     platform::ManualClock manual;
     platform::SystemClock system;
     const platform::Clock& clock = o.headless ? static_cast<const platform::Clock&>(manual) : system;
+    // Before the world, so that components cancelling their fetches on destruction still find it.
+    platform::HttpClient web;
     platform::World world(clock);
     world.Rng().Seed(o.seed);
     if (o.assetsDir) world.Assets().SetRoot(*o.assetsDir);
@@ -69,6 +72,8 @@ int Run(const AppOptions& o) {
     world.SetService<platform::DataFolder>(&*folder);
     TracedAnalytics analytics(folder->Root() / "analytics.jsonl", o.traceFile ? &trace : nullptr);
     world.SetService<platform::IAnalytics>(&analytics);
+    world.SetService<platform::HttpClient>(&web);
+    world.AddFrameStartHook([&web] { web.Poll(); });
 
     if (o.traceFile) {
         trace.Attach(world);

@@ -8,6 +8,8 @@
 #include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "promotion/GetAppPromotion.h"
+#include "promotion/MoreGame.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/PopupBuilder.h"
@@ -34,6 +36,8 @@ void ResetGameStatics() {
     DataManager::ResetStatics();
     AdController::ResetStatics();
     EnemyManager::ResetStatics();
+    GetAppPromotion::ResetStatics();
+    MoreGame::ResetStatics();
 }
 
 }  // namespace scenes

@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
+#include "scenes/PromotionBuild.h"
 #include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
 
@@ -161,6 +162,8 @@ void BuildStateScene(World& world) {
     sync->pager = pager;
     sync->grid = grid;
     sync->content = scroll->content;
+
+    BuildStatePromotion(world, canvas);
 }
 
 }  // namespace
