@@ -15,9 +15,8 @@ std::vector<MoreGameEntry> ReadMoreGameXml(std::string_view body, size_t count) 
     if (body.size() > kMaxListBytes) return out;
     pugi::xml_document doc;
     if (!doc.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_utf8)) return out;
-    pugi::xml_node list = doc.document_element().find_child([](pugi::xml_node n) {
-        return n.type() == pugi::node_element;
-    });
+    pugi::xml_node list =
+        doc.document_element().find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     for (pugi::xml_node item = list.child("item"); item && out.size() < count; item = item.next_sibling("item")) {
         pugi::xml_node game = item.child("game"), link = item.child("link"), image = item.child("image");
         if (!game || !link || !image) break;

@@ -101,15 +101,14 @@ void BuildThreePicturePanel(World& world, Transform& canvas) {
         Vec2 at{-280.0f + 280.0f * static_cast<float>(k), -25};
         CreateUiImage(world, "Slot" + std::to_string(k + 1), &root->transform(), {0.5f, 0.5f}, at, {252, 252}, "")
             ->color = kWindow;
-        auto* picture =
-            CreateUiImage(world, "MoreGamePicture" + std::to_string(k + 1), &root->transform(), {0.5f, 0.5f}, at,
-                          {240, 240}, "");
+        auto* picture = CreateUiImage(world, "MoreGamePicture" + std::to_string(k + 1), &root->transform(),
+                                      {0.5f, 0.5f}, at, {240, 240}, "");
         picture->color = {1, 1, 1, 0};
         picture->gameObject().AddComponent<platform::Button>();
         panel->MoreGameItemsUi.push_back(picture);
     }
-    auto* close = CreateUiImage(world, "buttonCloseMoreGames", &root->transform(), {1, 1}, {-10, -10}, {72, 72},
-                                "btn_close");
+    auto* close =
+        CreateUiImage(world, "buttonCloseMoreGames", &root->transform(), {1, 1}, {-10, -10}, {72, 72}, "btn_close");
     Bind(close->gameObject(), *panel, &MoreGame2::OnButtonQuitClick);
     root->SetActive(false);
     platform::Ref<GameObject> target(root);

@@ -122,10 +122,11 @@ public:
             for (int col = 0; col < 16; ++col) {
                 const char c = m[row][col];
                 if (c == '.') continue;
-                Color ink = c == 'k' ? Color{0.10f, 0.08f, 0.12f, 1}
+                Color ink = c == 'k'   ? Color{0.10f, 0.08f, 0.12f, 1}
                             : c == 'w' ? Color{0.98f, 0.97f, 0.92f, 1}
                                        : app.ink[std::clamp(c - 'a', 0, 3)];
-                if (shadow) Fill(x + col * scale + scale / 2, y + row * scale + scale / 2, scale, scale, {0, 0, 0, 0.25f});
+                if (shadow)
+                    Fill(x + col * scale + scale / 2, y + row * scale + scale / 2, scale, scale, {0, 0, 0, 0.25f});
                 Fill(x + col * scale, y + row * scale, scale, scale, ink);
             }
     }
@@ -139,8 +140,9 @@ public:
                 for (int row = 0; row < 7; ++row)
                     for (int col = 0; col < 5; ++col)
                         if (it->second[row][col] == '#') {
-                            if (shadow) Fill(at + col * scale + scale / 2, y + row * scale + scale / 2, scale, scale,
-                                             {0, 0, 0, 0.35f});
+                            if (shadow)
+                                Fill(at + col * scale + scale / 2, y + row * scale + scale / 2, scale, scale,
+                                     {0, 0, 0, 0.35f});
                             Fill(at + col * scale, y + row * scale, scale, scale, c);
                         }
             at += 6 * scale;
@@ -177,22 +179,46 @@ Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 const std::vector<MakerApp>& MakerApps() {
     static const std::vector<MakerApp> apps = {
-        {"pebble-garden", "Pebble Garden", "pebble-garden", "com.ironmoor.maker.pebblegarden", 3,
+        {"pebble-garden",
+         "Pebble Garden",
+         "pebble-garden",
+         "com.ironmoor.maker.pebblegarden",
+         3,
          {Color{0.96f, 0.45f, 0.62f, 1}, Color{0.30f, 0.62f, 0.25f, 1}, Color{0.62f, 0.60f, 0.56f, 1},
           Color{0.45f, 0.43f, 0.40f, 1}},
-         {0.55f, 0.82f, 0.62f, 1}, {0.18f, 0.42f, 0.28f, 1}, 0},
-        {"lantern-post", "Lantern Post", "lantern-post", "com.ironmoor.maker.lanternpost", 1,
+         {0.55f, 0.82f, 0.62f, 1},
+         {0.18f, 0.42f, 0.28f, 1},
+         0},
+        {"lantern-post",
+         "Lantern Post",
+         "lantern-post",
+         "com.ironmoor.maker.lanternpost",
+         1,
          {Color{0.95f, 0.62f, 0.16f, 1}, Color{1.00f, 0.88f, 0.35f, 1}, Color{0.36f, 0.27f, 0.22f, 1},
           Color{0.25f, 0.20f, 0.18f, 1}},
-         {0.20f, 0.18f, 0.38f, 1}, {0.06f, 0.05f, 0.14f, 1}, 1},
-        {"cloud-kite", "Cloud Kite", "cloud-kite", "com.ironmoor.maker.cloudkite", 2,
+         {0.20f, 0.18f, 0.38f, 1},
+         {0.06f, 0.05f, 0.14f, 1},
+         1},
+        {"cloud-kite",
+         "Cloud Kite",
+         "cloud-kite",
+         "com.ironmoor.maker.cloudkite",
+         2,
          {Color{0.90f, 0.22f, 0.24f, 1}, Color{1.00f, 0.80f, 0.22f, 1}, Color{0.30f, 0.30f, 0.36f, 1},
           Color{0.9f, 0.9f, 0.9f, 1}},
-         {0.48f, 0.74f, 0.96f, 1}, {0.20f, 0.44f, 0.80f, 1}, 2},
-        {"brass-beetle", "Brass Beetle", "brass-beetle", "com.ironmoor.maker.brassbeetle", 1,
+         {0.48f, 0.74f, 0.96f, 1},
+         {0.20f, 0.44f, 0.80f, 1},
+         2},
+        {"brass-beetle",
+         "Brass Beetle",
+         "brass-beetle",
+         "com.ironmoor.maker.brassbeetle",
+         1,
          {Color{0.78f, 0.58f, 0.22f, 1}, Color{0.96f, 0.82f, 0.42f, 1}, Color{0.20f, 0.55f, 0.45f, 1},
           Color{0.35f, 0.80f, 0.65f, 1}},
-         {0.38f, 0.26f, 0.18f, 1}, {0.16f, 0.10f, 0.08f, 1}, 3},
+         {0.38f, 0.26f, 0.18f, 1},
+         {0.16f, 0.10f, 0.08f, 1},
+         3},
     };
     return apps;
 }

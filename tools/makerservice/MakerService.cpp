@@ -60,11 +60,8 @@ std::string MakerService::CatalogueJson() const {
 
 std::string MakerService::RemoteConfigJson() const {
     nlohmann::json config = {
-        {"PercentShowStart", 1},
-        {"PercentShowCross", 1},
-        {"AppPromotion", CatalogueJson()},
-        {"MoreGameUrl", XmlListUrl()},
-        {"MoreGame2Url", JsonListUrl()},
+        {"PercentShowStart", 1},       {"PercentShowCross", 1},         {"AppPromotion", CatalogueJson()},
+        {"MoreGameUrl", XmlListUrl()}, {"MoreGame2Url", JsonListUrl()},
     };
     return config.dump(2);
 }
@@ -105,8 +102,7 @@ bool MakerService::Start(int port) {
             list.push_back({{"link_advertise", BaseUrl() + "/apps/" + app->slug},
                             {"image_advertise", BaseUrl() + "/pictures/tile/" + app->id + ".png"}});
         }
-        res.set_content(nlohmann::json{{"status", 1}, {"data", {{"list_advertise", list}}}}.dump(),
-                        "application/json");
+        res.set_content(nlohmann::json{{"status", 1}, {"data", {{"list_advertise", list}}}}.dump(), "application/json");
     });
     http.Get(R"(/pictures/(icon|poster|banner|tile)/([a-z0-9-]+)\.png)",
              [](const httplib::Request& req, httplib::Response& res) {
@@ -125,8 +121,8 @@ bool MakerService::Start(int port) {
     http.Get(R"(/apps/([a-z0-9-]+))", [](const httplib::Request& req, httplib::Response& res) {
         for (auto& app : MakerApps())
             if (app.slug == req.matches[1]) {
-                res.set_content("<!doctype html><title>" + EscapeXml(app.name) + "</title><h1>" +
-                                    EscapeXml(app.name) + "</h1><p>Another game by the makers of Ironmoor.</p>" +
+                res.set_content("<!doctype html><title>" + EscapeXml(app.name) + "</title><h1>" + EscapeXml(app.name) +
+                                    "</h1><p>Another game by the makers of Ironmoor.</p>" +
                                     "<p><img src=\"/pictures/poster/" + app.id + ".png\" alt=\"\"></p>",
                                 "text/html");
                 return;
