@@ -98,8 +98,6 @@ void PromotionPanel::SetupData(const AppPromotionData& data) {
     appData = data;
     _hasSetup = true;
     ++_setupSerial;
-    if (auto* web = world().Service<platform::HttpClient>(); web && _request) web->Cancel(_request);
-    _request = 0;
     if (auto* b = button.Get()) b->SetActive(false);
     if (auto* i = icon.Get()) i->picture.reset();
     if (auto* t = textName.Get()) t->text = Caption(data);

@@ -68,6 +68,8 @@ std::string MakerService::RemoteConfigJson() const {
 
 bool MakerService::Start(int port) {
     auto& http = _server->http;
+    // One request per connection, so that Stop never waits on a client's idle connection.
+    http.set_keep_alive_max_count(1);
     http.set_logger([this](const httplib::Request& req, const httplib::Response&) {
         std::lock_guard lock(_mutex);
         ++_requests[req.path];
