@@ -50,8 +50,10 @@ protected:
         }
         return condition();
     }
-    // Runs frames until no fetch is pending (and one frame more, for the completions).
+    // Runs a frame (starts fetch there), then frames until no fetch is pending, then one more
+    // for the completions.
     bool Settle(int maxFrames = 300) {
+        Frames(1);
         bool done = Pump([&] { return web.Pending() == 0; }, maxFrames);
         Frames(1);
         return done;
