@@ -86,7 +86,9 @@ struct Battle {
         world.RunFrame();
     }
     bool Playing() const { return ManagerController::Instance && ManagerController::Instance->GameState == 0; }
-    Player* Tank() const { return ManagerController::Instance ? ManagerController::Instance->Player1.Get() : nullptr; }
+    Player* Tank() const {
+        return ManagerController::Instance ? AsPlayer(ManagerController::Instance->Player1.Get()) : nullptr;
+    }
     int Alive() const { return EnemyManager::Instance ? static_cast<int>(EnemyManager::Instance->Enemys.size()) : 0; }
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ads/AdController.h"
+#include "ads/RewardedVideo.h"
 #include "battle/ManagerController.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
@@ -133,7 +134,7 @@ void GamePopup::OnButtonVideoClick() {
         _reviveAction = [] {
             if (auto* battle = ManagerController::Instance.Get()) battle->RevivePlayer();
         };
-    Context::PlayVideoAd(world(), _reviveAction);
+    RewardedVideo::PlayVideoAd(world(), _reviveAction);
 }
 
 void GamePopup::OnButtonCancelClick() { ShowGameover(); }

@@ -12,7 +12,6 @@
 #include "ads/AdController.h"
 #include "battle/Block.h"
 #include "battle/GamePopup.h"
-#include "combat/Player.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

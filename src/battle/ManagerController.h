@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/PlayerTank.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -32,7 +33,6 @@ class Button;
 }  // namespace platform
 
 class Block;
-class Player;
 class GamePopup;
 class MapDocument;
 
@@ -67,7 +67,8 @@ public:
     std::string BlockPrefab = "Block";
     // The sprite for tile value v is ImgsBlock[v - 1].
     std::vector<std::string> ImgsBlock;
-    platform::Ref<Player> Player1;
+    // The player's tank (a combat/Player; the battle knows it through PlayerTank).
+    platform::Ref<PlayerTank> Player1;
     // The player's start point; the tank respawns there.
     platform::Vec3 PlayerPos{};
 

@@ -11,7 +11,6 @@
 
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
-#include "combat/Player.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"

@@ -1,7 +1,7 @@
 // The gift drop: a gift-carrying enemy was hit. There is one gift object; a drop while a gift
 // still lies on the map moves and retypes it (its lifetime is not restarted, see Gift).
+#include "battle/Gift.h"
 #include "battle/ManagerController.h"
-#include "combat/Gift.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"

@@ -12,7 +12,6 @@
 #include "battle/Block.h"
 #include "battle/ManagerController.h"
 #include "battle/MapDocument.h"
-#include "combat/Player.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

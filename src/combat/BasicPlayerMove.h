@@ -10,15 +10,15 @@
 
 #include <vector>
 
+#include "battle/PlayerTank.h"
 #include "combat/MoveDirection.h"
-#include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
 class Player;
 class DrawRaycast;
 
-class BasicPlayerMove : public platform::Component {
+class BasicPlayerMove : public PlayerTank {
 public:
     platform::Ref<::Player> Player;
     MoveDirection CurrentDirection = MoveDirection::Up;

@@ -46,13 +46,13 @@ platform::Co Bullet::OnHit(platform::Ref<platform::Collider2D> other) {
     if (accepted) {
         if (mine) {
             if (battle)
-                if (auto* tank = battle->Player1.Get()) tank->DestroyBullet();
+                if (auto* tank = AsPlayer(battle->Player1.Get())) tank->DestroyBullet();
             if (t == "Enemy")
                 if (auto* enemy = hit.GetComponent<Enemy>()) enemy->Kill();
         } else if (t == "Player") {
             if (battle) {
                 world().ObjectPool().Spawn(battle->BuzzEffect2, hit.transform().Position());
-                if (auto* tank = battle->Player1.Get()) tank->StartCoroutine(tank->KillPlayer());
+                if (auto* tank = AsPlayer(battle->Player1.Get())) tank->StartCoroutine(tank->KillPlayer());
             }
         } else if (t == "PlayerBullet") {
             // A player bullet switched off here would never finish its own contact: a flying
@@ -62,7 +62,7 @@ platform::Co Bullet::OnHit(platform::Ref<platform::Collider2D> other) {
             // one (no Bullet of its own) is only hidden.
             if (auto* shot = hit.GetComponent<Bullet>()) {
                 if (shot->_move && battle)
-                    if (auto* tank = battle->Player1.Get()) tank->DestroyBullet();
+                    if (auto* tank = AsPlayer(battle->Player1.Get())) tank->DestroyBullet();
                 world().ObjectPool().Despawn(&hit);
             } else {
                 hit.SetActive(false);

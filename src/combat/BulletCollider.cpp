@@ -13,7 +13,7 @@ void BulletCollider::OnTriggerEnter2D(platform::Collider2D& other) {
     if (hit.CompareTag("Brick")) {
         hit.SetActive(false);
         if (auto* battle = ManagerController::Instance.Get())
-            if (auto* tank = battle->Player1.Get())
+            if (auto* tank = AsPlayer(battle->Player1.Get()))
                 std::erase_if(tank->_collitions, [&](const auto& c) { return c == &other; });
         return;
     }

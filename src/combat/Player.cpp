@@ -12,12 +12,12 @@
 
 #include "ads/AdController.h"
 #include "battle/GamePopup.h"
+#include "battle/Gift.h"
 #include "battle/ManagerController.h"
 #include "battle/ScoreView.h"
 #include "combat/Bullet.h"
 #include "combat/DPadControl.h"
 #include "combat/Enemy.h"
-#include "combat/Gift.h"
 #include "frontend/SoundController.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"

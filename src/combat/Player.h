@@ -24,11 +24,8 @@ class Joystick;
 
 class Player : public BasicPlayerMove {
 public:
-    bool CanAttack = true;
+    // CanAttack, HasGun, Life and Level are the battle's view of the tank (PlayerTank).
     bool IsProtecting = true;
-    bool HasGun = false;
-    int Life = 3;
-    int Level = 1;
     // The animated body: its transform carries the facing, its state the level.
     platform::Ref<platform::Animator> _ani;
     // The shield's picture, shown while IsProtecting.
@@ -65,13 +62,13 @@ public:
     // Hit by an enemy bullet (a sequence; start it on this component).
     platform::Co KillPlayer();
     // Back at the start point with a 5 s shield.
-    void RevivalPlayer();
+    void RevivalPlayer() override;
     // Plays the state "Tank1-<Level>".
-    void ChangeAnimation();
+    void ChangeAnimation() override;
     void EnableProtect(int time);
 
     // Gift effects (PlayerGifts.cpp).
-    void ActiveGift(int id);
+    void ActiveGift(int id) override;
     void EnableRock();
     void UnableRock();
     void BlinkRock();
@@ -82,3 +79,6 @@ public:
     void DisableProtect();
     void SetGameover();
 };
+
+// The battle holds its tank as a PlayerTank; every PlayerTank is a Player.
+inline Player* AsPlayer(PlayerTank* tank) { return static_cast<Player*>(tank); }

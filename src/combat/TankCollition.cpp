@@ -14,7 +14,7 @@ bool Kept(const platform::GameObject& o) {
 }
 Player* Tank() {
     auto* battle = ManagerController::Instance.Get();
-    return battle ? battle->Player1.Get() : nullptr;
+    return battle ? AsPlayer(battle->Player1.Get()) : nullptr;
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/Gift.h"
 #include "combat/Enemy.h"
 #include "combat/Enemy1.h"
 #include "combat/Enemy2.h"
@@ -19,7 +20,6 @@
 #include "combat/Enemy4.h"
 #include "combat/EnemyCollition.h"
 #include "combat/EnemyManager.h"
-#include "combat/Gift.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"

@@ -47,7 +47,7 @@ public:
         auto* s = stick.Get();
         auto* b = battle.Get();
         if (!s || !b || !s->IsMoving()) return;
-        if (auto* tank = b->Player1.Get(); tank && tank->IsActiveAndEnabled()) tank->JoytickMove(*s);
+        if (auto* tank = AsPlayer(b->Player1.Get()); tank && tank->IsActiveAndEnabled()) tank->JoytickMove(*s);
     }
 };
 
@@ -225,11 +225,11 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     auto* fire = fireObject->AddComponent<platform::HoldButton>();
     fire->onPress = [self] {
         if (auto* b = self.Get())
-            if (auto* tank = b->Player1.Get(); tank && tank->IsActiveAndEnabled()) tank->Fire();
+            if (auto* tank = AsPlayer(b->Player1.Get()); tank && tank->IsActiveAndEnabled()) tank->Fire();
     };
     fire->onHold = [self] {
         if (auto* b = self.Get())
-            if (auto* tank = b->Player1.Get(); tank && tank->IsActiveAndEnabled()) tank->Hold();
+            if (auto* tank = AsPlayer(b->Player1.Get()); tank && tank->IsActiveAndEnabled()) tank->Hold();
     };
     battle.ButtonFireObj = fireArea;
     fireArea->SetActive(false);

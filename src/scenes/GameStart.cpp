@@ -18,7 +18,7 @@ StateSnapshot TakeStateSnapshot(platform::World&) {
     s.gameState = battle->GameState;
     s.score = ManagerController::Score();
     s.level = Context::currentLevel;
-    if (Player* player = battle->Player1.Get()) s.life = player->Life;
+    if (PlayerTank* player = battle->Player1.Get()) s.life = player->Life;
     if (EnemyManager* spawner = EnemyManager::Instance.Get()) {
         s.enemiesSpawned = spawner->Count;
         s.enemiesAlive = static_cast<int>(std::count_if(spawner->Enemys.begin(), spawner->Enemys.end(), [](auto& e) {

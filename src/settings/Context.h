@@ -1,17 +1,11 @@
 // Context: the game's process-wide state — the stage to play, the start-up moments, the reward
-// action of the last rewarded video — and the rewarded-video request with its messages.
+// action of the last rewarded video. The rewarded-video request itself is ads/RewardedVideo.
 //
 // Guarantees: plain statics, reset by ResetStatics (the test harness does it before each test).
 // currentLevel 0 stands for stage 1 (the battle reads it so).
 #pragma once
 
 #include <functional>
-
-#include "platform/services/AdShowResult.h"
-
-namespace platform {
-class World;
-}
 
 class Context {
 public:
@@ -22,11 +16,6 @@ public:
     static inline int currentLevel = 0;
     // The reward of the most recent rewarded-video request that reached a network.
     static inline std::function<void()> callBackVideo;
-
-    // Asks for a rewarded video; callback runs only when it was watched to the end.
-    static void PlayVideoAd(platform::World& world, std::function<void()> callback);
-    // Outcome of a shown rewarded video.
-    static void HandleVideoReward(platform::AdShowResult obj);
 
     static void ResetStatics();
 };

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "battle/Block.h"
+#include "battle/Gift.h"
 #include "combat/EnemyFixture.h"
-#include "combat/Gift.h"
 #include "platform/TweenSystem.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"

@@ -102,7 +102,7 @@ ManagerController* GameFixture::Battle() const { return ManagerController::Insta
 
 Player* GameFixture::Tank() const {
     auto* battle = Battle();
-    return battle ? battle->Player1.Get() : nullptr;
+    return battle ? AsPlayer(battle->Player1.Get()) : nullptr;
 }
 
 }  // namespace testing_support

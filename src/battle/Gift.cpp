@@ -1,4 +1,4 @@
-#include "combat/Gift.h"
+#include "battle/Gift.h"
 
 #include "battle/ManagerController.h"
 #include "platform/GameObject.h"

@@ -1,0 +1,94 @@
+// scripts/check-includes: the folders of src/ keep one direction. A scratch tree with one planted
+// include shows what the check accepts and what it refuses; the checkout itself must pass.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "support/ScratchDir.h"
+
+namespace {
+
+struct CheckResult {
+    int code;
+    std::string out;
+};
+
+CheckResult RunCheck(const std::filesystem::path& root) {
+    std::string cmd = std::string(IRONMOOR_SOURCE_DIR) + "/scripts/check-includes '" + root.string() + "' 2>&1";
+    CheckResult result{-1, {}};
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+struct Planted {
+    const char* name;
+    const char* file;     // below src/
+    const char* include;  // the quoted include planted in it
+    bool refused;
+    const char* says;  // part of the finding when refused
+};
+
+void PrintTo(const Planted& c, std::ostream* os) { *os << c.name; }
+
+class IncludeDirection : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(IncludeDirection, AcceptsDownwardAndRefusesUpwardOrSideways) {
+    const Planted& c = GetParam();
+    testing_support::ScratchDir root("ironmoor-includes-");
+    // Every folder of the table holds one header, so each planted include names a real file.
+    for (const char* folder : {"platform", "platform/render", "platform/ui", "platform/audio", "settings", "ads",
+                               "promotion", "frontend", "battle", "combat", "scenes", "app"})
+        Write(root / "src" / folder / "Here.h", "#pragma once\n");
+    Write(root / "src" / c.file, std::string("#include <vector>\n\n#include \"") + c.include + "\"\n");
+
+    CheckResult result = RunCheck(root.Path());
+    if (c.refused) {
+        EXPECT_EQ(result.code, 1) << result.out;
+        EXPECT_NE(result.out.find(std::string("src/") + c.file), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+    } else {
+        EXPECT_EQ(result.code, 0) << result.out;
+    }
+}
+
+constexpr Planted kPlanted[] = {
+    {"CombatIncludesBattle", "combat/Tank.cpp", "battle/Here.h", false, ""},
+    {"ScenesIncludeEveryGameFolder", "scenes/Build.cpp", "combat/Here.h", false, ""},
+    {"GameIncludesPlatform", "settings/Store.cpp", "platform/ui/Here.h", false, ""},
+    {"RenderAndUiAreOneUnit", "platform/render/Draw.cpp", "platform/ui/Here.h", false, ""},
+    {"LibraryHeaderIsNotChecked", "settings/Store.cpp", "nlohmann/json.hpp", false, ""},
+    {"BattleIncludesCombat", "battle/Field.cpp", "combat/Here.h", true, "combat is above battle"},
+    {"SettingsIncludesAds", "settings/Context.cpp", "ads/Here.h", true, "ads is above settings"},
+    {"AdsIncludesFrontend", "ads/Facade.h", "frontend/Here.h", true, "frontend is above ads"},
+    {"AdsIncludesPromotion", "ads/Facade.cpp", "promotion/Here.h", true, "promotion is a sibling of ads"},
+    {"FrontendIncludesScenes", "frontend/Menu.cpp", "scenes/Here.h", true, "scenes is above frontend"},
+    {"PlatformIncludesGame", "platform/World.cpp", "settings/Here.h", true, "settings is above platform"},
+    {"UiIncludesAudio", "platform/ui/Button.cpp", "platform/audio/Here.h", true, "sibling"},
+    {"UnknownFolder", "extras/Thing.cpp", "platform/Here.h", true, "no place in the layer table"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Planted, IncludeDirection, ::testing::ValuesIn(kPlanted),
+                         [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
+
+TEST(IncludeDirection, TheCheckoutFollowsIt) {
+    CheckResult result = RunCheck(IRONMOOR_SOURCE_DIR);
+    EXPECT_EQ(result.code, 0) << result.out;
+}
+
+}  // namespace
