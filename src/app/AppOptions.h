@@ -23,7 +23,16 @@ struct AppOptions {
     int height = 720;
     bool gallery = false;
     bool demo = false;  // the headless demo of scripts/play: drives a stage itself
+    // Address of the remote configuration document (see RemoteConfigAddress for the fallbacks).
+    std::optional<std::string> remoteConfig;
 };
+
+// The environment variable and the stored setting that give the remote configuration's address
+// when --remote-config does not (in that order); none: no address, every fetch fails at once.
+inline constexpr const char* kRemoteConfigEnv = "IRONMOOR_REMOTE_CONFIG";
+inline constexpr const char* kRemoteConfigSetting = "RemoteConfigUrl";
+// The game's package identifier on the desktop (the store pages name it).
+inline constexpr const char* kPackageIdentifier = "com.ironmoor.game";
 
 // Headless runs without --quit-after end after this many real (manual-clock) seconds.
 inline constexpr double kDefaultHeadlessSeconds = 10.0;

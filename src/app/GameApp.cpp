@@ -1,21 +1,28 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/Presenter.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
+#include "frontend/ConfirmPopup.h"
 #include "platform/DataFolder.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/ScreenSize.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sdl/GalleryScene.h"
+#include "platform/services/DesktopOsBridge.h"
+#include "platform/services/DesktopSocial.h"
+#include "platform/services/FileNotifications.h"
+#include "platform/services/HttpRemoteConfig.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
 
@@ -32,6 +39,13 @@ bool NeedsPicture(const AppOptions& o, const std::optional<Script>& script) {
         for (auto& l : script->Lines())
             if (l.kind == ScriptLine::Kind::Screenshot) return true;
     return false;
+}
+
+// --remote-config, else the environment variable, else the stored setting; "" when none is set.
+std::string RemoteConfigAddress(const AppOptions& o, platform::Prefs& prefs) {
+    if (o.remoteConfig) return *o.remoteConfig;
+    if (const char* env = std::getenv(kRemoteConfigEnv); env && *env) return env;
+    return prefs.GetString(kRemoteConfigSetting, "");
 }
 
 int Run(const AppOptions& o) {
@@ -74,10 +88,25 @@ int Run(const AppOptions& o) {
     world.SetService<platform::IAnalytics>(&analytics);
     world.SetService<platform::HttpClient>(&web);
     world.AddFrameStartHook([&web] { web.Poll(); });
+    platform::ScreenSize screen{o.width, o.height};
+    world.SetService<platform::ScreenSize>(&screen);
+    platform::DesktopOsBridge os(kPackageIdentifier);
+    world.SetService<platform::IOsBridge>(&os);
+    platform::DesktopSocial social;
+    world.SetService<platform::ISocial>(&social);
+    platform::FileNotifications notifications(folder->Root() / "notifications.json");
+    world.SetService<platform::INotifications>(&notifications);
+    // Its completion runs on the web worker; the game only logs and activates there.
+    platform::HttpRemoteConfig remoteConfig(RemoteConfigAddress(o, *prefs), folder->Root() / "remote-config.json");
+    world.SetService<platform::IRemoteConfig>(&remoteConfig);
 
     if (o.traceFile) {
         trace.Attach(world);
         world.onSceneLoaded = [&](const std::string& name) { trace.Write({{"kind", "scene"}, {"name", name}}); };
+        ConfirmPopup::onShown = [&](const std::string& title, const std::string& message,
+                                    const std::vector<std::string>& buttons) {
+            trace.Write({{"kind", "popup"}, {"title", title}, {"message", message}, {"buttons", buttons}});
+        };
     }
     std::unique_ptr<Presenter> presenter;
     if (NeedsPicture(o, script)) {
@@ -107,7 +136,13 @@ int Run(const AppOptions& o) {
     bool screenshotTaken = false;
     std::vector<std::string> shots;
     for (;;) {
-        if (o.headless) manual.Advance(kHeadlessFrame);
+        if (o.headless) {
+            // The manual clock runs as fast as the machine allows; the network does not. Web
+            // requests in flight end before the next frame, so a headless run (and its trace)
+            // is the same whatever the network's speed.
+            platform::HttpClient::WaitForAllTransfers(std::chrono::seconds(30));
+            manual.Advance(kHeadlessFrame);
+        }
         if (!presenter->PumpEvents()) break;
         double rt = clock.Now() - start;
         if (script) script->Apply(world, rt, shots);
@@ -123,7 +158,10 @@ int Run(const AppOptions& o) {
         shots.clear();
         presenter->Present();
         if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) break;
+        // The game asked to leave (the quit confirmation): the frame is done, end cleanly.
+        if (os.QuitRequested()) break;
     }
+    ConfirmPopup::onShown = nullptr;
     trace.Detach();
     prefs->Flush();
     return 0;

@@ -71,7 +71,8 @@ void Trace::AfterFrame(platform::World& world, double snapshotEvery) {
            {"Level", orNull(s.level)},
            {"enemiesAlive", orNull(s.enemiesAlive)},
            {"enemiesSpawned", orNull(s.enemiesSpawned)},
-           {"timeScale", Round4(world.TimeScale())}});
+           {"timeScale", Round4(world.TimeScale())},
+           {"startScreen", s.startScreen ? nlohmann::json(*s.startScreen) : nlohmann::json(nullptr)}});
 }
 
 }  // namespace app

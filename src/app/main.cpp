@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
         });
     cli.add_flag("--gallery", o.gallery, "Show every picture, animation and control");
     cli.add_flag("--demo", o.demo, "Play a short scripted demo of stage 1");
+    cli.add_option("--remote-config", o.remoteConfig, "Address (http or https) of the remote configuration document")
+        ->check([](const std::string& s) {
+            return s.starts_with("http://") || s.starts_with("https://")
+                       ? std::string()
+                       : std::string("expected an http or https address");
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

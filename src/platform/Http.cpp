@@ -13,6 +13,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
@@ -42,7 +43,31 @@ struct Finished {
 struct PendingRequest {
     HttpClient::Completion done;
     bool onWorker = false;
+    // The transfer has not ended yet (counted in the process-wide tally of transfers).
+    bool inFlight = true;
 };
+
+// Every client's transfers that have not ended, for WaitForAllTransfers.
+struct TransferTally {
+    std::mutex mutex;
+    std::condition_variable idle;
+    size_t count = 0;
+    void Add() {
+        std::lock_guard lock(mutex);
+        ++count;
+    }
+    void Ended(size_t n = 1) {
+        {
+            std::lock_guard lock(mutex);
+            count -= std::min(count, n);
+        }
+        idle.notify_all();
+    }
+};
+TransferTally& Tally() {
+    static TransferTally tally;
+    return tally;
+}
 
 bool HasWebScheme(const std::string& url) {
     auto startsWith = [&](std::string_view prefix) {
@@ -146,16 +171,19 @@ void HttpClient::State::Deliver(uint64_t id, HttpResult result) {
     std::unique_lock lock(mutex);
     auto it = pending.find(id);
     if (it == pending.end()) return;  // cancelled meanwhile
+    it->second.inFlight = false;
     if (!it->second.onWorker) {
         finished.push_back({id, std::move(result)});
         lock.unlock();
         resultsReady.notify_all();
+        Tally().Ended();
         return;
     }
     Completion done = std::move(it->second.done);
     pending.erase(it);
     lock.unlock();
     if (done) done(result);
+    Tally().Ended();
 }
 
 void HttpClient::State::Run() {
@@ -229,10 +257,13 @@ HttpClient::HttpClient() : _state(std::make_unique<State>()) {
 }
 
 HttpClient::~HttpClient() {
+    size_t dropped = 0;
     {
         std::lock_guard lock(_state->mutex);
         _state->stopping = true;
+        for (auto& [id, request] : _state->pending) dropped += request.inFlight ? 1 : 0;
     }
+    Tally().Ended(dropped);
     curl_multi_wakeup(_state->multi);
     _state->worker.join();
     curl_multi_cleanup(_state->multi);
@@ -259,6 +290,7 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
         _state->pending.emplace(id, PendingRequest{std::move(done), onWorker});
         _state->incoming.push_back(std::move(transfer));
     }
+    Tally().Add();
     curl_multi_wakeup(_state->multi);
     return id;
 }
@@ -266,8 +298,12 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
 void HttpClient::Cancel(uint64_t id) {
     {
         std::lock_guard lock(_state->mutex);
-        if (_state->pending.erase(id) == 0) return;
+        auto it = _state->pending.find(id);
+        if (it == _state->pending.end()) return;
+        bool inFlight = it->second.inFlight;
+        _state->pending.erase(it);
         _state->cancelled.push_back(id);
+        if (inFlight) Tally().Ended();
     }
     curl_multi_wakeup(_state->multi);
 }
@@ -295,6 +331,12 @@ void HttpClient::Poll() {
 size_t HttpClient::Pending() const {
     std::lock_guard lock(_state->mutex);
     return _state->pending.size();
+}
+
+bool HttpClient::WaitForAllTransfers(std::chrono::milliseconds max) {
+    auto& tally = Tally();
+    std::unique_lock lock(tally.mutex);
+    return tally.idle.wait_for(lock, max, [&] { return tally.count == 0; });
 }
 
 bool HttpClient::WaitForResults(std::chrono::milliseconds max) {

@@ -65,6 +65,10 @@ public:
     void Poll();
     // Requests started and neither completed nor cancelled yet.
     size_t Pending() const;
+    // Blocks until no transfer of any client in the process is under way (their completions may
+    // still wait for Poll) or `max` has passed; true when none is. Headless runs call it between
+    // frames, so that what a run does cannot depend on how fast the network answers.
+    static bool WaitForAllTransfers(std::chrono::milliseconds max);
     // Blocks until a completion is ready for Poll or `max` has passed; true when one is ready.
     // For tools and tests: the game itself never blocks on the network.
     bool WaitForResults(std::chrono::milliseconds max);

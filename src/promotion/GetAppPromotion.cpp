@@ -45,6 +45,16 @@ void GetAppPromotion::Update() { _http->Poll(); }
 
 size_t GetAppPromotion::PendingDownloads() const { return _http->Pending(); }
 
+bool GetAppPromotion::WaitForDownloads(std::chrono::milliseconds max) {
+    auto until = std::chrono::steady_clock::now() + max;
+    while (_http->Pending() > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (_http->WaitForResults(left)) _http->Poll();
+    }
+    return _http->Pending() == 0;
+}
+
 void GetAppPromotion::GetAppDataFromCache() {
     std::string cached = DataManager::AppPromotionData();
     if (!cached.empty()) ConvertDataToAppData(cached);

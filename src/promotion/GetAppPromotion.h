@@ -14,6 +14,7 @@
 // nothing counts as installed).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ public:
 
     // Downloads started and not finished.
     size_t PendingDownloads() const;
+    // For tests and tools: waits up to `max` for every download to finish and runs their
+    // completions; true when none is left. The game itself never waits.
+    bool WaitForDownloads(std::chrono::milliseconds max);
 
     GetAppPromotion();
     ~GetAppPromotion() override;

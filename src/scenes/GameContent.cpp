@@ -5,17 +5,20 @@
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
 #include "combat/EnemyManager.h"
+#include "frontend/ConfirmPopup.h"
 #include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "promotion/GetAppPromotion.h"
 #include "promotion/MoreGame.h"
+#include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/PopupBuilder.h"
 #include "scenes/StateSceneBuilder.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
+#include "social/FacebookController.h"
 
 namespace scenes {
 
@@ -23,6 +26,7 @@ void RegisterGameContent(platform::World& world) {
     if (auto* prefs = world.Service<platform::Prefs>()) DataManager::SetStore(prefs);
     RegisterEnemyTemplates(world);
     RegisterPopupTemplates(world);
+    RegisterConfirmPopupTemplate(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
 }
@@ -32,11 +36,13 @@ void ResetGameStatics() {
     Pool::ResetStatics();
     DPadControl::ResetStatics();
     SoundController::ResetStatics();
+    ConfirmPopup::ResetStatics();
     Context::ResetStatics();
     DataManager::ResetStatics();
     AdController::ResetStatics();
-    EnemyManager::ResetStatics();
     GetAppPromotion::ResetStatics();
+    FacebookController::ResetStatics();
+    EnemyManager::ResetStatics();
     MoreGame::ResetStatics();
 }
 

@@ -18,10 +18,13 @@ void ResetGameStatics();
 // What a trace snapshot reports of the running game; fields that do not apply are empty.
 struct StateSnapshot {
     std::optional<int> gameState, score, life, level, enemiesAlive, enemiesSpawned;
+    // In "State": whether the start screen's overlay is up.
+    std::optional<bool> startScreen;
 };
 StateSnapshot TakeStateSnapshot(platform::World& world);
 
-// Opens the game's first scene: the battle of the given stage, or the stage picker.
+// Opens the game's first scene: the battle of the given stage (after the start-up routine the
+// start screen would have run), or "State", the start screen over the stage picker.
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
 
 // The window gained or lost the focus: a battle in play pauses when it is lost, as if the pause

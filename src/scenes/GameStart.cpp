@@ -5,14 +5,16 @@
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
+#include "frontend/StartScreenController.h"
 #include "platform/World.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
 
 namespace scenes {
 
-StateSnapshot TakeStateSnapshot(platform::World&) {
+StateSnapshot TakeStateSnapshot(platform::World& world) {
     StateSnapshot s;
+    if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
     ManagerController* battle = ManagerController::Instance.Get();
     if (!battle) return s;
     s.gameState = battle->GameState;
@@ -39,6 +41,8 @@ void OnFocusChanged(platform::World& world, bool focused) {
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
     if (stage) {
+        // Straight into a battle still starts the process as the start screen would.
+        Context::Init(world);
         Context::currentLevel = *stage;
         world.LoadSceneNow("GameScene");
     } else {

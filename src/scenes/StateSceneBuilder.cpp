@@ -1,5 +1,5 @@
-// The front-end scene "State": for now the stage picker alone (the start screen overlay and the
-// menus are laid over it later).
+// The front-end scene "State": the stage picker, the state menu in its top-right corner, and the
+// start screen laid over both as an overlay (a canvas group the start screen hides).
 //
 // Layout (1280 x 720 canvas): a title at the top; in the middle a 900 x 420 scroll view whose
 // content holds ten pages side by side; the page on show holds the grid of ten stage buttons
@@ -12,10 +12,14 @@
 
 #include <string>
 
+#include "frontend/FixCanvas.h"
 #include "frontend/HorizontalScroll.h"
 #include "frontend/ItemLevel.h"
 #include "frontend/LevelContainer.h"
+#include "frontend/ShowButtonEffect.h"
 #include "frontend/SoundController.h"
+#include "frontend/StartScreenController.h"
+#include "frontend/StateMenu.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -23,6 +27,7 @@
 #include "scenes/PromotionBuild.h"
 #include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
+#include "social/ButtonShare.h"
 
 namespace scenes {
 
@@ -111,6 +116,108 @@ platform::Button* PageButton(World& world, const char* name, Transform& canvas, 
     return image->gameObject().AddComponent<platform::Button>();
 }
 
+// A round 24 x 24 button at x3 whose listener calls into a component of the scene.
+template <class T>
+platform::Button* MenuButton(World& world, const char* name, Transform& parent, Vec2 at, const char* sprite, T& target,
+                             void (T::*operation)()) {
+    auto* image = CreateUiImage(world, name, &parent, {0.5f, 0.5f}, at, {72, 72}, sprite);
+    auto* button = image->gameObject().AddComponent<platform::Button>();
+    platform::Ref<T> self(&target);
+    button->AddListener([self, operation] {
+        if (auto* t = self.Get()) (t->*operation)();
+    });
+    return button;
+}
+
+// The state menu along the top-right edge of the picker: sound switch, rate, share.
+void BuildStateMenu(World& world, Transform& canvas) {
+    auto* bar = CreateUiObject(world, "StateMenu", &canvas, {1, 1}, {-150, -70}, {260, 80});
+    auto* menu = bar->AddComponent<StateMenu>();
+    auto* sound = MenuButton(world, "ButtonSound", bar->transform(), {80, 0}, "btn_sound_on", *menu,
+                             &StateMenu::OnButtonSoundClick);
+    menu->ImgSound = sound->gameObject().GetComponent<platform::Image>();
+    // The star of the gifts (14 x 14 at x5) stands for rating the game.
+    auto* rate =
+        MenuButton(world, "ButtonRate", bar->transform(), {0, 0}, "gift_1", *menu, &StateMenu::OnButtonRateClick);
+    rate->gameObject().GetComponent<platform::RectTransform>()->sizeDelta = {70, 70};
+    auto* share = CreateUiImage(world, "ButtonShare", &bar->transform(), {0.5f, 0.5f}, {-80, 0}, {72, 72}, "btn_menu");
+    share->gameObject().AddComponent<platform::Button>();
+    share->gameObject().AddComponent<ButtonShare>();
+}
+
+// The title screen's ground: rows of 8 x 8 tiles at x5 (40 px) along the bottom, the castle
+// in a gap of the wall, and the tanks of the game lined up on either side of it.
+void BuildTitleGround(World& world, Transform& panel) {
+    constexpr float kTile = 40;
+    constexpr int kColumns = 32;
+    auto tile = [&](int col, int row, const char* sprite) {
+        Vec2 at{kTile * (static_cast<float>(col) + 0.5f), kTile * (static_cast<float>(row) + 0.5f)};
+        CreateUiImage(world, "Tile", &panel, {0, 0}, at, {kTile, kTile}, sprite)->raycastTarget = false;
+    };
+    for (int c = 0; c < kColumns; ++c) {
+        tile(c, 0, c % 4 == 0 ? "steel_block" : "brick_block");
+        bool gate = c >= 14 && c <= 17;
+        if (!gate) tile(c, 1, (c % 7 == 3) ? "steel_block" : "brick_block");
+        if (c < 3 || c > 28) tile(c, 2, "tree_block");
+        if ((c >= 4 && c <= 6) || (c >= 25 && c <= 27)) tile(c, 2, (c % 2) ? "water_block" : "water_block_2");
+    }
+    // Trees in the upper corners frame the name.
+    for (auto [c, r] : {std::pair{0, 16}, {1, 16}, {0, 15}, {31, 16}, {30, 16}, {31, 15}}) tile(c, r, "tree_block");
+    CreateUiImage(world, "Castle", &panel, {0.5f, 0}, {0, 80}, {80, 80}, "castle")->raycastTarget = false;
+    struct Tank {
+        float x;
+        const char* sprite;
+    } tanks[] = {{-300, "player_l4_0"}, {-200, "player_l1_0"}, {200, "Enemy1_1_0"},
+                 {300, "Enemy2_1_0"},   {400, "Enemy3_1_0"},   {500, "Enemy4_1_0"}};
+    for (auto& t : tanks)
+        CreateUiImage(world, "Tank", &panel, {0.5f, 0}, {t.x, 110}, {60, 60}, t.sprite)->raycastTarget = false;
+}
+
+// The start screen: an overlay (canvas group) over the picker with the game's name, the Start
+// button, the quit button in the corner and the large promotion panel (PromotionBuild.cpp).
+void BuildStartScreen(World& world, Transform& canvas) {
+    auto* overlay = world.CreateObject("StartScreen", &canvas);
+    overlay->AddComponent<platform::RectTransform>()->Stretch();
+    overlay->AddComponent<platform::Image>()->color = {0.06f, 0.07f, 0.06f, 1};
+    auto* group = overlay->AddComponent<platform::CanvasGroup>();
+    auto* screen = overlay->AddComponent<StartScreenController>();
+    screen->canvasGroup = group;
+
+    auto* panelObject = world.CreateObject("Panel", &overlay->transform());
+    auto* panelRect = panelObject->AddComponent<platform::RectTransform>();
+    panelRect->Stretch();
+    panelObject->AddComponent<FixCanvas>()->rect = panelRect;
+    auto& panel = panelObject->transform();
+
+    BuildTitleGround(world, panel);
+    // The name at x6, a plate under the motto.
+    CreateUiImage(world, "Logo", &panel, {0.5f, 1}, {0, -170}, {576, 192}, "logo")->raycastTarget = false;
+    auto* motto = CreateUiLabel(world, "Motto", &panel, {0.5f, 1}, {0, -300}, {800, 40}, "DEFEND THE CASTLE", 28);
+    motto->bold = true;
+    motto->color = {1.0f, 0.84f, 0.25f, 1};
+
+    auto* start = CreateUiObject(world, "buttonStart", &panel, {0.5f, 0.5f}, {0, -50}, {256, 64});
+    AddUiImage(*start, "btn_wide");
+    auto* startButton = start->AddComponent<platform::Button>();
+    startButton->pressedSprite = "btn_wide_pressed";
+    auto* caption = CreateUiLabel(world, "Text", &start->transform(), {0.5f, 0.5f}, {0, 0}, {240, 56}, "START", 28);
+    caption->bold = true;
+    screen->buttonStart = startButton;
+    auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {800, 30},
+                               "ENTER or A to start  -  ESC or BACK to leave", 18);
+    hint->color = {0.72f, 0.70f, 0.64f, 1};
+
+    auto* quit = CreateUiImage(world, "buttonQuit", &panel, {1, 1}, {-56, -56}, {72, 72}, "btn_close");
+    screen->buttonQuit = quit->gameObject().AddComponent<platform::Button>();
+
+    auto* promotion = CreateUiObject(world, "panelPromotion", &panel, {0.5f, 0.5f}, {0, -10}, {576, 384});
+    // It pops in when the start-up's roll shows it.
+    promotion->AddComponent<ShowButtonEffect>();
+    BuildLargePromotion(world, *promotion);
+    promotion->SetActive(false);
+    screen->panelPromotion = promotion;
+}
+
 void BuildStateScene(World& world) {
     BuildSoundController(world);
 
@@ -163,7 +270,10 @@ void BuildStateScene(World& world) {
     sync->grid = grid;
     sync->content = scroll->content;
 
+    BuildStateMenu(world, canvas);
     BuildStatePromotion(world, canvas);
+    // Last, so that it lies over everything of the picker.
+    BuildStartScreen(world, canvas);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The front-end scene "State": the stage picker (the start screen comes later).
+// The front-end scene "State": the start screen (an overlay) over the stage picker, and the
+// state menu.
 #pragma once
 
 namespace platform {

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace platform {
+class World;
+}
+
 class Context {
 public:
     static inline bool IsInit = false;
@@ -16,6 +20,14 @@ public:
     static inline int currentLevel = 0;
     // The reward of the most recent rewarded-video request that reached a network.
     static inline std::function<void()> callBackVideo;
+
+    // The once-per-process start-up: start moments, remote fetch, promotion list from its cache,
+    // Facebook, reminders, ad preload — in that order; does nothing once IsInit is true. It
+    // reaches the services above the settings, so it is defined with the start-up routine in
+    // frontend/ContextInit.cpp.
+    static void Init(platform::World& world);
+    // Rebuilds the promotion list from its cached document (also frontend/ContextInit.cpp).
+    static void LoadConfigFromCache(platform::World& world);
 
     static void ResetStatics();
 };

@@ -106,6 +106,7 @@ TEST_F(HeadlessRun, AWaveOfTwentyComesAtItsPaceAndTheBattleEnds) {
 
 TEST_F(HeadlessRun, FromThePickerALossOpensGameOverAndRestartPlaysAgainAtZero) {
     auto trace = Run("--quit-after 18 --snapshot-every 0.1",
+                     "{\"t\": 0.3, \"tap\": \"buttonStart\"}\n"
                      "{\"t\": 0.5, \"tap\": \"ItemLevel1\"}\n"
                      "{\"t\": 1.5, \"tap\": \"buttonStart\"}\n"
                      "{\"t\": 5.0, \"axis\": [1, 0]}\n"

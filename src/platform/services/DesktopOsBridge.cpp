@@ -45,7 +45,7 @@ bool DesktopOsBridge::IsOpenableUrl(std::string_view url) {
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
     const std::string scheme = LowerScheme(url);
-    if (scheme == "market") return url.size() > scheme.size() + 1;
+    // Store addresses ("market:") have no handler on the desktop; the store's web pages serve.
     if (scheme != "http" && scheme != "https") return false;
     const std::string_view rest = url.substr(scheme.size() + 1);
     return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';

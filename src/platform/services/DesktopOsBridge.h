@@ -1,6 +1,6 @@
 // DesktopOsBridge: the OS bridge of the Linux desktop build.
 //
-// Guarantees: OpenUrl accepts only http, https and market addresses without spaces or control
+// Guarantees: OpenUrl accepts only http and https addresses without spaces or control
 // characters, and hands them to the opener program (xdg-open) through posix_spawn as one argv
 // entry: no shell ever sees the address, so nothing in it is interpreted. Quit, the frame rate
 // and screen sleep are recorded for the app's main loop to read; screen sleep is applied at once
@@ -47,8 +47,7 @@ public:
     // Waits for every opener started so far to end; for tests and tools.
     void WaitForOpeners();
 
-    // True for the addresses OpenUrl hands on: http(s)://host..., market:..., no spaces or
-    // control characters.
+    // True for the addresses OpenUrl hands on: http(s)://host..., no spaces or control characters.
     static bool IsOpenableUrl(std::string_view url);
 
 private:

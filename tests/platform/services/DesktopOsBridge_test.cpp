@@ -22,14 +22,14 @@ void PrintTo(const UrlCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
 
 class DesktopOsBridgeUrls : public ::testing::TestWithParam<UrlCase> {};
 
-TEST_P(DesktopOsBridgeUrls, OnlyWebAndStoreAddressesAreOpenable) {
+TEST_P(DesktopOsBridgeUrls, OnlyWebAddressesAreOpenable) {
     EXPECT_EQ(DesktopOsBridge::IsOpenableUrl(GetParam().url), GetParam().openable) << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DesktopOsBridgeUrls,
                          ::testing::Values(UrlCase{"https://play.example/store/apps/details?id=com.maker.game", true},
                                            UrlCase{"HTTP://example.org/", true},
-                                           UrlCase{"market://details?id=com.maker.game", true},
+                                           UrlCase{"market://details?id=com.maker.game", false},
                                            UrlCase{"https://x/?a=1;rm -rf ~", false},
                                            UrlCase{"https://x/?a=$(id)&b=`id`", true},
                                            UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
