@@ -45,7 +45,9 @@ protected:
     bool Pump(F&& condition, int maxFrames = 300) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
-            if (web.Pending() > 0) web.WaitForResults(std::chrono::milliseconds(500));
+            // Every client of the process (the catalogue and the remote configuration keep their
+            // own), as headless runs do between frames.
+            platform::HttpClient::WaitForAllTransfers(std::chrono::seconds(5));
             Frames(1);
         }
         return condition();
