@@ -22,7 +22,7 @@ namespace {
 
 constexpr platform::Color kBackdrop{0, 0, 0, 0.65f};
 constexpr platform::Color kWindow{0.05f, 0.06f, 0.08f, 1};
-constexpr platform::Color kPlate{0.12f, 0.13f, 0.16f, 0.95f};
+constexpr platform::Color kPlate{0.12f, 0.13f, 0.16f, 1};
 // Larger than any canvas the game lays out, so the backdrop covers the screen from anywhere.
 constexpr Vec2 kBackdropSize{4000, 4000};
 

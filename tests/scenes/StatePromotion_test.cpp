@@ -117,8 +117,7 @@ TEST_F(StatePromotionTest, SecondStartShowsTheMakersAppsAndTheirLinksOpen) {
     ASSERT_TRUE(platform::EventSystem::Install(world).TapObject("buttonAppPromotion"));
     Frames(1);
     EXPECT_EQ(os.OpenedUrls().back(), small->appData.link);
-    for (auto& e : analytics.Events())
-        EXPECT_TRUE(e.rfind("SHOW_", 0) == 0 || e.rfind("CLICK_", 0) == 0) << e;
+    for (auto& e : analytics.Events()) EXPECT_TRUE(e.rfind("SHOW_", 0) == 0 || e.rfind("CLICK_", 0) == 0) << e;
     EXPECT_GE(analytics.Count(PromotionPanel::EventName("SHOW_", largeName)), 1);
 
     // The two-item list filled and its items open their links.

@@ -1,21 +1,31 @@
 // ironmoor_docshots [OUT_DIR]: the pictures of docs/, taken from the real scenes headless —
-// the stage picker, stages in play, and each popup of the battle (the win and the revive offer
+// the stage picker, stages in play, each popup of the battle (the win and the revive offer
 // are opened directly: a scripted run cannot be relied on to win, and no rewarded video is
-// ever ready on the desktop yet).
+// ever ready on the desktop yet), and the promotion against the maker's service, started here on
+// 127.0.0.1 (the start screen with the large panel, "State" with the small panel and the lists).
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
+#include "makerservice/MakerService.h"
+#include "platform/DataFolder.h"
+#include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/services/HttpRemoteConfig.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
+#include "settings/DataManager.h"
 
 namespace {
 
@@ -63,6 +73,49 @@ struct Shot {
     }
 };
 
+// A second start against the maker's service: the earlier run left the catalogue, the chances at 1
+// and the list addresses in the store; pictures are downloaded into a data folder of its own.
+struct PromotionShot : Shot {
+    makerservice::MakerService maker;
+    std::filesystem::path dataDir;
+    std::optional<platform::DataFolder> folder;
+    platform::HttpClient web;
+    std::unique_ptr<platform::HttpRemoteConfig> remote;
+
+    PromotionShot() {
+        dataDir = std::filesystem::temp_directory_path() / ("ironmoor_docshots_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        folder = platform::DataFolder::Open(dataDir);
+        world.SetService<platform::DataFolder>(&*folder);
+        world.SetService<platform::HttpClient>(&web);
+        world.AddFrameStartHook([this] { web.Poll(); });
+        maker.Start();
+        remote = std::make_unique<platform::HttpRemoteConfig>(maker.RemoteConfigUrl(), dataDir / "remote-config.json");
+        world.SetService<platform::IRemoteConfig>(remote.get());
+        DataManager::SetIsFirstTimePlay(false);
+        DataManager::SetPercentShowStart(1);
+        DataManager::SetPercentShowCross(1);
+        DataManager::SetShowCross(1);
+        DataManager::SetAppPromotionData(maker.CatalogueJson());
+        DataManager::SetMoreGameUrl(maker.XmlListUrl());
+        DataManager::SetMoreGame2Url(maker.JsonListUrl());
+    }
+    ~PromotionShot() {
+        world.SetService<platform::HttpClient>(nullptr);
+        world.SetService<platform::IRemoteConfig>(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+    // Frames with the network let in between, as a headless run has them.
+    void Run(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+            platform::HttpClient::WaitForAllTransfers(std::chrono::seconds(5));
+            clock.Advance(1.0 / 60);
+            world.RunFrame();
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +156,19 @@ int main(int argc, char** argv) {
         popup.open(*p);
         s.Seconds(1);
         ok &= s.Save(out / popup.file);
+    }
+    {
+        PromotionShot s;
+        s.world.LoadSceneNow("State");
+        s.Run(1.5);
+        ok &= s.Save(out / "start-promotion.png");
+        s.Tap("buttonClosePromotion");
+        s.Tap("buttonStart");
+        s.Run(2);
+        ok &= s.Save(out / "state-promotion.png");
+        s.Tap("buttonMoreGames");
+        s.Run(1);
+        ok &= s.Save(out / "state-moregames.png");
     }
     return ok ? 0 : 1;
 }
