@@ -27,6 +27,7 @@
 #include "scenes/PromotionBuild.h"
 #include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
+#include "settings/DataManager.h"
 #include "social/ButtonShare.h"
 
 namespace scenes {
@@ -158,17 +159,19 @@ void BuildTitleGround(World& world, Transform& panel) {
         tile(c, 0, c % 4 == 0 ? "steel_block" : "brick_block");
         bool gate = c >= 14 && c <= 17;
         if (!gate) tile(c, 1, (c % 7 == 3) ? "steel_block" : "brick_block");
-        if (c < 3 || c > 28) tile(c, 2, "tree_block");
-        if ((c >= 4 && c <= 6) || (c >= 25 && c <= 27)) tile(c, 2, (c % 2) ? "water_block" : "water_block_2");
+        if (c < 3 || c > 29) tile(c, 2, "tree_block");
+        if ((c >= 4 && c <= 6) || c == 28 || c == 29) tile(c, 2, (c % 2) ? "water_block" : "water_block_2");
     }
-    // Trees in the upper corners frame the name.
-    for (auto [c, r] : {std::pair{0, 16}, {1, 16}, {0, 15}, {31, 16}, {30, 16}, {31, 15}}) tile(c, r, "tree_block");
+    // Two steel bunkers flank the Start button, as on a stage's map.
+    for (int c : {3, 4, 27, 28})
+        for (int r : {8, 9}) tile(c, r, (c + r) % 3 == 0 ? "brick_block" : "steel_block");
+    for (int c : {2, 5, 26, 29}) tile(c, 8, "tree_block");
     CreateUiImage(world, "Castle", &panel, {0.5f, 0}, {0, 80}, {80, 80}, "castle")->raycastTarget = false;
     struct Tank {
         float x;
         const char* sprite;
-    } tanks[] = {{-300, "player_l4_0"}, {-200, "player_l1_0"}, {200, "Enemy1_1_0"},
-                 {300, "Enemy2_1_0"},   {400, "Enemy3_1_0"},   {500, "Enemy4_1_0"}};
+    } tanks[] = {{-300, "player_l4_0"}, {-200, "player_l1_0"}, {170, "Enemy1_1_0"},
+                 {260, "Enemy2_1_0"},   {350, "Enemy3_1_0"},   {440, "Enemy4_1_0"}};
     for (auto& t : tanks)
         CreateUiImage(world, "Tank", &panel, {0.5f, 0}, {t.x, 110}, {60, 60}, t.sprite)->raycastTarget = false;
 }
@@ -206,6 +209,13 @@ void BuildStartScreen(World& world, Transform& canvas) {
     auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {800, 30},
                                "ENTER or A to start  -  ESC or BACK to leave", 18);
     hint->color = {0.72f, 0.70f, 0.64f, 1};
+
+    // The best score so far, as arcade title screens show it.
+    auto* best = CreateUiLabel(world, "HighScore", &panel, {0, 1}, {190, -40}, {340, 36},
+                               "HI-SCORE  " + std::to_string(DataManager::GetInt("HighScore", 0)), 22);
+    best->bold = true;
+    best->alignment = platform::Text::Align::Left;
+    best->color = {0.92f, 0.92f, 0.92f, 1};
 
     auto* quit = CreateUiImage(world, "buttonQuit", &panel, {1, 1}, {-56, -56}, {72, 72}, "btn_close");
     screen->buttonQuit = quit->gameObject().AddComponent<platform::Button>();

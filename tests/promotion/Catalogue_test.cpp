@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/DataFolder.h"
 #include "platform/Picture.h"
@@ -215,6 +218,25 @@ TEST_F(CatalogueTest, TheListSurvivesASceneLoad) {
     world.LoadSceneNow("State");
     EXPECT_EQ(Catalogue().listAppData.size(), 1u);
     EXPECT_EQ(world.FindObjectsOfType<GetAppPromotion>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// The README's example configuration stays a document the game reads whole.
+TEST(CatalogueParse, TheExampleConfigurationsListReadsWhole) {
+    std::ifstream in(std::filesystem::path(IRONMOOR_SOURCE_DIR) / "docs" / "remote-config.example.json");
+    auto config = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(config.is_object());
+    auto records = ParseCatalogue(config["AppPromotion"].dump());
+    ASSERT_EQ(records.size(), config["AppPromotion"].size());
+    for (auto& r : records) {
+        EXPECT_TRUE(promotion::IsSafePictureId(r.id)) << r.id;
+        EXPECT_TRUE(promotion::IsWebAddress(r.image)) << r.image;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // ironmoor_docshots [OUT_DIR]: the pictures of docs/, taken from the real scenes headless —
-// the stage picker, stages in play, each popup of the battle (the win and the revive offer
+// the start screen and its quit confirmation, the stage picker, stages in play, each popup of
+// the battle (the win and the revive offer
 // are opened directly: a scripted run cannot be relied on to win, and no rewarded video is
 // ever ready on the desktop yet), and the promotion against the maker's service, started here on
 // 127.0.0.1 (the start screen with the large panel, "State" with the small panel and the lists).
@@ -17,6 +18,7 @@
 #include "makerservice/MakerService.h"
 #include "platform/DataFolder.h"
 #include "platform/Http.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -126,6 +128,18 @@ int main(int argc, char** argv) {
     {
         Shot s;
         scenes::OpenFirstScene(s.world, std::nullopt);
+        s.Seconds(1);
+        ok &= s.Save(out / "start-screen.png");
+        // The back key asks to leave.
+        s.world.InputState().QueueKey(platform::Key::Escape, true);
+        s.Seconds(1);
+        ok &= s.Save(out / "popup-quit.png");
+    }
+    {
+        Shot s;
+        scenes::OpenFirstScene(s.world, std::nullopt);
+        s.Seconds(0.5);
+        s.Tap("buttonStart");
         s.Seconds(1);
         ok &= s.Save(out / "picker.png");
     }
