@@ -99,6 +99,7 @@ void PromotionPanel::SetupData(const AppPromotionData& data) {
     _hasSetup = true;
     ++_setupSerial;
     if (auto* b = button.Get()) b->SetActive(false);
+    if (auto* c = content.Get()) c->SetActive(true);
     if (auto* i = icon.Get()) i->picture.reset();
     if (auto* t = textName.Get()) t->text = Caption(data);
 

@@ -51,6 +51,9 @@ public:
     platform::Ref<platform::GameObject> button;
     platform::Ref<platform::Image> icon;
     platform::Ref<platform::Text> textName;
+    // Optional: what the panel shows of itself (frame, picture, caption), switched on with the
+    // first set-up, so a panel without a catalogue to show shows nothing rather than an empty frame.
+    platform::Ref<platform::GameObject> content;
     std::string filePath;
     float timeOutApp = 0;
     int currentDataIndex = 0;

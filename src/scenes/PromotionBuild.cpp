@@ -49,16 +49,19 @@ GameObject* TapArea(World& world, const char* name, Transform& parent, Vec2 anch
 void BuildSmallPanel(World& world, Transform& canvas) {
     auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0, 1}, {200, -74}, {360, 108});
     auto* panel = root->AddComponent<AppPromotionController>();
-    CreateUiImage(world, "Window", &root->transform(), {0, 0.5f}, {54, 0}, {84, 84}, "")->color = kWindow;
-    auto* icon = CreateUiImage(world, "Icon", &root->transform(), {0, 0.5f}, {54, 0}, {84, 84}, "");
+    auto* content = CreateUiObject(world, "Content", &root->transform(), {0.5f, 0.5f}, {0, 0}, {360, 108});
+    auto& box = content->transform();
+    CreateUiImage(world, "Window", &box, {0, 0.5f}, {54, 0}, {84, 84}, "")->color = kWindow;
+    auto* icon = CreateUiImage(world, "Icon", &box, {0, 0.5f}, {54, 0}, {84, 84}, "");
     icon->raycastTarget = false;
     panel->icon = icon;
-    CreateUiImage(world, "Frame", &root->transform(), {0, 0.5f}, {54, 0}, {108, 108}, "promo_frame_small")
-        ->raycastTarget = false;
-    auto* caption = CreateUiLabel(world, "TextName", &root->transform(), {0, 0.5f}, {230, 0}, {236, 90}, "", 24);
+    CreateUiImage(world, "Frame", &box, {0, 0.5f}, {54, 0}, {108, 108}, "promo_frame_small")->raycastTarget = false;
+    auto* caption = CreateUiLabel(world, "TextName", &box, {0, 0.5f}, {230, 0}, {236, 90}, "", 24);
     caption->alignment = platform::Text::Align::Left;
     caption->bold = true;
     panel->textName = caption;
+    content->SetActive(false);
+    panel->content = content;
     panel->button = TapArea(world, "buttonAppPromotion", root->transform(), {0.5f, 0.5f}, {0, 0}, {360, 108}, *panel);
 
     // Off until the promotion timer: the first pick should see the catalogue of the cache.

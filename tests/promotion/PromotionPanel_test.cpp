@@ -329,6 +329,19 @@ TEST_F(PanelTest, APictureArrivingForARecordNoLongerShownIsCachedButNotShown) {
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "AppsPromotion" / "a.png"));
 }
 
+TEST_F(PanelTest, ItsContentComesOnWithTheFirstRecordOnly) {
+    auto* panel = Make<AppPromotionController>(false);
+    auto* content = world.CreateObject("Content", &panel->transform());
+    content->SetActive(false);
+    panel->content = content;
+    panel->gameObject().SetActive(true);
+    Frames(5);
+    EXPECT_FALSE(content->activeSelf());
+    Catalogue() = {App("a", "A", 1), App("b", "B", 1)};
+    Frames(1);
+    EXPECT_TRUE(content->activeSelf());
+}
+
 TEST_F(PanelTest, CloseSwitchesTheLargePanelOff) {
     Catalogue() = {App("a", "A", 1)};
     auto* panel = Make<PanelPromotion>();

@@ -15,9 +15,7 @@ namespace {
 class FacebookTest : public GameFixture {
 protected:
     FacebookTest() { world.SetService<platform::ISocial>(&social); }
-    FacebookController* Make(const char* name) {
-        return world.CreateObject(name)->AddComponent<FacebookController>();
-    }
+    FacebookController* Make(const char* name) { return world.CreateObject(name)->AddComponent<FacebookController>(); }
     platform::TestSocial social;
 };
 
