@@ -53,7 +53,7 @@ void BasePopup::OnClickNo() {
 
 void BasePopup::OnClickClose() { CloseCurrentPopup(); }
 
-void BasePopup::Start() {
+void BasePopup::Awake() {
     platform::Ref<BasePopup> self(this);
     auto wire = [&](platform::Button* button, void (BasePopup::*operation)()) {
         if (!button) return;

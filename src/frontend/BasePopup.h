@@ -9,7 +9,7 @@
 // - actions are copied before they run, so an action may ask for a popup again (replacing the
 //   actions of this one) without cutting itself short;
 // - stack entries whose popup was destroyed with its scene are skipped.
-// Assumes: main thread only; the buttons are set by the template before the popup starts.
+// Assumes: main thread only; the buttons are set by the template before the popup wakes.
 #pragma once
 
 #include <functional>
@@ -44,7 +44,9 @@ public:
     void OnClickNo();
     void OnClickClose();
 
-    void Start() override;
+    // Wires the buttons; done on waking rather than at the first frame, so a popup shown and
+    // tapped within one frame still answers.
+    void Awake() override;
     void OnEnable() override;
 
     static void ResetStatics() { StackPopup.clear(); }

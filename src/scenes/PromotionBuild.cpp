@@ -1,9 +1,9 @@
 // Layout (1280 x 720 canvas). The large panel is promo_frame at x6 (576 x 384) with its 86 x 54
 // window (516 x 324) holding the picture, the app's name on a plate under it, the close control
 // on the frame's top-right corner, and a dim backdrop that keeps taps off the start screen
-// beneath. In "State" the title band leaves the top-left corner free for the small panel
-// (promo_frame_small at x3 with the caption beside it), and the strip under the page dots takes
-// the two-item list (pictures of up to 240 x 96) on the left and "More games" on the right.
+// beneath. In "State" the promotion keeps to the strip under the page dots: the two-item list
+// (pictures of up to 240 x 96) on the left, the small panel (promo_frame_small at x2 with the
+// caption beside it) in the middle, "More games" on the right.
 #include "scenes/PromotionBuild.h"
 
 #include <string>
@@ -47,22 +47,22 @@ GameObject* TapArea(World& world, const char* name, Transform& parent, Vec2 anch
 }
 
 void BuildSmallPanel(World& world, Transform& canvas) {
-    auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0, 1}, {200, -74}, {360, 108});
+    auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0.5f, 0}, {117, 54}, {300, 88});
     auto* panel = root->AddComponent<AppPromotionController>();
-    auto* content = CreateUiObject(world, "Content", &root->transform(), {0.5f, 0.5f}, {0, 0}, {360, 108});
+    auto* content = CreateUiObject(world, "Content", &root->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88});
     auto& box = content->transform();
-    CreateUiImage(world, "Window", &box, {0, 0.5f}, {54, 0}, {84, 84}, "")->color = kWindow;
-    auto* icon = CreateUiImage(world, "Icon", &box, {0, 0.5f}, {54, 0}, {84, 84}, "");
+    CreateUiImage(world, "Window", &box, {0, 0.5f}, {44, 0}, {56, 56}, "")->color = kWindow;
+    auto* icon = CreateUiImage(world, "Icon", &box, {0, 0.5f}, {44, 0}, {56, 56}, "");
     icon->raycastTarget = false;
     panel->icon = icon;
-    CreateUiImage(world, "Frame", &box, {0, 0.5f}, {54, 0}, {108, 108}, "promo_frame_small")->raycastTarget = false;
-    auto* caption = CreateUiLabel(world, "TextName", &box, {0, 0.5f}, {230, 0}, {236, 90}, "", 24);
+    CreateUiImage(world, "Frame", &box, {0, 0.5f}, {44, 0}, {72, 72}, "promo_frame_small")->raycastTarget = false;
+    auto* caption = CreateUiLabel(world, "TextName", &box, {0, 0.5f}, {194, 0}, {200, 80}, "", 22);
     caption->alignment = platform::Text::Align::Left;
     caption->bold = true;
     panel->textName = caption;
     content->SetActive(false);
     panel->content = content;
-    panel->button = TapArea(world, "buttonAppPromotion", root->transform(), {0.5f, 0.5f}, {0, 0}, {360, 108}, *panel);
+    panel->button = TapArea(world, "buttonAppPromotion", root->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88}, *panel);
 
     // Off until the promotion timer: the first pick should see the catalogue of the cache.
     root->SetActive(false);

@@ -1,6 +1,6 @@
 // The promotion's places in the scenes: the large panel inside the start screen's
-// panelPromotion, and in "State" the small panel (top-left), the two-item more-games list
-// (bottom-left) and the "More games" control (bottom-right) that opens the three-picture panel.
+// panelPromotion, and in "State", along the bottom edge, the two-item more-games list (left), the
+// small panel (middle) and the "More games" control (right) that opens the three-picture panel.
 #pragma once
 
 namespace platform {

@@ -130,7 +130,8 @@ platform::Button* MenuButton(World& world, const char* name, Transform& parent, 
     return button;
 }
 
-// The state menu along the top-right edge of the picker: sound switch, rate, share.
+// The state menu along the top-right edge of the picker: sound switch, rate (the gifts' star), and
+// share (a "send" arrow; only phone builds show it).
 void BuildStateMenu(World& world, Transform& canvas) {
     auto* bar = CreateUiObject(world, "StateMenu", &canvas, {1, 1}, {-150, -70}, {260, 80});
     auto* menu = bar->AddComponent<StateMenu>();
@@ -141,7 +142,8 @@ void BuildStateMenu(World& world, Transform& canvas) {
     auto* rate =
         MenuButton(world, "ButtonRate", bar->transform(), {0, 0}, "gift_1", *menu, &StateMenu::OnButtonRateClick);
     rate->gameObject().GetComponent<platform::RectTransform>()->sizeDelta = {70, 70};
-    auto* share = CreateUiImage(world, "ButtonShare", &bar->transform(), {0.5f, 0.5f}, {-80, 0}, {72, 72}, "btn_menu");
+    auto* share =
+        CreateUiImage(world, "ButtonShare", &bar->transform(), {0.5f, 0.5f}, {-80, 0}, {72, 72}, "btn_next_page");
     share->gameObject().AddComponent<platform::Button>();
     share->gameObject().AddComponent<ButtonShare>();
 }
@@ -178,7 +180,7 @@ void BuildTitleGround(World& world, Transform& panel) {
 
 // The start screen: an overlay (canvas group) over the picker with the game's name, the Start
 // button, the quit button in the corner and the large promotion panel (PromotionBuild.cpp).
-void BuildStartScreen(World& world, Transform& canvas) {
+StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     auto* overlay = world.CreateObject("StartScreen", &canvas);
     overlay->AddComponent<platform::RectTransform>()->Stretch();
     overlay->AddComponent<platform::Image>()->color = {0.06f, 0.07f, 0.06f, 1};
@@ -226,6 +228,7 @@ void BuildStartScreen(World& world, Transform& canvas) {
     BuildLargePromotion(world, *promotion);
     promotion->SetActive(false);
     screen->panelPromotion = promotion;
+    return screen;
 }
 
 void BuildStateScene(World& world) {
@@ -281,9 +284,15 @@ void BuildStateScene(World& world) {
     sync->content = scroll->content;
 
     BuildStateMenu(world, canvas);
+    // Back to the title from the picker, in its top-left corner.
+    auto* toTitle = CreateUiImage(world, "buttonTitle", &canvas, {0, 1}, {70, -70}, {72, 72}, "btn_menu");
+    auto* titleButton = toTitle->gameObject().AddComponent<platform::Button>();
     BuildStatePromotion(world, canvas);
     // Last, so that it lies over everything of the picker.
-    BuildStartScreen(world, canvas);
+    platform::Ref<StartScreenController> screen = BuildStartScreen(world, canvas);
+    titleButton->AddListener([screen] {
+        if (auto* s = screen.Get()) s->SetActive();
+    });
 }
 
 }  // namespace

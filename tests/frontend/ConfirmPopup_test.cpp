@@ -120,6 +120,13 @@ TEST_F(ConfirmPopupTest, AskingTwiceKeepsOnePopupWithTheLatestTextsAndActions) {
     EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"QUIT GAME", "YES", "NO"}, {"AGAIN", "OK", "CANCEL"}}));
 }
 
+TEST_F(ConfirmPopupTest, APopupMadeAndTappedWithinOneFrameAnswers) {
+    int ran = 0;
+    ConfirmPopup::Notice(world, "Notice", "first show", "OK", [&] { ++ran; });
+    ASSERT_TRUE(Tap("buttonYes"));
+    EXPECT_EQ(ran, 1);
+}
+
 TEST_F(ConfirmPopupTest, AnActionMayAskForTheNextNotice) {
     int second = 0;
     ConfirmPopup::Notice(world, "One", "first", "NEXT",

@@ -120,6 +120,9 @@ TEST_F(StartScreenTest, StartHidesTheOverlayByButtonAndByKey) {
     EXPECT_TRUE(Screen()->IsOverlayShown());
     Press(platform::Key::Enter);
     EXPECT_FALSE(Screen()->IsOverlayShown());
+    // The picker's corner button brings the title back.
+    ASSERT_TRUE(Tap("buttonTitle"));
+    EXPECT_TRUE(Screen()->IsOverlayShown());
 }
 
 TEST_F(StartScreenTest, ComingBackFromABattleSkipsTheOverlayAndTheStartUp) {
