@@ -131,7 +131,7 @@ void BM_BattleStep(benchmark::State& state) {
         if (auto* start = battle.world->Find("buttonStart")) start->GetComponent<platform::Button>()->Click();
         for (int i = 0; i < 600; ++i) {
             auto* c = ManagerController::Instance.Get();
-            if (c && c->GameState == 0) break;
+            if (c && c->GameState == BattleState::Playing) break;
             battle.Frames(1);
         }
         battle.world->InputState().QueueKey(platform::Key::Space, true);
@@ -140,7 +140,7 @@ void BM_BattleStep(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         auto* c = ManagerController::Instance.Get();
-        if (!c || c->GameState != 0 || ++frames > 3600) {
+        if (!c || c->GameState != BattleState::Playing || ++frames > 3600) {
             state.PauseTiming();
             if (c) c->RecyleAll();
             startPlay();

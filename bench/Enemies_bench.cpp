@@ -85,7 +85,9 @@ struct Battle {
         clock.Advance(kFrame);
         world.RunFrame();
     }
-    bool Playing() const { return ManagerController::Instance && ManagerController::Instance->GameState == 0; }
+    bool Playing() const {
+        return ManagerController::Instance && ManagerController::Instance->GameState == BattleState::Playing;
+    }
     Player* Tank() const {
         return ManagerController::Instance ? AsPlayer(ManagerController::Instance->Player1.Get()) : nullptr;
     }

@@ -23,10 +23,6 @@
 #include "settings/GameConst.h"
 
 namespace {
-void PlayEffect(int id) {
-    if (auto* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
-
 void CheckHighScore() {
     if (auto* battle = ManagerController::Instance.Get()) battle->CheckHighScore();
 }
@@ -85,7 +81,7 @@ void GamePopup::PlayClick() {
 void GamePopup::LeaveBattle() {
     PlayClick();
     if (auto* battle = ManagerController::Instance.Get()) battle->RecyleAll();
-    PlayEffect(10);
+    SoundController::PlayEffect(SoundEffect::Button);
 }
 
 void GamePopup::OnButtonResumeClick() {

@@ -13,13 +13,20 @@ void Gift::SetType(int type) {
 }
 
 int Gift::KindForDraw(int d) {
-    if (d < 70) return 0;
-    if (d < 175) return 1;
-    if (d < 294) return 2;
-    if (d < 343) return 3;
-    if (d < 462) return 4;
-    if (d <= 580) return 5;
-    return 6;
+    GiftKind kind = GiftKind::DestroyAll;
+    if (d < 70)
+        kind = GiftKind::Life;
+    else if (d < 175)
+        kind = GiftKind::Star;
+    else if (d < 294)
+        kind = GiftKind::Fortify;
+    else if (d < 343)
+        kind = GiftKind::Gun;
+    else if (d < 462)
+        kind = GiftKind::Shield;
+    else if (d <= 580)
+        kind = GiftKind::Freeze;
+    return static_cast<int>(kind);
 }
 
 void Gift::UnActive() { gameObject().SetActive(false); }

@@ -7,11 +7,15 @@
 
 #include "platform/Component.h"
 
+// The gift kinds. The integers are the game's own: IdGift, the boost panel's wins and the sprite
+// index (ImgsGift[kind]) hold them.
+enum class GiftKind : int { Life = 0, Star = 1, Fortify = 2, Gun = 3, Shield = 4, Freeze = 5, DestroyAll = 6 };
+
 class Gift : public platform::Component {
 public:
     static constexpr float kLifetime = 20.0f;
 
-    // The kind, 0..6.
+    // The kind, a GiftKind as its integer.
     int IdGift = 0;
 
     void SetType(int type);

@@ -39,13 +39,13 @@ void ManagerController::SetScore(int value) {
 }
 
 void ManagerController::Awake() {
-    GameState = -10;
+    GameState = BattleState::SettingUp;
     world().SetTimeScale(1);
     Instance = this;
 
-    BlockSize = 0.12f;
-    Margin.x = (NumCol * 0.12f) / 2 - BlockSize / 2;
-    Margin.y = (-NumRow * 0.12f) / 2 + BlockSize / 2;
+    BlockSize = battlefield::kCellSize;
+    Margin.x = (NumCol * battlefield::kCellSize) / 2 - BlockSize / 2;
+    Margin.y = (-NumRow * battlefield::kCellSize) / 2 + BlockSize / 2;
     Blocks.assign(static_cast<size_t>(NumRow) * NumCol, nullptr);
 
     if (auto* popup = GamePopup.Get()) popup->HidePoupup();
@@ -122,7 +122,7 @@ platform::Co ManagerController::StartGame() {
 
 void ManagerController::DoorsOpened() {
     platform::LogInfo("Hide Banner");
-    GameState = 0;
+    GameState = BattleState::Playing;
     SetActive(EnemySpawner, true);
     if (auto* label = TxtLevel.Get())
         if (auto* banner = label->transform().Parent()) world().Destroy(&banner->gameObject());
@@ -131,22 +131,22 @@ void ManagerController::DoorsOpened() {
 }
 
 void ManagerController::GameOver() {
-    if (GameState != 0) return;
+    if (GameState != BattleState::Playing) return;
     if (auto* tank = Player1.Get()) {
         tank->SetEnabled(false);
         tank->CanAttack = false;
     }
-    GameState = 2;
+    GameState = BattleState::Lost;
     SetActive(GameOverAni, true);
     StartCoroutine(DelayShowGameover());
 }
 
 void ManagerController::LevelComplete() {
-    if (GameState != 0) return;
+    if (GameState != BattleState::Playing) return;
     if (Context::currentLevel == DataManager::MaxLevel()) DataManager::SetMaxLevel(DataManager::MaxLevel() + 1);
     DataManager::SetInt("Save", 1);
     if (auto* tank = Player1.Get()) tank->gameObject().SetActive(false);
-    GameState = 1;
+    GameState = BattleState::Won;
     StartCoroutine(DelayShowWin());
 }
 
@@ -176,6 +176,6 @@ void ManagerController::ResetStatics() {
     Instance = nullptr;
     _score = 0;
     CanshowAds = true;
-    NumRow = 56;
-    NumCol = 56;
+    NumRow = battlefield::kRows;
+    NumCol = battlefield::kCols;
 }

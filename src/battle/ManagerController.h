@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/Battlefield.h"
 #include "battle/PlayerTank.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -36,6 +37,9 @@ class Block;
 class GamePopup;
 class MapDocument;
 
+// The attempt's state. The integers are the game's own: the trace writes them.
+enum class BattleState : int { SettingUp = -10, Playing = 0, Won = 1, Lost = 2 };
+
 class ManagerController : public platform::Component {
 public:
     // --- process-wide ------------------------------------------------------------------------
@@ -44,17 +48,17 @@ public:
     // The revive offer may be made.
     static inline bool CanshowAds = true;
     // Grid size of every map (set again from the map's "height" and "width").
-    static inline int NumRow = 56;
-    static inline int NumCol = 56;
+    static inline int NumRow = battlefield::kRows;
+    static inline int NumCol = battlefield::kCols;
 
     // The player's score; setting it shows it in TxtScore when a controller exists.
     static int Score();
     static void SetScore(int value);
 
     // --- grid ----------------------------------------------------------------------------------
-    float BlockSize = 0.12f;
-    platform::Vec2 Margin{3.30f, -3.30f};
-    platform::Vec2 BoxSize1{0.12f, 0.12f};
+    float BlockSize = battlefield::kCellSize;
+    platform::Vec2 Margin = battlefield::kMargin;
+    platform::Vec2 BoxSize1{battlefield::kCellSize, battlefield::kCellSize};
     platform::Vec2 BoxMargin1{0, 0};
     platform::Vec2 BoxSize2{0.24f, 0.24f};
     platform::Vec2 BoxMargin2{0.05999999f, -0.05999999f};
@@ -73,8 +77,7 @@ public:
     platform::Vec3 PlayerPos{};
 
     // --- the attempt ---------------------------------------------------------------------------
-    // -10 setting up, 0 playing, 1 won, 2 lost.
-    int GameState = -10;
+    BattleState GameState = BattleState::SettingUp;
     // Gift types won on the boost panel, applied when play begins.
     std::vector<int> ListItemBoost;
     platform::Ref<platform::GameObject> panelBoost;

@@ -25,9 +25,6 @@ void PlayClick() {
     if (auto* sound = Sound()) sound->PlayerSoundEffect(sound->ClickSound);
 }
 
-void PlayEffect(int id) {
-    if (auto* sound = Sound()) sound->PlayerSoundEffect(id);
-}
 }  // namespace
 
 void ManagerController::ButtonPauseClick() {
@@ -38,7 +35,7 @@ void ManagerController::ButtonPauseClick() {
 }
 
 void ManagerController::RefreshSoundButton() {
-    if (DataManager::GetInt("OnSound", 0) != 0) {
+    if (DataManager::OnSound() != 0) {
         if (auto* image = ButtonSound.Get()) image->sprite = SoundOff;
         return;
     }
@@ -48,19 +45,19 @@ void ManagerController::RefreshSoundButton() {
 }
 
 void ManagerController::ButtonSoundClick() {
-    if (DataManager::GetInt("OnSound", 0) != 0) {
+    if (DataManager::OnSound() != 0) {
         if (auto* image = ButtonSound.Get()) image->sprite = SoundOn;
-        PlayEffect(10);
-        DataManager::SetInt("OnSound", 0);
+        SoundController::PlayEffect(SoundEffect::Button);
+        DataManager::SetOnSound(0);
     } else {
         if (auto* image = ButtonSound.Get()) image->sprite = SoundOff;
-        DataManager::SetInt("OnSound", 1);
+        DataManager::SetOnSound(1);
         PlayClick();
     }
 }
 
 void ManagerController::ButtonJoytickClick(platform::Button& button) {
-    PlayEffect(10);
+    SoundController::PlayEffect(SoundEffect::Button);
     auto* face = button.gameObject().GetComponent<platform::Image>();
     if (DataManager::GetInt("IsJoytick", 0) != 0) {
         DataManager::SetInt("IsJoytick", 0);
@@ -75,7 +72,7 @@ void ManagerController::ButtonJoytickClick(platform::Button& button) {
 
 void ManagerController::ButtonMenuClick() {
     RecyleAll();
-    PlayEffect(10);
+    SoundController::PlayEffect(SoundEffect::Button);
     world().SetTimeScale(1);
     world().LoadScene("State");
 }

@@ -54,9 +54,10 @@ void ManagerController::CreateMap(int map) {
     std::string error;
     auto document = MapDocument::Parse(*text, error);
     if (!document) return FailMap("Stage map " + path + " is malformed: " + error);
-    if (document->width != 56 || document->height != 56)
+    if (document->width != battlefield::kCols || document->height != battlefield::kRows)
         return FailMap("Stage map " + path + " is " + std::to_string(document->width) + " x " +
-                       std::to_string(document->height) + ", not 56 x 56");
+                       std::to_string(document->height) + ", not " + std::to_string(battlefield::kCols) + " x " +
+                       std::to_string(battlefield::kRows));
     BuildMap(*document);
 }
 
@@ -144,17 +145,15 @@ void ManagerController::CreateStone(const std::vector<int>& data) {
 }
 
 void ManagerController::SetPlayerPos() {
-    PlayerPos = platform::Vec3(21 * BlockSize, -51 * BlockSize, 0) - platform::Vec3(Margin.x, Margin.y, 0) +
-                platform::Vec3(BlockSize / 2, -BlockSize / 2, 0);
+    PlayerPos = CornerPoint(battlefield::kPlayerStart.row, battlefield::kPlayerStart.col);
     if (auto* tank = Player1.Get()) tank->transform().SetPosition(PlayerPos);
 }
 
 platform::Vec3 ManagerController::GetGiftPos() {
     auto& rng = world().Rng();
-    int a = rng.Range(4, 50);
-    int b = rng.Range(4, 50);
-    return platform::Vec3(a * BlockSize, -b * BlockSize, 0) - platform::Vec3(Margin.x, Margin.y, 0) +
-           platform::Vec3(BlockSize / 2, -BlockSize / 2, 0);
+    int col = rng.Range(battlefield::kGiftFirst, battlefield::kGiftLast + 1);
+    int row = rng.Range(battlefield::kGiftFirst, battlefield::kGiftLast + 1);
+    return CornerPoint(row, col);
 }
 
 void ManagerController::RecyleAll() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "battle/Battlefield.h"
 #include "combat/DrawRaycast.h"
 #include "combat/Player.h"
 #include "platform/GameObject.h"
@@ -63,7 +64,7 @@ bool BasicPlayerMove::Move(MoveDirection direction) {
 
     if (IsMoving && moving) {
         moving = false;
-        platform::Vec3 to = transform().Position() + GetDirectionVector(direction) * 0.12f;
+        platform::Vec3 to = transform().Position() + GetDirectionVector(direction) * battlefield::kCellSize;
         platform::Ref<BasicPlayerMove> self(this);
         world().Tweens().Move(gameObject(), to, 0.1f).SetEase(platform::Ease::Linear).OnComplete([self] {
             if (auto* mover = self.Get()) mover->moving = true;

@@ -82,7 +82,7 @@ platform::Co Bullet::OnHit(platform::Ref<platform::Collider2D> other) {
         world().ObjectPool().Despawn(&gameObject());
     }
     if (t == "Castle") {
-        if (auto* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(2);
+        SoundController::PlayEffect(SoundEffect::Explosion);
         if (auto* live = other.Get())
             if (auto* castle = live->gameObject().GetComponent<Castle>()) castle->Gameover();
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/Battlefield.h"
 #include "battle/ManagerController.h"
 #include "battle/ScoreView.h"
 #include "combat/Bullet.h"
@@ -26,12 +27,6 @@
 #include "platform/render/Animator.h"
 
 namespace {
-
-constexpr float kDefaultBlockSize = 0.12f;
-
-void PlayEffect(int id) {
-    if (auto* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
 
 // _directScale index of a direction: Up 0, Down 1, Left 3, Right 2.
 int FacingIndex(MoveDirection direct) {
@@ -123,7 +118,7 @@ platform::Co Enemy::Step(MoveDirection direct) {
         co_return;
     }
     auto* battle = ManagerController::Instance.Get();
-    float stride = 2 * (battle ? battle->BlockSize : kDefaultBlockSize);
+    float stride = 2 * (battle ? battle->BlockSize : battlefield::kCellSize);
     platform::Vec3 at = transform().Position();
     auto& tweens = world().Tweens();
     platform::Ref<Enemy> self(this);
@@ -180,14 +175,14 @@ void Enemy::Kill() {
     }
     if (Level > 0) {
         PlayLook(Level);
-        PlayEffect(3);
+        SoundController::PlayEffect(SoundEffect::Armour);
         return;
     }
 
     platform::Vec3 at = transform().Position();
     auto& pool = world().ObjectPool();
     if (battle) pool.Spawn(battle->BuzzEffect2, at);
-    PlayEffect(2);
+    SoundController::PlayEffect(SoundEffect::Explosion);
     gameObject().SetActive(false);
     world().Tweens().KillAll(gameObject());
     if (auto* spawner = EnemyManager::Instance.Get()) {

@@ -1,7 +1,9 @@
 // Enemy: an enemy tank. Drives in steps of two tiles, looks ahead with its front sensor
 // (EnemyCollition), goes straight most of the time, turns at random when blocked or by chance,
 // and fires along its direction at a fixed pace. Takes as many hits as its Level; a gift carrier
-// drops a gift at its first hit. The kinds Enemy1..Enemy4 differ only in ChangeDirect.
+// drops a gift at its first hit. The kinds differ in how they turn — Enemy1 uniformly at random,
+// Enemy2..Enemy4 by the weighted roll with fixed thresholds (WeightedEnemy, one body) — and in
+// their template settings (speed, fire pace, shells, points); a carrier of "Enemy4" takes four hits.
 //
 // Guarantees:
 // - One life per object: once destroyed it is deactivated (or deleted by the destroy-all gift)

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "battle/Battlefield.h"
 #include "battle/ManagerController.h"
 #include "combat/Enemy.h"
 #include "combat/MapConfig.h"
@@ -80,12 +81,15 @@ void EnemyManager::Start() {
     if (State < 0 || State >= static_cast<int>(LevelsState.size())) State = 0;
 
     auto* battle = ManagerController::Instance.Get();
-    float bs = battle ? battle->BlockSize : 0.12f;
-    platform::Vec2 margin = battle ? battle->Margin : platform::Vec2{3.30f, -3.30f};
-    auto point = [&](int k) { return platform::Vec2{(k - 0.5f) * bs - margin.x, -3.5f * bs - margin.y}; };
-    LeftPos = point(4);
-    RightPos = point(52);
-    CenterPos = point(28);
+    float bs = battle ? battle->BlockSize : battlefield::kCellSize;
+    platform::Vec2 margin = battle ? battle->Margin : battlefield::kMargin;
+    // The corner point of (kEnemySpawnRow, col).
+    auto point = [&](int col) {
+        return platform::Vec2{(col + 0.5f) * bs - margin.x, -(battlefield::kEnemySpawnRow + 0.5f) * bs - margin.y};
+    };
+    LeftPos = point(battlefield::kEnemySpawnLeftCol);
+    RightPos = point(battlefield::kEnemySpawnRightCol);
+    CenterPos = point(battlefield::kEnemySpawnCentreCol);
     Pos = {LeftPos, RightPos, CenterPos};
 
     MarkGiftCarriers();

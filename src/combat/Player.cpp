@@ -29,9 +29,6 @@
 #include "platform/ui/UI.h"
 
 namespace {
-void PlayEffect(int id) {
-    if (auto* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
 void ShowLives(int life) {
     if (auto* battle = ManagerController::Instance.Get())
         if (auto* label = battle->LifeView.Get()) label->text = std::to_string(life);
@@ -94,7 +91,7 @@ void Player::Hold() {
 
 void Player::Fire() {
     auto* battle = ManagerController::Instance.Get();
-    if (!CanAttack || !battle || battle->GameState < 0) return;
+    if (!CanAttack || !battle || battle->GameState == BattleState::SettingUp) return;
     holdTime = 0;
     if (NumBullet <= 0) return;
     NumBullet -= 1;
@@ -102,7 +99,7 @@ void Player::Fire() {
 }
 
 void Player::Attack() {
-    PlayEffect(0);
+    SoundController::PlayEffect(SoundEffect::Shot);
     auto* battle = ManagerController::Instance.Get();
     if (!battle) return;
     auto* object = world().ObjectPool().Spawn(battle->BulletPrefab, transform().Position());
@@ -178,7 +175,7 @@ platform::Co Player::KillPlayer() {
                     std::erase_if(enemy->_colliders, [own](const auto& e) { return e == own; });
         CanAttack = false;
         if (battle) world().ObjectPool().Spawn(battle->BuzzEffect2, transform().Position());
-        PlayEffect(2);
+        SoundController::PlayEffect(SoundEffect::Explosion);
         gameObject().SetActive(false);
         _collitions.clear();
         if (battle) world().ObjectPool().Spawn(battle->InitTankPrefab, battle->PlayerPos);
@@ -186,7 +183,9 @@ platform::Co Player::KillPlayer() {
         Invoke("RevivalPlayer", 1, [this] {
             // A battle won or lost while the tank lay wrecked has taken it off the field for
             // good; bringing it back would undo that (and let it fire again after a loss).
-            if (auto* b = ManagerController::Instance.Get(); b && b->GameState > 0) return;
+            if (auto* b = ManagerController::Instance.Get();
+                b && (b->GameState == BattleState::Won || b->GameState == BattleState::Lost))
+                return;
             RevivalPlayer();
         });
     }
@@ -196,7 +195,7 @@ platform::Co Player::KillPlayer() {
 void Player::SetGameover() {
     world().SetTimeScale(1);
     gameObject().SetActive(false);
-    PlayEffect(2);
+    SoundController::PlayEffect(SoundEffect::Explosion);
     if (auto* battle = ManagerController::Instance.Get()) battle->GameOver();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/Block.h"
+#include "battle/Gift.h"
 #include "battle/ManagerController.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
@@ -33,10 +34,6 @@ void PlayGiftTaken() {
     if (auto* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(sound->SoundTangMang);
 }
 
-void PlayEffect(int id) {
-    if (auto* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
-
 template <class F>
 void ForEachRock(F&& f) {
     if (auto* battle = ManagerController::Instance.Get())
@@ -47,30 +44,31 @@ void ForEachRock(F&& f) {
 }  // namespace
 
 void Player::ActiveGift(int id) {
-    if (id >= 0 && id <= 5) PlayGiftTaken();
+    // Destroy-all plays the pickup sound once for every tank it takes instead.
+    if (id >= 0 && id < static_cast<int>(GiftKind::DestroyAll)) PlayGiftTaken();
     auto* battle = ManagerController::Instance.Get();
-    switch (id) {
-        case 0:
+    switch (static_cast<GiftKind>(id)) {
+        case GiftKind::Life:
             Life += 1;
             if (battle)
                 if (auto* label = battle->LifeView.Get()) label->text = std::to_string(Life);
             break;
-        case 1:
+        case GiftKind::Star:
             if (Level <= 3) {
                 Level += 1;
                 if (Level == 4) NumBullet = MaxNumBullet = 2;
                 ChangeAnimation();
             }
             break;
-        case 2: EnableRock(); break;
-        case 3:
+        case GiftKind::Fortify: EnableRock(); break;
+        case GiftKind::Gun:
             Level = 4;
             NumBullet = MaxNumBullet = 2;
             ChangeAnimation();
             HasGun = true;
             break;
-        case 4: EnableProtect(kShieldTime); break;
-        case 5: {
+        case GiftKind::Shield: EnableProtect(kShieldTime); break;
+        case GiftKind::Freeze: {
             CancelInvoke("ReActiveEnemy");
             auto* spawner = EnemyManager::Instance.Get();
             if (spawner) {
@@ -81,14 +79,14 @@ void Player::ActiveGift(int id) {
             Invoke("ReActiveEnemy", kFreezeTime, [this] { ReActiveEnemy(); });
             break;
         }
-        case 6: {
+        case GiftKind::DestroyAll: {
             auto* spawner = EnemyManager::Instance.Get();
             if (!spawner) break;
             for (auto& e : spawner->Enemys) {
                 auto* tank = e.Get();
                 if (!tank) continue;
                 PlayGiftTaken();
-                PlayEffect(1);
+                SoundController::PlayEffect(SoundEffect::Grenade);
                 if (battle) world().ObjectPool().Spawn(battle->BuzzEffect, tank->transform().Position());
                 // Destroy lands at the end of the frame; until then the tank must not step on,
                 // fire or hear its slide end.

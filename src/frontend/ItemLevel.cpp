@@ -36,7 +36,7 @@ void ItemLevel::LevelClick() {
     if (CurrentLevel < Level) return;
     Context::currentLevel = Level;
     world().LoadScene("GameScene");
-    if (DataManager::GetInt("OnSound", 0) != 0) return;
+    if (DataManager::OnSound() != 0) return;
     if (auto* sound = SoundController::Intance.Get())
         if (auto* tune = sound->AudioStartGame.Get()) tune->Play();
 }

@@ -8,7 +8,7 @@
 #include "settings/DataManager.h"
 
 namespace {
-bool SoundOff() { return DataManager::GetInt("OnSound", 0) != 0; }
+bool SoundOff() { return DataManager::OnSound() != 0; }
 }  // namespace
 
 std::vector<std::string> SoundController::DefaultClips() {
@@ -40,8 +40,12 @@ void SoundController::PlayerSoundEffect(int id) {
     PlayerSoundEffect(Clips[id]);
 }
 
+void SoundController::PlayEffect(SoundEffect effect) {
+    if (auto* sound = Intance.Get()) sound->PlayerSoundEffect(effect);
+}
+
 void SoundController::PlayStartSound() {
-    if (DataManager::GetInt("OnSound", 0) != 0) return;
+    if (DataManager::OnSound() != 0) return;
     if (auto* tune = AudioStartGame.Get()) tune->Play();
 }
 

@@ -16,11 +16,14 @@ namespace platform {
 class AudioSource;
 }
 
+// The numbered effects: each is the index of its clip in SoundController::Clips.
+enum class SoundEffect : int { Shot = 0, Grenade = 1, Explosion = 2, Armour = 3, Button = 10 };
+
 class SoundController : public platform::Component {
 public:
     static inline platform::Ref<SoundController> Intance;
     platform::Ref<platform::AudioSource> AudioStartGame;
-    // Effects by number: 0 shot, 1 grenade, 2 explosion, 3 armour, 10 button.
+    // The clip of each effect number (see SoundEffect).
     std::vector<std::string> Clips;
     std::vector<platform::Ref<platform::AudioSource>> AudioSources;
     std::string ClickSound = "click";
@@ -31,6 +34,9 @@ public:
 
     void PlayerSoundEffect(const std::string& clip);
     void PlayerSoundEffect(int id);
+    void PlayerSoundEffect(SoundEffect effect) { PlayerSoundEffect(static_cast<int>(effect)); }
+    // Plays the effect on the live controller; nothing when there is none.
+    static void PlayEffect(SoundEffect effect);
     void PlayStartSound();
     void StopStartSound();
     // An idle voice (or a new one) set to clip.

@@ -13,11 +13,11 @@ void StateMenu::Start() {
 }
 
 void StateMenu::ChangeSoundImg() {
-    if (auto* image = ImgSound.Get()) image->sprite = DataManager::GetInt("OnSound", 0) != 0 ? ImgSoundOff : ImgSoundOn;
+    if (auto* image = ImgSound.Get()) image->sprite = DataManager::OnSound() != 0 ? ImgSoundOff : ImgSoundOn;
 }
 
 void StateMenu::OnButtonSoundClick() {
-    DataManager::SetInt("OnSound", DataManager::GetInt("OnSound", 0) == 0 ? 1 : 0);
+    DataManager::SetOnSound(DataManager::OnSound() == 0 ? 1 : 0);
     ChangeSoundImg();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -72,85 +74,75 @@ struct Span {
     V from{};
     V to{};
 };
+
+// The actions of a tween of one property of the target's transform: the start value is read
+// when the tween begins, and every step sets the property to the eased value.
+template <class V, class Get, class Set>
+std::pair<std::function<void()>, std::function<void(float)>> TransformTween(GameObject& target, V to, Get get,
+                                                                            Set set) {
+    auto s = std::make_shared<Span<V>>();
+    s->to = to;
+    Ref<GameObject> ref(&target);
+    return {[s, ref, get] { s->from = get(ref->transform()); },
+            [s, ref, set](float e) { set(ref->transform(), Lerp(s->from, s->to, e)); }};
+}
+
+Vec3 WithX(Vec3 p, float x) {
+    p.x = x;
+    return p;
+}
+
+Vec3 WithY(Vec3 p, float y) {
+    p.y = y;
+    return p;
+}
 }  // namespace
 
 TweenRef TweenSystem::Move(GameObject& target, Vec3 to, float duration) {
-    auto s = std::make_shared<Span<Vec3>>();
-    s->to = to;
-    Ref<GameObject> ref(&target);
-    return Add(
-        target, duration, [s, ref] { s->from = ref->transform().Position(); },
-        [s, ref](float e) { ref->transform().SetPosition(Lerp(s->from, s->to, e)); });
+    auto [begin, apply] = TransformTween(
+        target, to, [](Transform& t) { return t.Position(); }, [](Transform& t, Vec3 v) { t.SetPosition(v); });
+    return Add(target, duration, std::move(begin), std::move(apply));
 }
 
 TweenRef TweenSystem::MoveX(GameObject& target, float to, float duration) {
-    auto s = std::make_shared<Span<float>>();
-    s->to = to;
-    Ref<GameObject> ref(&target);
-    return Add(
-        target, duration, [s, ref] { s->from = ref->transform().Position().x; },
-        [s, ref](float e) {
-            auto p = ref->transform().Position();
-            p.x = Lerp(s->from, s->to, e);
-            ref->transform().SetPosition(p);
-        });
+    auto [begin, apply] = TransformTween(
+        target, to, [](Transform& t) { return t.Position().x; },
+        [](Transform& t, float x) { t.SetPosition(WithX(t.Position(), x)); });
+    return Add(target, duration, std::move(begin), std::move(apply));
 }
 
 TweenRef TweenSystem::MoveY(GameObject& target, float to, float duration) {
-    auto s = std::make_shared<Span<float>>();
-    s->to = to;
-    Ref<GameObject> ref(&target);
-    return Add(
-        target, duration, [s, ref] { s->from = ref->transform().Position().y; },
-        [s, ref](float e) {
-            auto p = ref->transform().Position();
-            p.y = Lerp(s->from, s->to, e);
-            ref->transform().SetPosition(p);
-        });
+    auto [begin, apply] = TransformTween(
+        target, to, [](Transform& t) { return t.Position().y; },
+        [](Transform& t, float y) { t.SetPosition(WithY(t.Position(), y)); });
+    return Add(target, duration, std::move(begin), std::move(apply));
 }
 
 TweenRef TweenSystem::MoveLocal(GameObject& target, Vec3 to, float duration) {
-    auto s = std::make_shared<Span<Vec3>>();
-    s->to = to;
-    Ref<GameObject> ref(&target);
-    return Add(
-        target, duration, [s, ref] { s->from = ref->transform().LocalPosition(); },
-        [s, ref](float e) { ref->transform().SetLocalPosition(Lerp(s->from, s->to, e)); });
+    auto [begin, apply] = TransformTween(
+        target, to, [](Transform& t) { return t.LocalPosition(); },
+        [](Transform& t, Vec3 v) { t.SetLocalPosition(v); });
+    return Add(target, duration, std::move(begin), std::move(apply));
 }
 
 TweenRef TweenSystem::MoveLocalX(GameObject& target, float to, float duration) {
-    auto s = std::make_shared<Span<float>>();
-    s->to = to;
-    Ref<GameObject> ref(&target);
-    return Add(
-        target, duration, [s, ref] { s->from = ref->transform().LocalPosition().x; },
-        [s, ref](float e) {
-            auto p = ref->transform().LocalPosition();
-            p.x = Lerp(s->from, s->to, e);
-            ref->transform().SetLocalPosition(p);
-        });
+    auto [begin, apply] = TransformTween(
+        target, to, [](Transform& t) { return t.LocalPosition().x; },
+        [](Transform& t, float x) { t.SetLocalPosition(WithX(t.LocalPosition(), x)); });
+    return Add(target, duration, std::move(begin), std::move(apply));
 }
 
 TweenRef TweenSystem::MoveLocalY(GameObject& target, float to, float duration) {
-    auto s = std::make_shared<Span<float>>();
-    s->to = to;
-    Ref<GameObject> ref(&target);
-    return Add(
-        target, duration, [s, ref] { s->from = ref->transform().LocalPosition().y; },
-        [s, ref](float e) {
-            auto p = ref->transform().LocalPosition();
-            p.y = Lerp(s->from, s->to, e);
-            ref->transform().SetLocalPosition(p);
-        });
+    auto [begin, apply] = TransformTween(
+        target, to, [](Transform& t) { return t.LocalPosition().y; },
+        [](Transform& t, float y) { t.SetLocalPosition(WithY(t.LocalPosition(), y)); });
+    return Add(target, duration, std::move(begin), std::move(apply));
 }
 
 TweenRef TweenSystem::Scale(GameObject& target, Vec3 to, float duration) {
-    auto s = std::make_shared<Span<Vec3>>();
-    s->to = to;
-    Ref<GameObject> ref(&target);
-    return Add(
-        target, duration, [s, ref] { s->from = ref->transform().LocalScale(); },
-        [s, ref](float e) { ref->transform().SetLocalScale(Lerp(s->from, s->to, e)); });
+    auto [begin, apply] = TransformTween(
+        target, to, [](Transform& t) { return t.LocalScale(); }, [](Transform& t, Vec3 v) { t.SetLocalScale(v); });
+    return Add(target, duration, std::move(begin), std::move(apply));
 }
 
 TweenRef TweenSystem::Value(GameObject& target, std::function<float()> get, std::function<void(float)> set, float to,

@@ -10,6 +10,7 @@
 //   covered.
 #include "scenes/BattleTemplates.h"
 
+#include "battle/Battlefield.h"
 #include "battle/Block.h"
 #include "battle/BuzzAnimation.h"
 #include "battle/InitTank.h"
@@ -47,7 +48,7 @@ platform::BoxCollider2D* AddBox(GameObject& o, platform::Vec2 size, platform::Ve
 GameObject* BuildBlock(World& world) {
     auto* o = world.CreateObject("Block");
     AddSprite(*o, "tile_9", 0)->isStatic = true;
-    AddBox(*o, {0.12f, 0.12f});
+    AddBox(*o, {battlefield::kCellSize, battlefield::kCellSize});
     o->AddComponent<Block>();
     return o;
 }

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "battle/Battlefield.h"
 #include "battle/Castle.h"
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
@@ -78,13 +79,14 @@ GameObject* BuildMap(World& world, ManagerController& battle) {
     auto* map = world.CreateObject("GameMap");
     battle.GameMap = map;
     auto& t = map->transform();
-    Border(world, t, "BorderTop", {0, 3.24f, 0}, {6.72f, 0.24f});
-    Border(world, t, "BorderBottom", {0, -3.24f, 0}, {6.72f, 0.24f});
-    Border(world, t, "BorderLeft", {-3.24f, 0, 0}, {0.24f, 6.72f});
-    Border(world, t, "BorderRight", {3.24f, 0, 0}, {0.24f, 6.72f});
-    auto* castle = Sprite(world, "Castle", &t, {0, -2.88f, 0}, "castle", 1);
+    using namespace battlefield;
+    Border(world, t, "BorderTop", {0, kFrameCentre, 0}, {kMapSide, kFrameWidth});
+    Border(world, t, "BorderBottom", {0, -kFrameCentre, 0}, {kMapSide, kFrameWidth});
+    Border(world, t, "BorderLeft", {-kFrameCentre, 0, 0}, {kFrameWidth, kMapSide});
+    Border(world, t, "BorderRight", {kFrameCentre, 0, 0}, {kFrameWidth, kMapSide});
+    auto* castle = Sprite(world, "Castle", &t, {kCastleCentre.x, kCastleCentre.y, 0}, "castle", 1);
     castle->tag = "Castle";
-    castle->AddComponent<platform::BoxCollider2D>()->size = {0.48f, 0.48f};
+    castle->AddComponent<platform::BoxCollider2D>()->size = {kCastleSide, kCastleSide};
     castle->AddComponent<Castle>()->ImgDie = "castle_dead";
     return map;
 }

@@ -17,7 +17,7 @@ StateSnapshot TakeStateSnapshot(platform::World& world) {
     if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
     ManagerController* battle = ManagerController::Instance.Get();
     if (!battle) return s;
-    s.gameState = battle->GameState;
+    s.gameState = static_cast<int>(battle->GameState);
     s.score = ManagerController::Score();
     s.level = Context::currentLevel;
     if (PlayerTank* player = battle->Player1.Get()) s.life = player->Life;
@@ -36,7 +36,7 @@ StateSnapshot TakeStateSnapshot(platform::World& world) {
 void OnFocusChanged(platform::World& world, bool focused) {
     if (focused) return;
     ManagerController* battle = ManagerController::Instance.Get();
-    if (battle && battle->GameState == 0 && world.TimeScale() > 0) battle->ButtonPauseClick();
+    if (battle && battle->GameState == BattleState::Playing && world.TimeScale() > 0) battle->ButtonPauseClick();
 }
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {

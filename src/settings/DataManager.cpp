@@ -28,6 +28,9 @@ void DataManager::SetFloat(std::string_view key, float value) { Store().SetFloat
 std::string DataManager::GetString(std::string_view key, std::string_view def) { return Store().GetString(key, def); }
 void DataManager::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 
+int DataManager::OnSound() { return GetInt("OnSound", 0); }
+void DataManager::SetOnSound(int value) { SetInt("OnSound", value); }
+
 int DataManager::MaxLevel() { return GetInt(GameEnums::MAX_LEVEL, 1); }
 void DataManager::SetMaxLevel(int value) { SetInt(GameEnums::MAX_LEVEL, value); }
 

@@ -20,7 +20,7 @@ public:
     static void SetStore(platform::Prefs* store);
     static platform::Prefs& Store();
 
-    // Keys other parts of the game keep directly in the same store ("State", "OnSound", ...).
+    // Keys other parts of the game keep directly in the same store ("State", "Save", ...).
     static int GetInt(std::string_view key, int def = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float def = 0);
@@ -28,6 +28,9 @@ public:
     static std::string GetString(std::string_view key, std::string_view def = "");
     static void SetString(std::string_view key, std::string_view value);
 
+    // The sound switch ("OnSound"): 0 (or nothing) is sound on, anything else is off.
+    static int OnSound();
+    static void SetOnSound(int value);
     // Highest unlocked stage.
     static int MaxLevel();
     static void SetMaxLevel(int value);

@@ -2,9 +2,11 @@
 // folder, coming back from a battle, leaving through the quit confirmation, and the remote
 // configuration served by a server the test starts on 127.0.0.1.
 #include <gtest/gtest.h>
+
 #include <httplib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <atomic>
 #include <chrono>
@@ -182,6 +184,7 @@ struct RemoteCase {
     int showAdQuit;
     int storedShowAdQuit;
 };
+void PrintTo(const RemoteCase& c, std::ostream* os) { *os << c.name; }
 
 class StartUpRemoteRun : public StartUpRun, public ::testing::WithParamInterface<RemoteCase> {};
 

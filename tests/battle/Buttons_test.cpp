@@ -2,6 +2,8 @@
 // currentLevel, the stored "State", the time scale, the sound switch and the scene loaded.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "battle/GamePopupFixture.h"
@@ -28,6 +30,7 @@ struct LeaveCase {
     const char* scene;
     int score, levelAfter, stateAfter;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 // Every leaving button sets CanshowAds again; only Next keeps the score.
 const LeaveCase kLeaveCases[] = {
@@ -103,7 +106,7 @@ TEST_F(ButtonsTest, ResumeHidesTheLayerAndRestoresTime) {
     ASSERT_TRUE(Tap("ButtonResume"));
     EXPECT_FALSE(LayerShown());
     EXPECT_EQ(world.TimeScale(), 1);
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
 }
 
 // The revive offer is opened the way the tank opens it after its last life.
@@ -138,7 +141,7 @@ TEST_F(ReviveOfferTest, CancelOpensGameOverWithoutEndingTheAttempt) {
     EXPECT_TRUE(Shown(Popups()->GameoverPopup));
     EXPECT_FALSE(Shown(Popups()->VideoAdsPopup));
     EXPECT_EQ(world.TimeScale(), 0);
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
     EXPECT_EQ(DataManager::GetInt("HighScore"), 300);
 }
 

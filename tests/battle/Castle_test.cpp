@@ -33,16 +33,16 @@ TEST_F(CastleTest, GameoverShowsTheRuinAndLosesTheBattle) {
     EXPECT_EQ(TheCastle()->gameObject().tag, "Castle");
     TheCastle()->Gameover();
     EXPECT_EQ(TheCastle()->gameObject().GetComponent<platform::SpriteRenderer>()->sprite, "castle_dead");
-    EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(Battle()->GameState, BattleState::Lost);
 }
 
 TEST_F(CastleTest, HitAfterTheWinLeavesTheWin) {
     StartPlay();
     Battle()->LevelComplete();
     TheCastle()->Gameover();
-    EXPECT_EQ(Battle()->GameState, 1);
+    EXPECT_EQ(Battle()->GameState, BattleState::Won);
     Seconds(3.1);
-    EXPECT_EQ(Battle()->GameState, 1);
+    EXPECT_EQ(Battle()->GameState, BattleState::Won);
 }
 
 using EffectTest = CastleTest;

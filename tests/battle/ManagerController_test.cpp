@@ -2,6 +2,8 @@
 // the doors, the outcomes and their guards, progress, score and high score.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "battle/ManagerController.h"
@@ -41,7 +43,7 @@ TEST_F(ManagerControllerTest, FreshInstallWakesAndStartsTheLevel) {
     Frames(1);
     auto* b = Battle();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->GameState, -10);
+    EXPECT_EQ(b->GameState, BattleState::SettingUp);
     EXPECT_EQ(world.TimeScale(), 1);
     EXPECT_EQ(Label(b->TxtScore), "0");
     EXPECT_EQ(Label(b->TxtHighScore), "0");
@@ -90,14 +92,14 @@ TEST_F(ManagerControllerTest, StartButtonOpensTheDoorsAndPlayBeginsOnlyWhenDoor2
     EXPECT_TRUE(Tank()->gameObject().activeSelf());
     EXPECT_EQ(Tank()->Life, 3);
     EXPECT_TRUE(Battle()->ListItemBoost.empty());
-    EXPECT_EQ(Battle()->GameState, -10);
+    EXPECT_EQ(Battle()->GameState, BattleState::SettingUp);
     Seconds(0.8);
-    EXPECT_EQ(Battle()->GameState, -10);
+    EXPECT_EQ(Battle()->GameState, BattleState::SettingUp);
     EXPECT_FALSE(Shown("ButtonFireObj"));
     EXPECT_FALSE(Battle()->EnemySpawner->activeSelf());
     EXPECT_FALSE(log.Contains("Hide Banner"));
     Seconds(0.2);
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
     EXPECT_NEAR(world.Find("Door2")->transform().Position().y, 8, 1e-4);
     EXPECT_NEAR(world.Find("Door1")->transform().Position().y, -8, 1e-4);
     EXPECT_TRUE(log.Contains("Hide Banner"));
@@ -113,7 +115,7 @@ TEST_F(ManagerControllerTest, OutcomesAreIgnoredBeforePlay) {
     Load();
     Battle()->GameOver();
     Battle()->LevelComplete();
-    EXPECT_EQ(Battle()->GameState, -10);
+    EXPECT_EQ(Battle()->GameState, BattleState::SettingUp);
     EXPECT_EQ(DataManager::GetInt("Save", 0), 0);
 }
 
@@ -122,14 +124,14 @@ TEST_F(ManagerControllerTest, FirstOutcomeWins) {
     StartPlay();
     Battle()->LevelComplete();
     Battle()->GameOver();
-    EXPECT_EQ(Battle()->GameState, 1);
+    EXPECT_EQ(Battle()->GameState, BattleState::Won);
     EXPECT_FALSE(Battle()->GameOverAni->activeSelf());
 
     Load();
     StartPlay();
     Battle()->GameOver();
     Battle()->LevelComplete();
-    EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(Battle()->GameState, BattleState::Lost);
     EXPECT_EQ(DataManager::GetInt("Save", 0), 0);
 }
 
@@ -138,7 +140,7 @@ TEST_F(ManagerControllerTest, LossStopsTheTankAndHidesTheControls) {
     StartPlay();
     platform::LogCapture log;
     Battle()->GameOver();
-    EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(Battle()->GameState, BattleState::Lost);
     EXPECT_FALSE(Tank()->enabled());
     EXPECT_FALSE(Tank()->CanAttack);
     EXPECT_TRUE(Tank()->gameObject().activeSelf());
@@ -151,6 +153,9 @@ TEST_F(ManagerControllerTest, LossStopsTheTankAndHidesTheControls) {
 struct UnlockCase {
     int level, maxBefore, maxAfter;
 };
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << "stage " << c.level << ", highest unlocked " << c.maxBefore << " -> " << c.maxAfter;
+}
 class UnlockTest : public ManagerControllerTest, public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(UnlockTest, WinningTheHighestUnlockedStageUnlocksTheNext) {
@@ -162,7 +167,7 @@ TEST_P(UnlockTest, WinningTheHighestUnlockedStageUnlocksTheNext) {
     Battle()->LevelComplete();
     EXPECT_EQ(DataManager::MaxLevel(), u.maxAfter);
     EXPECT_EQ(DataManager::GetInt("Save", 0), 1);
-    EXPECT_EQ(Battle()->GameState, 1);
+    EXPECT_EQ(Battle()->GameState, BattleState::Won);
     EXPECT_FALSE(Tank()->gameObject().activeSelf());
     EXPECT_FALSE(Shown("ButtonFireObj"));
 }
@@ -205,7 +210,7 @@ TEST_F(ManagerControllerTest, ResetReloadsTheBattle) {
     Frames(2);
     EXPECT_EQ(world.ActiveScene(), "GameScene");
     ASSERT_NE(Battle(), nullptr);
-    EXPECT_EQ(Battle()->GameState, -10);
+    EXPECT_EQ(Battle()->GameState, BattleState::SettingUp);
     EXPECT_TRUE(Shown("PanelBoost"));
 }
 

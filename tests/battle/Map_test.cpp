@@ -3,6 +3,8 @@
 // and maps that cannot be used.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -43,6 +45,10 @@ struct KindCase {
     const char* kind;  // nullptr: nothing is built
     bool large;
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "value " << c.value << " at (" << c.row << ", " << c.col << ") -> " << (c.kind ? c.kind : "nothing")
+        << (c.large ? ", large" : "");
+}
 
 class MapKindTest : public MapTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -246,6 +252,7 @@ struct BadMap {
     const char* label;
     std::string text;  // empty: no resource at all
 };
+void PrintTo(const BadMap& c, std::ostream* os) { *os << c.label; }
 
 class BadMapTest : public MapTest, public ::testing::WithParamInterface<BadMap> {};
 

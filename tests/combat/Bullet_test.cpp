@@ -173,12 +173,12 @@ TEST_P(CastleHitTest, CastleHitEndsTheBattleTwoPhysicsStepsLater) {
         if (!bullet->_move) hitFrame = i;
     }
     ASSERT_GE(hitFrame, 0);
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
     Frames(1, 0.02);
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
     EXPECT_NE(look->sprite, castle->ImgDie);
     Frames(1, 0.02);
-    EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(Battle()->GameState, BattleState::Lost);
     EXPECT_EQ(look->sprite, castle->ImgDie);
 }
 

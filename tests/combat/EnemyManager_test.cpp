@@ -42,11 +42,11 @@ protected:
 
     // Runs the wave, killing every alive enemy each frame, until the battle is won (or time out).
     void RunWaveKillingAll(double maxSeconds = 60) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60) && Battle()->GameState == 0; ++i) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60) && Battle()->GameState == BattleState::Playing; ++i) {
             Frames(1);
             Track();
             if (Spawner()->Count < 20 || placed.size() < 20) {
-                EXPECT_EQ(Battle()->GameState, 0);
+                EXPECT_EQ(Battle()->GameState, BattleState::Playing);
             }
             KillAllAlive();
         }
@@ -141,7 +141,7 @@ TEST_F(WaveTest, CounterCountsDownFromTwentyAndTheWinComesAfterTheTwentiethDies)
     ASSERT_EQ(placed.size(), 20u);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(placed[i].counter, "x" + std::to_string(20 - i)) << "enemy " << i;
     EXPECT_EQ(Counter(), "x1");
-    EXPECT_EQ(Battle()->GameState, 1);
+    EXPECT_EQ(Battle()->GameState, BattleState::Won);
     EXPECT_EQ(Spawner()->Count, 20);
     int perKill = 100;  // row 0: eighteen of kind 0, then two of kind 1 (the last one: 200 points)
     ASSERT_TRUE(probe->score.has_value());
@@ -178,7 +178,7 @@ TEST_F(WaveTest, EmptyingTheMapWhileASpawnIsUnderWayDoesNotWin) {
     Frames(1);
     ASSERT_FALSE(Spawner()->_canSpawn);
     KillAllAlive();
-    EXPECT_EQ(Battle()->GameState, 0);
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing);
     ASSERT_TRUE(RunUntil([&] { return Spawner()->Count == 3; }, 3)) << "the pending enemy is still placed";
     EXPECT_EQ(Alive(), 1);
 }

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "combat/Bullet.h"
-#include "combat/Enemy2.h"
-#include "combat/Enemy3.h"
 #include "combat/EnemyCollition.h"
 #include "combat/EnemyFixture.h"
 #include "combat/ExtentionClass.h"
+#include "combat/WeightedEnemy.h"
 #include "platform/Collider2D.h"
 #include "platform/Random.h"
 #include "platform/render/Animator.h"

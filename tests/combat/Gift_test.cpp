@@ -243,7 +243,7 @@ TEST_F(GiftTest, DestroyAllEmptiesTheMapWithoutPointsAndTheWaveGoesOn) {
     audio.played.clear();
     Tank()->ActiveGift(6);
     EXPECT_TRUE(Spawner()->Enemys.empty());
-    EXPECT_EQ(Battle()->GameState, 0) << "fewer than twenty were placed";
+    EXPECT_EQ(Battle()->GameState, BattleState::Playing) << "fewer than twenty were placed";
     EXPECT_EQ(ManagerController::Score(), score) << "no points";
     EXPECT_FALSE(GiftShown()) << "carriers among them drop nothing";
     EXPECT_EQ(audio.Count("gift_taken"), 3);
@@ -267,9 +267,9 @@ TEST_F(GiftTest, DestroyAllEmptiesTheMapWithoutPointsAndTheWaveGoesOn) {
 TEST_F(GiftTest, DestroyAllAfterTheTwentiethWasPlacedWinsAtOnce) {
     OpenAndPlay(0);
     PlaceUpTo(20);
-    ASSERT_EQ(Battle()->GameState, 0);
+    ASSERT_EQ(Battle()->GameState, BattleState::Playing);
     Tank()->ActiveGift(6);
-    EXPECT_EQ(Battle()->GameState, 1);
+    EXPECT_EQ(Battle()->GameState, BattleState::Won);
 }
 
 TEST_F(GiftTest, FortifyStandsFifteenSecondsThenBlinksTenTimesAndRestoresTheWall) {

@@ -3,6 +3,8 @@
 // placed as bare tagged colliders at exact distances from its centre.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -67,6 +69,7 @@ struct ProbeCase {
     MoveDirection direction;
     bool moves;
 };
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.label; }
 
 class ProbeTest : public MovementTest, public ::testing::WithParamInterface<ProbeCase> {};
 
@@ -154,6 +157,7 @@ struct SteerCase {
     MoveDirection facing;
     Vec2 step;
 };
+void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.label; }
 
 class SteerTest : public MovementTest, public ::testing::WithParamInterface<SteerCase> {};
 

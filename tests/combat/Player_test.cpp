@@ -185,7 +185,7 @@ TEST_P(WreckAtTheEndTest, WreckedTankStaysOutWhenTheBattleEndsMeanwhile) {
     else
         Battle()->GameOver();
     Seconds(1.5);
-    EXPECT_EQ(Battle()->GameState, won ? 1 : 2);
+    EXPECT_EQ(Battle()->GameState, won ? BattleState::Won : BattleState::Lost);
     EXPECT_FALSE(Tank()->gameObject().activeSelf());
     EXPECT_FALSE(Tank()->CanAttack);
 }
@@ -246,7 +246,7 @@ TEST_F(PlayerTest, LastLifeWithoutAVideoLosesTheBattle) {
     Frames(2);
     EXPECT_EQ(Tank()->Life, 0);
     EXPECT_FALSE(Tank()->gameObject().activeSelf());
-    EXPECT_EQ(Battle()->GameState, 2);
+    EXPECT_EQ(Battle()->GameState, BattleState::Lost);
     EXPECT_EQ(world.TimeScale(), 1);
     Tank()->Fire();
     EXPECT_EQ(BulletsInFlight(), 0);

@@ -2,6 +2,8 @@
 // one popup at a time, the stack of popups, keys, and the two screen helpers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@ struct PressCase {
     const char* button;
     std::vector<std::string> journal;
 };
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfirmPopupPressTest : public ConfirmPopupTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -213,6 +216,7 @@ struct ScreenCase {
     int width, height;
     bool inset;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class FixCanvasTest : public GameFixture, public ::testing::WithParamInterface<ScreenCase> {};
 

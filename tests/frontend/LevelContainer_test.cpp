@@ -2,6 +2,8 @@
 // buttons, and what a tap on a stage does.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,7 @@ struct PageCase {
     int unlockedSlots;
     bool previousShown, nextShown;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << "highest unlocked " << c.maxLevel; }
 
 class PickerPageTest : public LevelSelectTest, public ::testing::WithParamInterface<PageCase> {};
 

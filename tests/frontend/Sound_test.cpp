@@ -2,6 +2,8 @@
 // sound switch, and the one controller per process.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "frontend/ButtonSoundController.h"
@@ -120,6 +122,7 @@ struct ToggleCase {
     bool onShown, offShown;
     int afterTap;
 };
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << "stored " << c.stored; }
 
 class ToggleTest : public SoundTest, public ::testing::WithParamInterface<ToggleCase> {};
 

@@ -2,6 +2,8 @@
 // banner sequence and its promotion roll, Start, the quit confirmation, and the state menu.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +92,7 @@ struct RollCase {
     float percentStart, percentCross;
     bool panelShown;
 };
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
 
 class StartScreenRollTest : public StartScreenTest, public ::testing::WithParamInterface<RollCase> {};
 
@@ -176,6 +179,7 @@ struct QuitCase {
     int showAdQuit;
     bool quits;
 };
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 class StartScreenQuitTest : public StartScreenTest, public ::testing::WithParamInterface<QuitCase> {};
 

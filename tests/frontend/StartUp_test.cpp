@@ -3,6 +3,8 @@
 // fallback and conversion, and the reminders of the next start.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <string>
 #include <thread>
@@ -120,6 +122,7 @@ struct QuitFlagCase {
     const char* remote;
     bool stored;
 };
+void PrintTo(const QuitFlagCase& c, std::ostream* os) { *os << c.name; }
 
 class StartUpQuitFlagTest : public StartUpTest, public ::testing::WithParamInterface<QuitFlagCase> {};
 
@@ -141,6 +144,7 @@ struct FallbackCase {
     bool serviceSet;
     bool succeeds;
 };
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
 class StartUpFallbackTest : public StartUpTest, public ::testing::WithParamInterface<FallbackCase> {};
 
@@ -215,6 +219,7 @@ struct DelaysCase {
     const char* text;
     std::vector<int> hours;
 };
+void PrintTo(const DelaysCase& c, std::ostream* os) { *os << c.name; }
 
 class ReminderDelaysTest : public ::testing::TestWithParam<DelaysCase> {};
 

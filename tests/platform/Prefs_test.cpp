@@ -1,9 +1,11 @@
 #include "platform/Prefs.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <algorithm>
 #include <climits>
@@ -153,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutFlush, PrefsKill, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "AfterFlush" : "AfterSet"; });
 
 enum class Damage { Garbage, Truncated, ForeignTable };
+void PrintTo(Damage d, std::ostream* os) {
+    *os << (d == Damage::Garbage ? "Garbage" : d == Damage::Truncated ? "Truncated" : "ForeignTable");
+}
 
 class PrefsDamage : public PrefsFile, public ::testing::WithParamInterface<Damage> {
 protected:

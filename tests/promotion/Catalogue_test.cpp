@@ -2,8 +2,11 @@
 // into the data folder (against a server the test starts on 127.0.0.1), with hostile ids and
 // addresses that must not reach the file system or the network.
 #include <gtest/gtest.h>
+
 #include <httplib.h>
 #include <unistd.h>
+#include <cctype>
+#include <ostream>
 
 #include <chrono>
 #include <filesystem>
@@ -39,6 +42,7 @@ struct ParseCase {
     const char* document;
     std::vector<std::string> ids;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class CatalogueParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -86,6 +90,18 @@ struct IdCase {
     const char* id;
     bool safe;
 };
+// Test names carry the id with every character but letters, digits, '.', '_' and '-' as %XX.
+void PrintTo(const IdCase& c, std::ostream* os) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string shown;
+    for (unsigned char ch : std::string(c.id)) {
+        if (std::isalnum(ch) || ch == '.' || ch == '_' || ch == '-')
+            shown += static_cast<char>(ch);
+        else
+            shown += {'%', hex[ch >> 4], hex[ch & 15]};
+    }
+    *os << (shown.empty() ? "(empty)" : shown) << (c.safe ? " names a file" : " is refused");
+}
 
 class PictureIdTest : public ::testing::TestWithParam<IdCase> {};
 

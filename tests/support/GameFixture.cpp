@@ -95,7 +95,8 @@ bool GameFixture::Tap(std::string_view objectName) {
 void GameFixture::StartPlay() {
     Frames(1);
     ASSERT_TRUE(Tap("buttonStart")) << "no boost panel start button";
-    ASSERT_TRUE(RunUntil([&] { return Battle() && Battle()->GameState == 0; }, 5)) << "play did not begin";
+    ASSERT_TRUE(RunUntil([&] { return Battle() && Battle()->GameState == BattleState::Playing; }, 5))
+        << "play did not begin";
 }
 
 ManagerController* GameFixture::Battle() const { return ManagerController::Instance.Get(); }

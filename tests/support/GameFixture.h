@@ -5,7 +5,7 @@
 //   TEST_F(BattleTest, DoorsOpen) {
 //       LoadStage(1);       // Context::currentLevel = 1, "GameScene" built now
 //       StartPlay();        // taps "buttonStart", runs until GameState is 0
-//       EXPECT_EQ(Battle()->GameState, 0);
+//       EXPECT_EQ(Battle()->GameState, BattleState::Playing);
 //   }
 //
 // Stage maps for tests are injected with SetMap(n, FixtureMap{...}.Json()) (or any text through
@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,10 @@
 
 class ManagerController;
 class Player;
+enum class BattleState : int;
+
+// Failures show the battle state as the game's own integer.
+inline void PrintTo(BattleState state, std::ostream* os) { *os << static_cast<int>(state); }
 
 namespace testing_support {
 

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "mapgen/StageDocument.h"
 #include "mapgen/StageFolderCheck.h"
@@ -40,6 +42,7 @@ struct LayoutCase {
     bool Fault;  // false: the edit must leave the stage sound
     FaultKind Kind;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.Name; }
 
 class LayoutFaults : public testing::TestWithParam<LayoutCase> {};
 
@@ -161,6 +164,7 @@ struct FormatCase {
     std::function<std::string()> Text;
     FaultKind Kind;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.Name; }
 
 class FormatFaults : public testing::TestWithParam<FormatCase> {};
 

@@ -3,22 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <fstream>
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/services/WallClock.h"
 
 namespace platform {
-namespace {
-
-int64_t SystemSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
-
 FileAnalytics::FileAnalytics(std::filesystem::path file, Clock clock)
     : _file(std::move(file)), _clock(clock ? std::move(clock) : Clock(&SystemSeconds)) {}
 

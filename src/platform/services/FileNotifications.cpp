@@ -7,21 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "platform/services/WallClock.h"
 
 namespace platform {
-namespace {
-
-int64_t SystemSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
-
 FileNotifications::FileNotifications(std::filesystem::path file, Clock clock)
     : _file(std::move(file)), _clock(clock ? std::move(clock) : Clock(&SystemSeconds)) {
     const auto bytes = DataFolder::ReadWholeFile(_file);

@@ -8,17 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-
 #include "platform/DataFolder.h"
+#include "platform/services/WallClock.h"
 
 namespace platform {
 namespace {
-
-int64_t SystemSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::map<std::string, std::string> TextValues(const nlohmann::json& object) {
     std::map<std::string, std::string> values;
@@ -74,11 +68,6 @@ void HttpRemoteConfig::SaveCache() const {
     DataFolder::WriteFileAtomically(_cacheFile, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-void HttpRemoteConfig::SetDefaults(std::map<std::string, std::string> defaults) {
-    std::lock_guard lock(_mutex);
-    _values.SetDefaults(std::move(defaults));
-}
-
 void HttpRemoteConfig::Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) {
     bool answerNow = false;
     bool success = false;
@@ -131,36 +120,6 @@ bool HttpRemoteConfig::Activate() {
     _fetchedIsActive = true;
     SaveCache();
     return true;
-}
-
-bool HttpRemoteConfig::HasValue(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.Has(name);
-}
-
-std::vector<std::string> HttpRemoteConfig::Keys() const {
-    std::lock_guard lock(_mutex);
-    return _values.Keys();
-}
-
-std::string HttpRemoteConfig::GetString(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetString(name);
-}
-
-int64_t HttpRemoteConfig::GetLong(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetLong(name);
-}
-
-double HttpRemoteConfig::GetDouble(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetDouble(name);
-}
-
-bool HttpRemoteConfig::GetBool(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetBool(name);
 }
 
 }  // namespace platform

@@ -17,12 +17,11 @@
 #include <mutex>
 
 #include "platform/Http.h"
-#include "platform/services/IRemoteConfig.h"
-#include "platform/services/RemoteConfigValues.h"
+#include "platform/services/RemoteConfigBase.h"
 
 namespace platform {
 
-class HttpRemoteConfig : public IRemoteConfig {
+class HttpRemoteConfig : public RemoteConfigBase {
 public:
     // Seconds on a wall clock (the system clock by default; tests inject their own).
     using Clock = std::function<int64_t()>;
@@ -31,16 +30,9 @@ public:
     HttpRemoteConfig(std::string url, std::filesystem::path cacheFile, Clock clock = {}, HttpOptions options = {});
     ~HttpRemoteConfig() override;
 
-    void SetDefaults(std::map<std::string, std::string> defaults) override;
     void Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) override;
     bool LastFetchSucceeded() const override;
     bool Activate() override;
-    bool HasValue(const std::string& name) const override;
-    std::vector<std::string> Keys() const override;
-    std::string GetString(const std::string& name) const override;
-    int64_t GetLong(const std::string& name) const override;
-    double GetDouble(const std::string& name) const override;
-    bool GetBool(const std::string& name) const override;
 
 private:
     bool TakeResponse(const HttpResult& result);
@@ -52,8 +44,6 @@ private:
     const Clock _clock;
     const HttpOptions _options;
 
-    mutable std::mutex _mutex;
-    RemoteConfigValues _values;
     std::map<std::string, std::string> _fetched;
     int64_t _fetchedAt = 0;
     bool _hasFetched = false;

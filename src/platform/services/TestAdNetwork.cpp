@@ -44,19 +44,22 @@ void TestAdNetwork::CreateBanner(const std::string& unitId, BannerPosition posit
     _banner = Slot{true, false, true, _banner.generation + 1, std::move(events)};
 }
 
-void TestAdNetwork::LoadBanner(const AdRequest& request) {
-    Record("LoadBanner " + Child(request));
-    if (!_banner.exists) return;
-    const bool fills = script.bannerFills;
+void TestAdNetwork::LoadSlot(Slot& slot, bool fills) {
+    if (!slot.exists) return;
     const std::string message = script.failMessage;
-    QueueFor(_banner, [fills, message](Slot& banner, const AdEvents& events, const auto&) {
+    QueueFor(slot, [fills, message](Slot& loading, const AdEvents& events, const auto&) {
         if (fills) {
-            banner.loaded = true;
+            loading.loaded = true;
             Fire(events.loaded);
         } else {
             Fire(events.failedToLoad, message);
         }
     });
+}
+
+void TestAdNetwork::LoadBanner(const AdRequest& request) {
+    Record("LoadBanner " + Child(request));
+    LoadSlot(_banner, script.bannerFills);
 }
 
 void TestAdNetwork::ShowBanner() {
@@ -81,17 +84,7 @@ void TestAdNetwork::CreateInterstitial(const std::string& unitId, AdEvents event
 
 void TestAdNetwork::LoadInterstitial(const AdRequest& request) {
     Record("LoadInterstitial " + Child(request));
-    if (!_interstitial.exists) return;
-    const bool fills = script.interstitialFills;
-    const std::string message = script.failMessage;
-    QueueFor(_interstitial, [fills, message](Slot& interstitial, const AdEvents& events, const auto&) {
-        if (fills) {
-            interstitial.loaded = true;
-            Fire(events.loaded);
-        } else {
-            Fire(events.failedToLoad, message);
-        }
-    });
+    LoadSlot(_interstitial, script.interstitialFills);
 }
 
 void TestAdNetwork::ShowInterstitial() {

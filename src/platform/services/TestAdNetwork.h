@@ -87,6 +87,8 @@ private:
     // called from a copy, so a handler may replace the slot it was called for.
     using SlotEvent = std::function<void(Slot&, const AdEvents&, const std::function<bool()>& alive)>;
     void QueueFor(Slot& slot, SlotEvent event);
+    // Queues the load of a created slot: it fills or fails as scripted.
+    void LoadSlot(Slot& slot, bool fills);
     void Queue(std::function<void()> event) { _queue.push_back(std::move(event)); }
 
     Slot _banner;

@@ -48,11 +48,6 @@ int TestRemoteConfig::Activations() const {
     return _activations;
 }
 
-void TestRemoteConfig::SetDefaults(std::map<std::string, std::string> defaults) {
-    std::lock_guard lock(_mutex);
-    _values.SetDefaults(std::move(defaults));
-}
-
 void TestRemoteConfig::Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) {
     std::lock_guard lock(_mutex);
     _expiries.push_back(cacheExpirySeconds);
@@ -71,36 +66,6 @@ bool TestRemoteConfig::Activate() {
     _values.SetActive(_fetched);
     _hasUnactivated = false;
     return true;
-}
-
-bool TestRemoteConfig::HasValue(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.Has(name);
-}
-
-std::vector<std::string> TestRemoteConfig::Keys() const {
-    std::lock_guard lock(_mutex);
-    return _values.Keys();
-}
-
-std::string TestRemoteConfig::GetString(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetString(name);
-}
-
-int64_t TestRemoteConfig::GetLong(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetLong(name);
-}
-
-double TestRemoteConfig::GetDouble(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetDouble(name);
-}
-
-bool TestRemoteConfig::GetBool(const std::string& name) const {
-    std::lock_guard lock(_mutex);
-    return _values.GetBool(name);
 }
 
 }  // namespace platform

@@ -8,12 +8,11 @@
 
 #include <mutex>
 
-#include "platform/services/IRemoteConfig.h"
-#include "platform/services/RemoteConfigValues.h"
+#include "platform/services/RemoteConfigBase.h"
 
 namespace platform {
 
-class TestRemoteConfig : public IRemoteConfig {
+class TestRemoteConfig : public RemoteConfigBase {
 public:
     // Sets what the next completed fetch delivers: its values and whether it succeeds.
     void SetRemoteValues(std::map<std::string, std::string> values, bool succeeds = true);
@@ -28,20 +27,11 @@ public:
     // How many Activate calls so far.
     int Activations() const;
 
-    void SetDefaults(std::map<std::string, std::string> defaults) override;
     void Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) override;
     bool LastFetchSucceeded() const override;
     bool Activate() override;
-    bool HasValue(const std::string& name) const override;
-    std::vector<std::string> Keys() const override;
-    std::string GetString(const std::string& name) const override;
-    int64_t GetLong(const std::string& name) const override;
-    double GetDouble(const std::string& name) const override;
-    bool GetBool(const std::string& name) const override;
 
 private:
-    mutable std::mutex _mutex;
-    RemoteConfigValues _values;
     std::map<std::string, std::string> _remote;
     bool _remoteSucceeds = true;
     std::map<std::string, std::string> _fetched;

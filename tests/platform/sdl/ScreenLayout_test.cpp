@@ -1,6 +1,8 @@
 // Where the 16:9 picture lands in outputs of several sizes, and the camera and pointer mappings.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/sdl/ScreenLayout.h"
 
 using namespace platform;
@@ -10,6 +12,7 @@ struct FitCase {
     float scale;
     int viewX, viewY, viewW, viewH;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class ScreenLayoutTest : public ::testing::TestWithParam<FitCase> {};
 

@@ -2,6 +2,8 @@
 // hold button's press/hold/release on the manual clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UiFixture.h"
 
 using namespace platform;
@@ -14,6 +16,7 @@ struct ClickCase {
     void (*setUp)(Button&, GameObject& group);
     bool clicks;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.what; }
 
 class ButtonClickTest : public UiFixture, public ::testing::WithParamInterface<ClickCase> {};
 

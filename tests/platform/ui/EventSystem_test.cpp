@@ -3,6 +3,8 @@
 // from the keys, and hotkeys of hold buttons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UiFixture.h"
 #include "support/EngineFixture.h"
 
@@ -54,6 +56,7 @@ struct GroupCase {
     bool interactable, blocksRaycasts, groupEnabled;
     int wantTop, wantBelow;
 };
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.what; }
 
 class CanvasGroupTest : public UiFixture, public ::testing::WithParamInterface<GroupCase> {};
 

@@ -2,6 +2,8 @@
 // several canvas sizes, and how parents, positions and scales carry down.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/GameObject.h"
 #include "platform/ui/UI.h"
 #include "support/EngineFixture.h"
@@ -24,6 +26,7 @@ struct AnchorCase {
     Vec2 anchorMin, anchorMax, pivot, position, size;
     Rect want;
 };
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.what; }
 
 class RectTransformTest : public EngineFixture, public ::testing::WithParamInterface<AnchorCase> {
 protected:

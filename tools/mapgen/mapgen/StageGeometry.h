@@ -2,16 +2,21 @@
 //
 // Guarantees: one source for the grid size, the frame, the castle with its ring and wall, the
 // player's start and the three enemy spawns, so the generator and the validator can never
-// disagree about them. Everything is constexpr and free of state.
+// disagree about them; the grid, the start and the spawns are the game's own
+// (battle/Battlefield.h), so the maps can never disagree with the battle. Everything is
+// constexpr and free of state.
 // Assumes: the 56 x 56 grid of the game, row 0 at the top; a 2 x 2 object (tank, steel, water,
 // tree, ring block) is named by its top-left cell.
 #pragma once
 
 #include <array>
 
+#include "battle/Battlefield.h"
+
 namespace mapgen {
 
-inline constexpr int MapSize = 56;
+static_assert(battlefield::kRows == battlefield::kCols, "the stages are square");
+inline constexpr int MapSize = battlefield::kRows;
 inline constexpr int CellCount = MapSize * MapSize;
 // The frame is rows and columns 0-1 and 54-55; the play field is everything inside it.
 inline constexpr int FieldFirst = 2;
@@ -59,8 +64,10 @@ inline constexpr CellRect CastleWithWall{48, 24, 53, 31};
 // A 2 x 2 tank block named by its top-left cell.
 constexpr CellRect TankCells(Cell topLeft) { return {topLeft.Row, topLeft.Col, topLeft.Row + 1, topLeft.Col + 1}; }
 
-inline constexpr Cell PlayerStart{51, 21};
-inline constexpr std::array<Cell, 3> EnemySpawns{{{3, 3}, {3, 27}, {3, 51}}};
+inline constexpr Cell PlayerStart{battlefield::kPlayerStart.row, battlefield::kPlayerStart.col};
+inline constexpr std::array<Cell, 3> EnemySpawns{{{battlefield::kEnemySpawnRow, battlefield::kEnemySpawnLeftCol},
+                                                  {battlefield::kEnemySpawnRow, battlefield::kEnemySpawnCentreCol},
+                                                  {battlefield::kEnemySpawnRow, battlefield::kEnemySpawnRightCol}}};
 // Start and spawn areas keep this many free cells around the tank block.
 inline constexpr int SpawnMargin = 1;
 

@@ -1,11 +1,11 @@
-#include "combat/Enemy4.h"
+#include "combat/WeightedEnemy.h"
 
 #include "platform/Random.h"
 #include "platform/World.h"
 
-void Enemy4::Awake() { SetFixedThresholds(); }
+void WeightedEnemy::Awake() { SetFixedThresholds(); }
 
-void Enemy4::ChangeDirect() {
+void WeightedEnemy::ChangeDirect() {
     Direct = WeightedDirection(world().Rng().Range(0, 100));
     Enemy::ChangeDirect();
 }
