@@ -70,9 +70,12 @@ bool MakerService::Start(int port) {
     auto& http = _server->http;
     // One request per connection, so that Stop never waits on a client's idle connection.
     http.set_keep_alive_max_count(1);
-    http.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Counted before the answer goes out (a logger runs after it, too late for a client that
+    // checks the count as soon as it has the body).
+    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard lock(_mutex);
         ++_requests[req.path];
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     http.Get("/remote-config", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(RemoteConfigJson(), "application/json");
