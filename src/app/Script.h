@@ -6,13 +6,19 @@
 //   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0);
 //                                                 down again while down moves it (a drag)
 //   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
+//   {"t": 9, "hit": "player"}                    an enemy bullet hits the player's tank (as in
+//                                                 play: the shield holds, the last life ends)
+//   {"seed": 7, "stage": 1}                      a recorded run's header: its seed (and stage)
 //
 // `t` is real seconds since start. Lines are applied in time order (stable for equal times)
 // before the first frame whose real time has reached them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Input.h"
@@ -24,9 +30,12 @@ class World;
 
 namespace app {
 
+// A script of an hour of play with an input every frame is about ten megabytes.
+inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
 struct ScriptLine {
     double t = 0;
-    enum class Kind { Tap, Key, Axis, Pointer, Screenshot } kind = Kind::Tap;
+    enum class Kind { Tap, Key, Axis, Pointer, Screenshot, Hit } kind = Kind::Tap;
     std::string text;  // tap target or screenshot file
     platform::Key key = platform::Key::Space;
     bool down = false;
@@ -35,8 +44,12 @@ struct ScriptLine {
 
 class Script {
 public:
-    // Parses the script text; on failure returns nullopt and sets error to a one-line reason.
-    static std::optional<Script> Parse(const std::string& text, std::string& error);
+    // Parses the script text; on failure returns nullopt and sets error to a one-line reason
+    // (with the line number for a bad line: wrong types, numbers that are not finite or beyond
+    // kMaxScriptNumber's range, unknown keys).
+    static std::optional<Script> Parse(std::string_view text, std::string& error);
+    // Reads and parses a script file: it must be a regular file (a folder or a pipe is refused
+    // at once, without blocking) of at most kMaxScriptBytes.
     static std::optional<Script> Load(const std::string& path, std::string& error);
 
     // Applies every line due at real time rt; screenshots due are appended to shots.
@@ -44,6 +57,8 @@ public:
     bool Finished() const { return _next >= _lines.size(); }
     double LastTime() const { return _lines.empty() ? 0 : _lines.back().t; }
     const std::vector<ScriptLine>& Lines() const { return _lines; }
+    // The seed of a recorded run's header, when the script has one.
+    std::optional<uint64_t> Seed() const { return _seed; }
 
 private:
     void Deflect(platform::World& world, platform::Vec2 axis);
@@ -51,6 +66,7 @@ private:
     size_t _next = 0;
     std::optional<platform::Vec2> _axis;
     bool _pointerDown = false;
+    std::optional<uint64_t> _seed;
 };
 
 }  // namespace app

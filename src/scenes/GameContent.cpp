@@ -1,6 +1,9 @@
 #include "scenes/GameContent.h"
 
 #include "ads/AdController.h"
+#include "ads/AdNotice.h"
+#include "ads/GoogleAds.h"
+#include "ads/UnityAds.h"
 #include "battle/ManagerController.h"
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
@@ -29,6 +32,11 @@ void RegisterGameContent(platform::World& world) {
     RegisterConfirmPopupTemplate(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
+    // The ads' one-button notices open the confirmation popup of the scene on show.
+    platform::World* w = &world;
+    AdNotice::SetHandler([w](const std::string& title, const std::string& message, const std::string& button) {
+        ConfirmPopup::Notice(*w, title, message, button, nullptr);
+    });
 }
 
 void ResetGameStatics() {
@@ -40,6 +48,9 @@ void ResetGameStatics() {
     Context::ResetStatics();
     DataManager::ResetStatics();
     AdController::ResetStatics();
+    GoogleAds::ResetStatics();
+    UnityAds::ResetStatics();
+    AdNotice::ResetStatics();
     GetAppPromotion::ResetStatics();
     FacebookController::ResetStatics();
     EnemyManager::ResetStatics();

@@ -55,6 +55,8 @@ void DataManager::SetAppPromotionData(std::string_view value) {
     Store().Flush();
 }
 
+int DataManager::KeepRecordings() { return GetInt("KeepRecordings", 0); }
+void DataManager::SetKeepRecordings(int value) { SetInt("KeepRecordings", value); }
 int DataManager::MAX_BOOST() { return GetInt("MAX_BOOST", 2); }
 void DataManager::SetMAX_BOOST(int value) { SetInt("MAX_BOOST", value); }
 

@@ -50,6 +50,9 @@ public:
     // The promotion list as JSON text; flushed to disk when written.
     static std::string AppPromotionData();
     static void SetAppPromotionData(std::string_view value);
+    // Record every run into the data folder's "recordings", keeping the newest N (0: off).
+    static int KeepRecordings();
+    static void SetKeepRecordings(int value);
     static int MAX_BOOST();
     static void SetMAX_BOOST(int value);
     static int ShowAd();

@@ -1,9 +1,10 @@
 // ironmoor_docshots [OUT_DIR]: the pictures of docs/, taken from the real scenes headless —
 // the start screen and its quit confirmation, the stage picker, stages in play, each popup of
-// the battle (the win and the revive offer
-// are opened directly: a scripted run cannot be relied on to win, and no rewarded video is
-// ever ready on the desktop yet), and the promotion against the maker's service, started here on
-// 127.0.0.1 (the start screen with the large panel, "State" with the small panel and the lists).
+// the battle (the win and the first revive offer are opened directly: a scripted run cannot be
+// relied on to win), the ads of the desktop ad networks: a boost draw, an interstitial, a
+// rewarded video, and the revive offer reached by losing the last life with a video ready; and
+// the promotion against the maker's service, started here on 127.0.0.1 (the start screen with
+// the large panel, "State" with the small panel and the lists).
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
+#include "combat/Player.h"
 #include "makerservice/MakerService.h"
 #include "platform/DataFolder.h"
 #include "platform/Http.h"
@@ -23,7 +25,9 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
@@ -38,6 +42,8 @@ struct Shot {
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::OpenInMemory();
     World world{clock};
     std::unique_ptr<platform::SdlPlatform> sdl;
+    std::optional<platform::DesktopAdNetwork> admob, unity;
+    platform::AdNetworks networks;
 
     Shot() {
         scenes::ResetGameStatics();
@@ -48,7 +54,24 @@ struct Shot {
         platform::EventSystem::Install(world);
         scenes::RegisterGameContent(world);
     }
-    ~Shot() { sdl.reset(); }
+    ~Shot() {
+        admob.reset();
+        unity.reset();
+        sdl.reset();
+    }
+    // Both desktop ad networks, filling after a second (as `ironmoor` runs by default).
+    void WithAds() {
+        platform::DesktopAdNetwork::Config c;
+        c.artSprite = "player_l4_0";
+        c.name = "AdMob";
+        admob.emplace(world, c);
+        c.name = "Unity Ads";
+        c.sortingOrder = 1001;
+        c.accent = {0.45f, 0.36f, 0.72f, 1};
+        unity.emplace(world, c);
+        networks = {&*admob, &*unity};
+        world.SetService<platform::AdNetworks>(&networks);
+    }
     void Seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
             clock.Advance(1.0 / 60);
@@ -170,6 +193,54 @@ int main(int argc, char** argv) {
         popup.open(*p);
         s.Seconds(1);
         ok &= s.Save(out / popup.file);
+    }
+    {
+        // Mid-way through the second boost draw: one item won, the arrow on its run, (0/2).
+        Shot s;
+        s.WithAds();
+        scenes::OpenFirstScene(s.world, 1);
+        s.Seconds(1.5);
+        s.Tap("buttonRandom");
+        s.Seconds(7.5);
+        s.Tap("buttonRandom");
+        s.Seconds(5.6);
+        ok &= s.Save(out / "ads-boost-draw.png");
+    }
+    {
+        // The pause popup asks for an interstitial; its close control is up after a second.
+        Shot s;
+        s.WithAds();
+        s.Play(1, 3);
+        s.Tap("ButtonPause");
+        s.Seconds(1.3);
+        ok &= s.Save(out / "ads-interstitial.png");
+    }
+    {
+        // A boost draw's rewarded video, two seconds in.
+        Shot s;
+        s.WithAds();
+        scenes::OpenFirstScene(s.world, 1);
+        s.Seconds(1.5);
+        s.Tap("buttonRandom");
+        s.Seconds(2.1);
+        ok &= s.Save(out / "ads-video.png");
+    }
+    {
+        // The last life lost with a rewarded video ready: the revive offer, the game stopped.
+        Shot s;
+        s.WithAds();
+        s.Play(1, 3);
+        ManagerController* battle = ManagerController::Instance.Get();
+        Player* tank = battle ? AsPlayer(battle->Player1.Get()) : nullptr;
+        if (!tank) {
+            std::printf("FAILED no player tank in the battle scene\n");
+            return 1;
+        }
+        tank->Life = 1;
+        tank->DisableProtect();
+        tank->StartCoroutine(tank->KillPlayer());
+        s.Seconds(1);
+        ok &= s.Save(out / "ads-revive.png");
     }
     {
         PromotionShot s;
