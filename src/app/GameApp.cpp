@@ -120,6 +120,8 @@ int Run(const AppOptions& o) {
     platform::ManualClock manual;
     platform::SystemClock system;
     const platform::Clock& clock = o.headless ? static_cast<const platform::Clock&>(manual) : system;
+    // Before the world, so that components cancelling their fetches on destruction still find it.
+    platform::HttpClient web;
     platform::World world(clock);
     world.Rng().Seed(o.seed);
     if (o.assetsDir) world.Assets().SetRoot(*o.assetsDir);
@@ -127,6 +129,8 @@ int Run(const AppOptions& o) {
     world.SetService<platform::DataFolder>(&*folder);
     TracedAnalytics analytics(folder->Root() / "analytics.jsonl", o.traceFile ? &trace : nullptr);
     world.SetService<platform::IAnalytics>(&analytics);
+    world.SetService<platform::HttpClient>(&web);
+    world.AddFrameStartHook([&web] { web.Poll(); });
     platform::ScreenSize screen{o.width, o.height};
     world.SetService<platform::ScreenSize>(&screen);
     platform::DesktopOsBridge os(kPackageIdentifier);

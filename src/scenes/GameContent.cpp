@@ -13,6 +13,7 @@
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "promotion/GetAppPromotion.h"
+#include "promotion/MoreGame.h"
 #include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
@@ -53,6 +54,7 @@ void ResetGameStatics() {
     GetAppPromotion::ResetStatics();
     FacebookController::ResetStatics();
     EnemyManager::ResetStatics();
+    MoreGame::ResetStatics();
 }
 
 }  // namespace scenes

@@ -73,6 +73,12 @@ public:
     static void SetUnityID(std::string_view value);
     static int ShowCross();
     static void SetShowCross(int value);
+    // Addresses of the maker's two more-games lists (XML list of two, JSON list of three):
+    // deployment values, empty unless set, and then the lists show nothing.
+    static std::string MoreGameUrl();
+    static void SetMoreGameUrl(std::string_view value);
+    static std::string MoreGame2Url();
+    static void SetMoreGame2Url(std::string_view value);
 
     // Forgets the store (the in-memory fallback is used until SetStore is called again).
     static void ResetStatics();

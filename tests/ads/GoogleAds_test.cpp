@@ -178,8 +178,9 @@ TEST_P(VideoCloseTest, TheOutcomeArrivesAtTheEndOfTheFrameAfterTheCloseAndTheNex
     EXPECT_EQ(results, std::vector{GetParam().outcome});
     EXPECT_FALSE(Google().isReceiveReward) << "cleared for the next video";
     EXPECT_EQ(CallCount(admob, "LoadRewardedVideo " + DataManager::AdmobVideo() + " child=1"), 2);
-    if (GetParam().outcome == platform::AdShowResult::Finished)
+    if (GetParam().outcome == platform::AdShowResult::Finished) {
         EXPECT_TRUE(log.Contains("HandleRewardBasedVideoRewarded event received for 1 reward"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, VideoCloseTest,

@@ -1,8 +1,13 @@
 // ironmoor_docshots [OUT_DIR]: the pictures of docs/, taken from the real scenes headless —
 // the start screen and its quit confirmation, the stage picker, stages in play, each popup of
 // the battle (the win and the first revive offer are opened directly: a scripted run cannot be
-// relied on to win), and the ads of the desktop ad networks: a boost draw, an interstitial, a
-// rewarded video, and the revive offer reached by losing the last life with a video ready.
+// relied on to win), the ads of the desktop ad networks: a boost draw, an interstitial, a
+// rewarded video, and the revive offer reached by losing the last life with a video ready; and
+// the promotion against the maker's service, started here on 127.0.0.1 (the start screen with
+// the large panel, "State" with the small panel and the lists).
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -12,6 +17,9 @@
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
 #include "combat/Player.h"
+#include "makerservice/MakerService.h"
+#include "platform/DataFolder.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -20,8 +28,10 @@
 #include "platform/desktop/DesktopAdNetwork.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/services/AdNetworks.h"
+#include "platform/services/HttpRemoteConfig.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
+#include "settings/DataManager.h"
 
 namespace {
 
@@ -85,6 +95,49 @@ struct Shot {
         Seconds(3.0);
         world.InputState().QueueKey(platform::Key::Space, true);
         Seconds(seconds);
+    }
+};
+
+// A second start against the maker's service: the earlier run left the catalogue, the chances at 1
+// and the list addresses in the store; pictures are downloaded into a data folder of its own.
+struct PromotionShot : Shot {
+    makerservice::MakerService maker;
+    std::filesystem::path dataDir;
+    std::optional<platform::DataFolder> folder;
+    platform::HttpClient web;
+    std::unique_ptr<platform::HttpRemoteConfig> remote;
+
+    PromotionShot() {
+        dataDir = std::filesystem::temp_directory_path() / ("ironmoor_docshots_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        folder = platform::DataFolder::Open(dataDir);
+        world.SetService<platform::DataFolder>(&*folder);
+        world.SetService<platform::HttpClient>(&web);
+        world.AddFrameStartHook([this] { web.Poll(); });
+        maker.Start();
+        remote = std::make_unique<platform::HttpRemoteConfig>(maker.RemoteConfigUrl(), dataDir / "remote-config.json");
+        world.SetService<platform::IRemoteConfig>(remote.get());
+        DataManager::SetIsFirstTimePlay(false);
+        DataManager::SetPercentShowStart(1);
+        DataManager::SetPercentShowCross(1);
+        DataManager::SetShowCross(1);
+        DataManager::SetAppPromotionData(maker.CatalogueJson());
+        DataManager::SetMoreGameUrl(maker.XmlListUrl());
+        DataManager::SetMoreGame2Url(maker.JsonListUrl());
+    }
+    ~PromotionShot() {
+        world.SetService<platform::HttpClient>(nullptr);
+        world.SetService<platform::IRemoteConfig>(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+    // Frames with the network let in between, as a headless run has them.
+    void Run(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+            platform::HttpClient::WaitForAllTransfers(std::chrono::seconds(5));
+            clock.Advance(1.0 / 60);
+            world.RunFrame();
+        }
     }
 };
 
@@ -188,6 +241,19 @@ int main(int argc, char** argv) {
         tank->StartCoroutine(tank->KillPlayer());
         s.Seconds(1);
         ok &= s.Save(out / "ads-revive.png");
+    }
+    {
+        PromotionShot s;
+        s.world.LoadSceneNow("State");
+        s.Run(1.5);
+        ok &= s.Save(out / "start-promotion.png");
+        s.Tap("buttonClosePromotion");
+        s.Tap("buttonStart");
+        s.Run(2);
+        ok &= s.Save(out / "state-promotion.png");
+        s.Tap("buttonMoreGames");
+        s.Run(1);
+        ok &= s.Save(out / "state-moregames.png");
     }
     return ok ? 0 : 1;
 }
