@@ -12,6 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -131,7 +132,7 @@ int Run(const AppOptions& o) {
     double quitAfter = o.quitAfter ? *o.quitAfter : (o.headless ? kDefaultHeadlessSeconds : -1);
     bool screenshotTaken = false;
     std::vector<std::string> shots;
-    for (;;) {
+    auto frame = [&]() -> bool {
         if (o.headless) {
             // The manual clock runs as fast as the machine allows; the network does not. Web
             // requests in flight end before the next frame, so a headless run (and its trace)
@@ -139,7 +140,7 @@ int Run(const AppOptions& o) {
             platform::HttpClient::WaitForAllTransfers(std::chrono::seconds(30));
             manual.Advance(kHeadlessFrame);
         }
-        if (!presenter->PumpEvents()) break;
+        if (!presenter->PumpEvents()) return false;
         double rt = clock.Now() - start;
         if (script) script->Apply(world, rt, shots);
         world.RunFrame();
@@ -153,13 +154,15 @@ int Run(const AppOptions& o) {
             if (!presenter->SaveScreenshot(shot)) platform::LogError("Cannot write screenshot " + shot);
         shots.clear();
         presenter->Present();
-        if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) break;
+        if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) return false;
         // The game asked to leave (the quit confirmation): the frame is done, end cleanly.
-        if (os.QuitRequested()) break;
-    }
-    ConfirmPopup::onShown = nullptr;
-    trace.Detach();
-    prefs->Flush();
+        return !os.QuitRequested();
+    };
+    platform::RunMainLoop(frame, [&] {
+        ConfirmPopup::onShown = nullptr;
+        trace.Detach();
+        prefs->Flush();
+    });
     return 0;
 }
 

@@ -18,10 +18,10 @@
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <cstring>
 #include <system_error>
 
+#include "platform/Compat.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -264,7 +264,7 @@ int Prefs::GetInt(std::string_view key, int def) {
 float Prefs::GetFloat(std::string_view key, float def) {
     std::string bytes;
     if (!ReadValue(key, Kind::Float, bytes) || bytes.size() != 4) return def;
-    return std::bit_cast<float>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
+    return compat::BitCast<float>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
@@ -281,7 +281,7 @@ void Prefs::SetInt(std::string_view key, int value) {
 
 void Prefs::SetFloat(std::string_view key, float value) {
     unsigned char bytes[4];
-    StoreLittleEndian32(std::bit_cast<uint32_t>(value), bytes);
+    StoreLittleEndian32(compat::BitCast<uint32_t>(value), bytes);
     WriteValue(key, Kind::Float, bytes, sizeof bytes);
 }
 

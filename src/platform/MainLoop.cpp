@@ -1,0 +1,11 @@
+#include "platform/MainLoop.h"
+
+namespace platform {
+
+void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
+    while (frame()) {
+    }
+    if (done) done();
+}
+
+}  // namespace platform

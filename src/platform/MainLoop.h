@@ -1,0 +1,16 @@
+// RunMainLoop: who drives the frames. The desktop loops on its own; a browser page must not
+// block, so there the browser calls each frame and the loop returns control to it.
+//
+// Guarantees: `frame` runs once per frame until it returns false; then `done` runs once.
+// On the desktop RunMainLoop returns after `done`. In the browser it never returns to its caller:
+// the caller's locals stay alive for the frames (its stack is not unwound), and the page lives
+// on after `done`.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+void RunMainLoop(std::function<bool()> frame, std::function<void()> done);
+
+}  // namespace platform
