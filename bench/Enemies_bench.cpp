@@ -1,25 +1,42 @@
-// A battle frame with the wave at full strength: four enemy tanks driving, turning and firing on
-// a stage with brick walls, and the player's tank firing, one 1/60 s frame per iteration.
+// Battle frames with tanks in play, one 1/60 s frame of the real game scene per iteration
+// (manual clock, nothing drawn):
 //
-// The player is shielded and fires at the left border and the castle stands in steel; enemies
-// that wander into the player's fire are replaced by rebuilding the battle outside the timing.
+// - BM_BattleStepEnemies: the wave at full strength, four enemy tanks driving, turning and firing
+//   on a stage of brick pillars, and the player's tank firing.
+// - BM_BattleStepStage/97: the same on stage 97, the stage with the most tiles (1,620);
+//   /0 is stage 97's wave on an empty map, so the two differ only in the static tiles.
+// - BM_BattleCrowd/N: N enemy tanks placed on a square lattice of one spacing on an open map,
+//   driving and firing (the wave spawner switched off); the "perTank" counter is the frame time
+//   divided by N, the figure that shows whether the cost grows faster than the number of moving
+//   colliders.
+// - BM_WindowFrame: the whole frame of BM_BattleStepStage/97 (simulation and drawing) with the
+//   desktop platform's SDL software renderer drawing 1280 x 720 off-screen and presenting, as the
+//   windowed game does on a machine without a GPU.
+//
+// The player is shielded and (except in the crowd) fires at the left border; where the castle
+// matters it stands in steel. A battle that lost a tank or ended is rebuilt outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/ManagerController.h"
+#include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Pool.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/ui/UI.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
@@ -30,16 +47,19 @@ namespace {
 constexpr int kSize = 56;
 constexpr double kFrame = 1.0 / 60.0;
 
-// Brick walls in two-cell pillars across the field, the castle boxed in steel.
-std::string StageText() {
+enum class Walls { Pillars, None };
+
+// Brick walls in two-cell pillars across the field (or none), the castle boxed in steel.
+std::string StageText(Walls walls) {
     std::vector<int> terrain(kSize * kSize, 0);
     auto set = [&](int r, int c, int v) { terrain[c + r * kSize] = v; };
-    for (int r = 8; r <= 40; ++r)
-        for (int c = 6; c <= 48; c += 6)
-            if (r % 8 != 0) {
-                set(r, c, 9);
-                set(r, c + 1, 10);
-            }
+    if (walls == Walls::Pillars)
+        for (int r = 8; r <= 40; ++r)
+            for (int c = 6; c <= 48; c += 6)
+                if (r % 8 != 0) {
+                    set(r, c, 9);
+                    set(r, c + 1, 10);
+                }
     for (auto [r, c] : std::vector<std::pair<int, int>>{
              {48, 24}, {48, 26}, {48, 28}, {48, 30}, {50, 24}, {52, 24}, {50, 30}, {52, 30}}) {
         set(r, c, 11);
@@ -52,19 +72,44 @@ std::string StageText() {
     return doc.dump();
 }
 
+// An empty 56 x 56 map: no tiles at all, not even the castle's walls.
+std::string EmptyStageText() {
+    nlohmann::json doc{{"width", kSize}, {"height", kSize}};
+    doc["layers"] = nlohmann::json::array({{{"name", "Terrain"}, {"data", std::vector<int>(kSize * kSize, 0)}}});
+    return doc.dump();
+}
+
+struct BattleSetup {
+    int level = 1;
+    // Replaces the level's map when set.
+    std::optional<std::string> map;
+    // Enemies the wave must have in play before timing starts.
+    int enemies = 4;
+    // Draws every frame with the desktop platform, off-screen at 1280 x 720.
+    bool draw = false;
+};
+
 struct Battle {
     platform::ManualClock clock;
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::OpenInMemory();
     platform::World world{clock};
+    // Made before the scene, as the app does; goes before the world.
+    std::unique_ptr<platform::SdlPlatform> sdl;
 
-    Battle() {
+    explicit Battle(const BattleSetup& setup) {
         platform::SetLogToStderr(false);
         scenes::ResetGameStatics();
         world.SetService<platform::Prefs>(prefs.get());
         DataManager::SetStore(prefs.get());
+        if (setup.draw) {
+            platform::SdlPlatform::Options options;
+            options.headless = true;
+            sdl = platform::SdlPlatform::Create(world, options);
+            if (sdl) world.onRender = [p = sdl.get()](platform::World&) { p->Render(); };
+        }
         scenes::RegisterGameContent(world);
-        world.Assets().Override("Maps/Map1", StageText());
-        Context::currentLevel = 1;
+        if (setup.map) world.Assets().Override("Maps/Map" + std::to_string(setup.level), *setup.map);
+        Context::currentLevel = setup.level;
         world.LoadSceneNow("GameScene");
         Frame();
         for (auto* o : world.FindAll("buttonStart", false))
@@ -74,10 +119,12 @@ struct Battle {
             tank->EnableProtect(1 << 20);
             tank->CurrentDirection = MoveDirection::Left;
         }
-        for (int i = 0; i < 1200 && Alive() < 4; ++i) Frame();
+        for (int i = 0; i < 1200 && Alive() < setup.enemies; ++i) Frame();
     }
     ~Battle() {
         world.LoadSceneNow("GameScene");
+        world.onRender = nullptr;
+        sdl.reset();
         DataManager::SetStore(nullptr);
     }
 
@@ -94,17 +141,17 @@ struct Battle {
     int Alive() const { return EnemyManager::Instance ? static_cast<int>(EnemyManager::Instance->Enemys.size()) : 0; }
 };
 
-void BM_BattleStepEnemies(benchmark::State& state) {
-    auto battle = std::make_unique<Battle>();
-    if (battle->Alive() != 4) state.SkipWithError("the wave did not reach four enemies");
+// Times frames of the battle the setup makes, rebuilding it outside the timing whenever it no
+// longer has its enemies or has ended.
+void RunBattle(benchmark::State& state, const BattleSetup& setup) {
+    auto battle = std::make_unique<Battle>(setup);
+    if (battle->Alive() != setup.enemies) state.SkipWithError("the wave did not reach its enemies");
     int rebuilt = 0;
     for (auto _ : state) {
-        // Over a long run enemies drive into the player's line of fire; a fresh battle keeps every
-        // timed frame at four enemies.
-        if (battle->Alive() < 4) {
+        if (battle->Alive() < setup.enemies || !battle->Playing()) {
             state.PauseTiming();
             battle.reset();
-            battle = std::make_unique<Battle>();
+            battle = std::make_unique<Battle>(setup);
             ++rebuilt;
             state.ResumeTiming();
         }
@@ -112,8 +159,83 @@ void BM_BattleStepEnemies(benchmark::State& state) {
         battle->Frame();
     }
     state.counters["enemies"] = battle->Alive();
+    state.counters["objects"] = static_cast<double>(battle->world.ObjectCount());
     state.counters["rebuilt"] = rebuilt;
 }
+
+void BM_BattleStepEnemies(benchmark::State& state) { RunBattle(state, {1, StageText(Walls::Pillars), 4}); }
 BENCHMARK(BM_BattleStepEnemies)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleStepStage(benchmark::State& state) {
+    BattleSetup setup{97, std::nullopt, 4};
+    if (state.range(0) == 0) setup.map = EmptyStageText();
+    RunBattle(state, setup);
+}
+BENCHMARK(BM_BattleStepStage)->Arg(0)->Arg(97)->Unit(benchmark::kMicrosecond);
+
+// A crowd of `count` enemy tanks of the first kind on a lattice over the open field, the wave
+// spawner switched off so the crowd is all there is.
+struct Crowd {
+    Battle battle{{1, StageText(Walls::None), 1}};
+    std::vector<platform::Ref<Enemy>> tanks;
+
+    explicit Crowd(int count) {
+        if (EnemyManager::Instance) EnemyManager::Instance->gameObject().SetActive(false);
+        int side = static_cast<int>(std::lround(std::sqrt(count)));
+        // One spacing for every count (the closest that fits 256 on the field): each tank has
+        // the same neighbourhood, so only the number of tanks grows, not the work of each.
+        constexpr int stepX = 3, stepY = 2;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                float x = (4 + i * stepX - 0.5f) * 0.12f - 3.30f;
+                float y = 3.30f - (3.5f + j * stepY) * 0.12f;
+                auto* o = battle.world.ObjectPool().Spawn("Enemy1", platform::Vec3{x, y, 0});
+                if (auto* tank = o ? o->GetComponent<Enemy>() : nullptr) {
+                    tank->InitEnemy(1, false);
+                    tanks.emplace_back(tank);
+                }
+            }
+    }
+    int Alive() const {
+        int n = 0;
+        for (auto& t : tanks)
+            if (t && t->gameObject().activeInHierarchy()) ++n;
+        return n;
+    }
+};
+
+void BM_BattleCrowd(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto crowd = std::make_unique<Crowd>(count);
+    if (crowd->Alive() != count) state.SkipWithError("the crowd is not complete");
+    int rebuilt = 0;
+    for (auto _ : state) {
+        // Tanks may shoot each other's shells or leave play; a fresh crowd keeps the count.
+        if (crowd->Alive() < count || !crowd->battle.Playing()) {
+            state.PauseTiming();
+            crowd.reset();
+            crowd = std::make_unique<Crowd>(count);
+            ++rebuilt;
+            state.ResumeTiming();
+        }
+        crowd->battle.Frame();
+    }
+    state.counters["tanks"] = crowd->Alive();
+    state.counters["perTank"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["rebuilt"] = rebuilt;
+}
+BENCHMARK(BM_BattleCrowd)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowFrame(benchmark::State& state) {
+    BattleSetup setup{97, std::nullopt, 4};
+    setup.draw = true;
+    if (!Battle(setup).sdl) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    RunBattle(state, setup);
+}
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

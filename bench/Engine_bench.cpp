@@ -1,6 +1,16 @@
 // Engine figures: a physics step over a full stage of bricks, a probe sweep, the pool, and an
 // idle frame of many objects.
+//
+// BM_PhysicsStep/3136 times PhysicsWorld::Step with 5 tanks (each with a front sensor) and 10
+// bullets moving among 3,136 one-cell bricks; /0 is the same bodies without the bricks. The
+// bodies are kept on the brick field for the whole run: a body that reaches the edge of the
+// field turns back (a closed arena; the turn is a velocity flip, timed with the step).
+// BM_IdleFrame/N times World::RunFrame with N objects whose components have no per-frame work
+// (no Update, FixedUpdate or LateUpdate) beside one object that has all three.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
@@ -52,11 +62,38 @@ struct Stage {
     }
 };
 
+// Bodies that leave the brick field turn back into it.
+struct Arena {
+    std::vector<Rigidbody2D*> bodies;
+    explicit Arena(World& world) {
+        for (auto* b : world.FindObjectsOfType<Rigidbody2D>()) bodies.push_back(b);
+    }
+    void Keep() {
+        constexpr float kEdge = 3.30f;
+        for (auto* b : bodies) {
+            Vec3 p = b->transform().Position();
+            if ((p.x > kEdge && b->velocity.x > 0) || (p.x < -kEdge && b->velocity.x < 0))
+                b->velocity.x = -b->velocity.x;
+            if ((p.y > kEdge && b->velocity.y > 0) || (p.y < -kEdge && b->velocity.y < 0))
+                b->velocity.y = -b->velocity.y;
+        }
+    }
+};
+
 void BM_PhysicsStep(benchmark::State& state) {
     Stage stage(state.range(0) > 0);
+    Arena arena(stage.world);
     stage.world.Physics().Step();
-    for (auto _ : state) stage.world.Physics().Step();
+    size_t contacts = 0;
+    for (auto _ : state) {
+        stage.world.Physics().Step();
+        arena.Keep();
+        contacts += stage.world.Physics().ContactCount();
+    }
     state.counters["statics"] = static_cast<double>(stage.world.Physics().StaticCount());
+    // How much the bodies touch, on average over the run: stays near 100 with the bricks.
+    state.counters["contacts"] =
+        static_cast<double>(contacts) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_PhysicsStep)->Arg(3136)->Arg(0);
 
@@ -90,21 +127,31 @@ void BM_PoolSpawnDespawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolSpawnDespawn);
 
+// A component with hooks but no per-frame work, like a block of the map.
 struct Idle : Component {
+    int hooks = 0;
+    void Awake() override { ++hooks; }
+    void OnEnable() override { ++hooks; }
+};
+
+struct Busy : Component {
     int n = 0;
     void Update() override { ++n; }
+    void FixedUpdate() override { ++n; }
+    void LateUpdate() override { ++n; }
 };
 
 void BM_IdleFrame(benchmark::State& state) {
     SetLogToStderr(false);
     ManualClock clock;
     World world(clock);
+    world.CreateObject("Busy")->AddComponent<Busy>();
     for (int i = 0; i < state.range(0); ++i) world.CreateObject("Idle")->AddComponent<Idle>();
     for (auto _ : state) {
         clock.Advance(1.0 / 60.0);
         world.RunFrame();
     }
 }
-BENCHMARK(BM_IdleFrame)->Arg(5000);
+BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(5000);
 
 }  // namespace

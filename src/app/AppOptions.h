@@ -25,6 +25,7 @@ struct AppOptions {
     bool demo = false;  // the headless demo of scripts/play: drives a stage itself
     // Address of the remote configuration document (see RemoteConfigAddress for the fallbacks).
     std::optional<std::string> remoteConfig;
+    std::string renderer = "auto";  // auto | accelerated | software
 };
 
 // The environment variable and the stored setting that give the remote configuration's address

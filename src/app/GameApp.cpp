@@ -1,8 +1,10 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 #include "app/Presenter.h"
 #include "app/Script.h"
@@ -10,6 +12,7 @@
 #include "app/TracedAnalytics.h"
 #include "frontend/ConfirmPopup.h"
 #include "platform/DataFolder.h"
+#include "platform/FramePacer.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
@@ -107,7 +110,7 @@ int Run(const AppOptions& o) {
     }
     std::unique_ptr<Presenter> presenter;
     if (NeedsPicture(o, script)) {
-        presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height});
+        presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height, o.renderer});
         if (!presenter && !o.headless) {
             Fail("cannot open a window (no display?); try --headless");
             return 1;
@@ -127,6 +130,15 @@ int Run(const AppOptions& o) {
     } else {
         scenes::OpenFirstScene(world, o.stage);
     }
+
+    // A window runs at the frame rate the game asks for (the start screen's, through the OS
+    // bridge), 60 while it cannot be seen; headless runs go as fast as they can.
+    platform::FramePacer pacer(system, [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); });
+    auto targetFps = [&] {
+        if (presenter->IsHidden()) return platform::FramePacer::kHiddenTarget;
+        if (os.TargetFrameRate() > 0) return os.TargetFrameRate();
+        return platform::FramePacer::kDefaultTarget;
+    };
 
     double start = clock.Now();
     double quitAfter = o.quitAfter ? *o.quitAfter : (o.headless ? kDefaultHeadlessSeconds : -1);
@@ -156,7 +168,10 @@ int Run(const AppOptions& o) {
         presenter->Present();
         if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) return false;
         // The game asked to leave (the quit confirmation): the frame is done, end cleanly.
-        return !os.QuitRequested();
+        if (os.QuitRequested()) return false;
+        // Where the host calls the frames (a browser's animation frames), it paces them too.
+        if (!o.headless && !platform::MainLoopPacedByHost()) pacer.Pace(targetFps());
+        return true;
     };
     platform::RunMainLoop(frame, [&] {
         ConfirmPopup::onShown = nullptr;

@@ -29,6 +29,8 @@ public:
     virtual platform::AudioDevice* Audio() = 0;
     // Called with false when the window loses the focus and true when it gets it back.
     virtual void SetFocusHandler(std::function<void(bool)> handler) { (void)handler; }
+    // True while nothing of the picture can be seen (window hidden or minimised).
+    virtual bool IsHidden() const { return false; }
 };
 
 // A presenter that shows nothing and hears nothing (headless without screenshots).
@@ -39,6 +41,8 @@ struct PresenterOptions {
     bool openAudio = true;
     int width = 1280;
     int height = 720;
+    // "auto", "accelerated" or "software" (windowed only; headless always draws in software).
+    std::string renderer = "auto";
 };
 // A presenter on SDL: a window, or an off-screen target when headless; null when SDL fails
 // (the reason is logged).

@@ -19,6 +19,7 @@ public:
     bool SaveScreenshot(const std::string& path) override { return _platform->SaveScreenshot(path); }
     platform::AudioDevice* Audio() override { return _platform->Audio(); }
     void SetFocusHandler(std::function<void(bool)> handler) override { _platform->onFocusChanged = std::move(handler); }
+    bool IsHidden() const override { return _platform->IsHidden(); }
 
 private:
     std::unique_ptr<platform::SdlPlatform> _platform;
@@ -33,6 +34,10 @@ std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const Presen
     o.assetsDir = world.Assets().Root();
     o.windowWidth = options.width;
     o.windowHeight = options.height;
+    using Choice = platform::SdlPlatform::Options::RendererChoice;
+    o.renderer = options.renderer == "software"      ? Choice::Software
+                 : options.renderer == "accelerated" ? Choice::Accelerated
+                                                     : Choice::Auto;
     auto p = platform::SdlPlatform::Create(world, o);
     if (!p) return nullptr;
     return std::make_unique<SdlPresenter>(std::move(p));

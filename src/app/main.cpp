@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, from 320x180 to 7680x4320");
         });
+    cli.add_option("--renderer", o.renderer,
+                   "auto (default): the GPU, or SDL's software renderer when the only OpenGL is a software "
+                   "rasteriser; accelerated; software")
+        ->check(CLI::IsMember({"auto", "accelerated", "software"}));
     cli.add_flag("--gallery", o.gallery, "Show every picture, animation and control");
     cli.add_flag("--demo", o.demo, "Play a short scripted demo of stage 1");
     cli.add_option("--remote-config", o.remoteConfig, "Address (http or https) of the remote configuration document")

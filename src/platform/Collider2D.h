@@ -30,7 +30,6 @@ private:
     bool _live = false;                            // registered as taking part (active and enabled)
     bool _dirty = true;                            // static: its buckets must be recomputed
     int _bx0 = 0, _by0 = 0, _bx1 = -1, _by1 = -1;  // bucket range of a static collider
-    uint64_t _stamp = 0;                           // de-duplicates a collider found in several buckets of one query
     Rect _bounds{};
 };
 

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/InvokeScheduler.h"
 #include "platform/World.h"
+#include "platform/WorldInternal.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ const Time& Component::time() const { return world().time(); }
 void Component::SetEnabled(bool on) {
     if (_enabled == on) return;
     _enabled = on;
-    world().OnComponentEnabledChanged(*this);
+    WorldInternal::OnComponentEnabledChanged(world(), *this);
 }
 
 CoroutineId Component::StartCoroutine(Co co) {

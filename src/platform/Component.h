@@ -8,6 +8,7 @@
 // component is merely disabled; scheduled calls keep running until the component is destroyed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class FrameList;
+    // The per-frame hooks a component's class overrides, found when it is added (a component
+    // without them is never visited by the frame's walks).
+    enum FrameWork : uint8_t { kUpdateWork = 1, kFixedUpdateWork = 2, kLateUpdateWork = 4 };
+    // What the physics world must hear of.
+    enum class PhysicsKind : uint8_t { None, Collider, Body };
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -72,9 +79,9 @@ private:
     bool _enableCalled = false;
     bool _inStartQueue = false;
     bool _destroyedHookRun = false;
-    // What the physics world must hear of: 0 nothing, 1 a collider, 2 a body.
-    uint8_t _physicsKind = 0;
-    size_t _slot = 0;
+    uint8_t _frameWork = 0;
+    PhysicsKind _physicsKind = PhysicsKind::None;
+    uint64_t _creationIndex = 0;  // the world's order of calls
 };
 
 }  // namespace platform

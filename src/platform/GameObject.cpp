@@ -1,6 +1,7 @@
 #include "platform/GameObject.h"
 
 #include "platform/World.h"
+#include "platform/WorldInternal.h"
 
 namespace platform {
 
@@ -11,14 +12,15 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool on) {
     if (_activeSelf == on) return;
     _activeSelf = on;
-    _world.RefreshActivity(*this);
+    WorldInternal::RefreshActivity(_world, *this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, uint8_t frameWork) {
     c->_gameObject = this;
+    c->_frameWork = frameWork;
     Component* raw = c.get();
     _components.push_back(std::move(c));
-    _world.OnComponentAdded(*raw);
+    WorldInternal::OnComponentAdded(_world, *raw);
 }
 
 GameObject* GameObject::FindChild(std::string_view childName) const {

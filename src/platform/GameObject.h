@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -42,7 +43,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        AttachComponent(std::move(owned));
+        AttachComponent(std::move(owned), FrameWorkOf<T>());
         return raw;
     }
 
@@ -90,7 +91,19 @@ public:
 private:
     friend class World;
     friend class Pool;
-    void AttachComponent(std::unique_ptr<Component> c);
+    friend struct WorldInternal;
+    // Which per-frame hooks T overrides: &T::Update names Component's own unless T or a class
+    // between declares one.
+    template <class T>
+    static constexpr uint8_t FrameWorkOf() {
+        using Hook = void (Component::*)();
+        uint8_t work = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) work |= Component::kUpdateWork;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) work |= Component::kFixedUpdateWork;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) work |= Component::kLateUpdateWork;
+        return work;
+    }
+    void AttachComponent(std::unique_ptr<Component> c, uint8_t frameWork);
 
     World& _world;
     Transform _transform;
@@ -102,6 +115,7 @@ private:
     bool _dying = false;
     bool _hooksPending = false;
     bool _waitingInPool = false;
+    int _runningHooks = 0;  // counted in debug builds only
     size_t _slot = 0;
     uint64_t _creationIndex = 0;
     std::string _templateName;

@@ -8,4 +8,6 @@ void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
     if (done) done();
 }
 
+bool MainLoopPacedByHost() { return false; }
+
 }  // namespace platform

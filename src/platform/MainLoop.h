@@ -13,4 +13,7 @@ namespace platform {
 
 void RunMainLoop(std::function<bool()> frame, std::function<void()> done);
 
+// True where the host calls each frame at its own rate (a browser): the loop must not pace itself.
+bool MainLoopPacedByHost();
+
 }  // namespace platform

@@ -65,6 +65,7 @@ struct Rect {
     constexpr float Height() const { return yMax - yMin; }
     constexpr Vec2 Center() const { return {(xMin + xMax) / 2, (yMin + yMax) / 2}; }
     constexpr bool Contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+    constexpr bool operator==(const Rect&) const = default;
     static constexpr Rect FromCenter(Vec2 c, Vec2 size) {
         return {c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2};
     }

@@ -1,12 +1,14 @@
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/WorldInternal.h"
 
 namespace platform {
 namespace {
@@ -14,6 +16,18 @@ namespace {
 // Boxes must overlap by more than this to touch: lattice positions reached by sums of floats
 // land a hair off, and neighbours that share an edge must not report each other.
 constexpr float kOverlapEpsilon = 1e-4f;
+// Boxes are filed in the buckets of the box shrunk by this much on every side, so that a brick
+// whose edge lies on a bucket line is not filed in its neighbours' buckets too. Below both the
+// overlap and the sweep tolerances, so nothing that touches is ever missed: two boxes that
+// overlap by more than 2 x kFileInset on both axes share a bucket.
+constexpr float kFileInset = 5e-6f;
+
+Rect Inset(const Rect& r, float d) {
+    Rect out{r.xMin + d, r.yMin + d, r.xMax - d, r.yMax - d};
+    if (out.xMin > out.xMax) out.xMin = out.xMax = (r.xMin + r.xMax) / 2;
+    if (out.yMin > out.yMax) out.yMin = out.yMax = (r.yMin + r.yMax) / 2;
+    return out;
+}
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kOverlapEpsilon &&
@@ -52,63 +66,105 @@ float SweepDistance(Vec2 c, Vec2 h, Vec2 dir, float maxDistance, const Rect& r) 
 
 void PhysicsWorld::SetGrid(PhysicsGrid grid) {
     for (auto* c : _statics) RemoveFromBuckets(*c);
+    for (auto* c : _moving) RemoveFromBuckets(*c);
     _grid = grid;
     _buckets.clear();
+    _movingBuckets.clear();
     for (auto* c : _statics) {
         c->_dirty = true;
         _dirtyStatics.push_back(c);
     }
+    for (auto* c : _moving) {
+        c->_dirty = true;
+        _dirtyMoving.push_back(c);
+    }
 }
 
 void PhysicsWorld::BucketRange(const Rect& r, int& x0, int& y0, int& x1, int& y1) const {
-    auto clampCol = [&](float x) {
-        return std::clamp(static_cast<int>(std::floor((x - _grid.origin.x) / _grid.cellSize)), 0, _grid.columns - 1);
+    // Truncation instead of floor: anything left of (or below) bucket 0 is clamped to it anyway.
+    const float inverse = 1.0f / _grid.cellSize;
+    auto col = [&](float x) {
+        return std::min(static_cast<int>(std::max(0.0f, (x - _grid.origin.x) * inverse)), _grid.columns - 1);
     };
-    auto clampRow = [&](float y) {
-        return std::clamp(static_cast<int>(std::floor((y - _grid.origin.y) / _grid.cellSize)), 0, _grid.rows - 1);
+    auto row = [&](float y) {
+        return std::min(static_cast<int>(std::max(0.0f, (y - _grid.origin.y) * inverse)), _grid.rows - 1);
     };
-    x0 = clampCol(r.xMin);
-    x1 = clampCol(r.xMax);
-    y0 = clampRow(r.yMin);
-    y1 = clampRow(r.yMax);
+    x0 = col(r.xMin);
+    x1 = col(r.xMax);
+    y0 = row(r.yMin);
+    y1 = row(r.yMax);
 }
 
+PhysicsWorld::Buckets& PhysicsWorld::BucketsOf(const Collider2D& c) { return c._body ? _movingBuckets : _buckets; }
+
 void PhysicsWorld::RemoveFromBuckets(Collider2D& c) {
-    if (_buckets.empty()) return;
+    Buckets& buckets = BucketsOf(c);
+    if (buckets.empty()) return;
     for (int y = c._by0; y <= c._by1; ++y)
-        for (int x = c._bx0; x <= c._bx1; ++x) std::erase(_buckets[y * _grid.columns + x], &c);
+        for (int x = c._bx0; x <= c._bx1; ++x)
+            std::erase_if(buckets[y * _grid.columns + x], [&](const Filed& f) { return f.collider == &c; });
     c._bx1 = -1;
     c._by1 = -1;
 }
 
 void PhysicsWorld::Rebucket(Collider2D& c) {
-    if (_buckets.empty()) _buckets.resize(static_cast<size_t>(_grid.columns) * _grid.rows);
-    RemoveFromBuckets(c);
-    c._bounds = c.WorldBounds();
-    BucketRange(c._bounds, c._bx0, c._by0, c._bx1, c._by1);
-    for (int y = c._by0; y <= c._by1; ++y)
-        for (int x = c._bx0; x <= c._bx1; ++x) _buckets[y * _grid.columns + x].push_back(&c);
+    Buckets& buckets = BucketsOf(c);
+    if (buckets.empty()) buckets.resize(static_cast<size_t>(_grid.columns) * _grid.rows);
+    Rect bounds = c.WorldBounds();
     c._dirty = false;
+    int x0, y0, x1, y1;
+    BucketRange(Inset(bounds, kFileInset), x0, y0, x1, y1);
+    if (x0 == c._bx0 && y0 == c._by0 && x1 == c._bx1 && y1 == c._by1) {
+        if (bounds == c._bounds) return;
+        c._bounds = bounds;
+        // Movers' boxes are read from the colliders (few, and touched anyway); statics' from
+        // their filed copies.
+        if (c._body) return;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (auto& f : buckets[y * _grid.columns + x])
+                    if (f.collider == &c) f.bounds = bounds;
+        return;
+    }
+    RemoveFromBuckets(c);
+    c._bounds = bounds;
+    c._bx0 = x0;
+    c._by0 = y0;
+    c._bx1 = x1;
+    c._by1 = y1;
+    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &c, c._serial};
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) buckets[y * _grid.columns + x].push_back(filed);
 }
 
 void PhysicsWorld::UpdateDirty() {
     for (auto* c : _dirtyStatics)
         if (c->_dirty && c->_live && !c->_body) Rebucket(*c);
     _dirtyStatics.clear();
+    for (auto* c : _dirtyMoving)
+        if (c->_dirty && c->_live && c->_body) Rebucket(*c);
+    _dirtyMoving.clear();
 }
 
 template <class F>
-void PhysicsWorld::QueryStatic(const Rect& r, F&& f) {
-    if (_buckets.empty()) return;
+void PhysicsWorld::Query(Buckets& buckets, const Rect& r, F&& f) {
     int x0, y0, x1, y1;
     BucketRange(r, x0, y0, x1, y1);
-    uint64_t stamp = ++_stamp;
-    for (int y = y0; y <= y1; ++y)
+    Query(buckets, x0, y0, x1, y1, f);
+}
+
+template <class F>
+void PhysicsWorld::Query(Buckets& buckets, int x0, int y0, int x1, int y1, F&& f) {
+    if (buckets.empty()) return;
+    const bool moving = &buckets == &_movingBuckets;
+    // A collider filed in several of these buckets is met once: in the first bucket (lowest
+    // column and row) that it and the query share. Rows top down: maps are built from the top
+    // row, so a mover's finds come out nearly in serial order.
+    for (int y = y1; y >= y0; --y)
         for (int x = x0; x <= x1; ++x)
-            for (auto* c : _buckets[y * _grid.columns + x]) {
-                if (c->_stamp == stamp) continue;
-                c->_stamp = stamp;
-                f(*c);
+            for (const Filed& filed : buckets[y * _grid.columns + x]) {
+                if (x != std::max<int>(filed.x0, x0) || y != std::max<int>(filed.y0, y0)) continue;
+                f(*filed.collider, moving ? filed.collider->_bounds : filed.bounds);
             }
 }
 
@@ -134,6 +190,7 @@ void PhysicsWorld::SetLive(Collider2D& c, bool live) {
         ReportExitsOf(c);
         c._live = false;
         if (c._body) {
+            RemoveFromBuckets(c);
             std::erase(_moving, &c);
         } else {
             RemoveFromBuckets(c);
@@ -147,6 +204,8 @@ void PhysicsWorld::SetLive(Collider2D& c, bool live) {
         auto it = std::lower_bound(_moving.begin(), _moving.end(), &c,
                                    [](Collider2D* a, Collider2D* b) { return a->_serial < b->_serial; });
         _moving.insert(it, &c);
+        c._dirty = true;
+        _dirtyMoving.push_back(&c);
     } else {
         _statics.push_back(&c);
         ++_staticCount;
@@ -164,24 +223,27 @@ void PhysicsWorld::SetLive(Rigidbody2D& b, bool live) {
 void PhysicsWorld::Unregister(Collider2D& c) {
     SetLive(c, false);
     std::erase(_dirtyStatics, &c);
+    std::erase(_dirtyMoving, &c);
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& b) { SetLive(b, false); }
 
 void PhysicsWorld::MarkMoved(Collider2D& c) {
-    if (!c._live || c._body || c._dirty) return;
+    if (!c._live || c._dirty) return;
     c._dirty = true;
-    _dirtyStatics.push_back(&c);
+    (c._body ? _dirtyMoving : _dirtyStatics).push_back(&c);
 }
 
-PhysicsWorld::Pair PhysicsWorld::MakePair(Collider2D& x, Collider2D& y) {
-    if (x._serial < y._serial) return {x._serial, y._serial, &x, &y};
-    return {y._serial, x._serial, &y, &x};
+PhysicsWorld::Pair PhysicsWorld::MakePair(Collider2D& mover, Collider2D& found) {
+    if (mover._serial < found._serial)
+        return {mover._serial, found._serial, &mover, &found, mover._serial, found._serial};
+    return {found._serial, mover._serial, &found, &mover, mover._serial, found._serial};
 }
 
 void PhysicsWorld::Send(Collider2D& self, Collider2D& other, bool enter) {
     // Index walk: a handler may add components to its own object.
     auto& comps = self.gameObject().Components();
+    WorldInternal::HookScope running(self.gameObject());
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (c->IsDestroyPending()) continue;
@@ -199,6 +261,7 @@ void PhysicsWorld::ReportExitsOf(Collider2D& c) {
         gone.push_back(p);
         return true;
     });
+    std::sort(gone.begin(), gone.end());
     for (auto& p : gone) {
         // An enter of this step not yet delivered comes first; its exit follows it.
         bool deferred = false;
@@ -214,6 +277,8 @@ void PhysicsWorld::ReportExitsOf(Collider2D& c) {
 }
 
 void PhysicsWorld::Step() {
+    assert(!_stepping && "contacts are locked during the handlers: Step is not called from one");
+    _stepping = true;
     float dt = _time.fixedDeltaTime;
     for (size_t i = 0; i < _bodies.size(); ++i) {
         Rigidbody2D* b = _bodies[i];
@@ -222,28 +287,56 @@ void PhysicsWorld::Step() {
         Vec3 p = t.Position();
         t.SetPosition({p.x + b->velocity.x * dt, p.y + b->velocity.y * dt, p.z});
     }
+    // Every mover's box afresh, as it stands after the move (cheap when it stays in its buckets).
+    _dirtyMoving.clear();
+    for (auto* m : _moving) Rebucket(*m);
     UpdateDirty();
 
-    std::vector<Pair> now;
-    for (auto* m : _moving) m->_bounds = m->WorldBounds();
-    for (size_t i = 0; i < _moving.size(); ++i) {
-        Collider2D* m = _moving[i];
-        QueryStatic(m->_bounds, [&](Collider2D& s) {
-            if (Overlaps(m->_bounds, s._bounds)) now.push_back(MakePair(*m, s));
+    // Pairs in owner order: each mover, by serial, meets the statics in its buckets and the
+    // movers of a later serial in its buckets.
+    std::vector<Pair>& now = _now;
+    now.clear();
+    for (auto* m : _moving) {
+        size_t first = now.size();
+        // The mover's own filed range is the range of its probe.
+        int x0 = m->_bx0, y0 = m->_by0, x1 = m->_bx1, y1 = m->_by1;
+        Query(_buckets, x0, y0, x1, y1, [&](Collider2D& s, const Rect& bounds) {
+            if (Overlaps(m->_bounds, bounds)) now.push_back(MakePair(*m, s));
         });
-        for (size_t j = i + 1; j < _moving.size(); ++j) {
-            Collider2D* n = _moving[j];
-            if (n->_body == m->_body) continue;
-            if (Overlaps(m->_bounds, n->_bounds)) now.push_back(MakePair(*m, *n));
+        if (!_movingBuckets.empty())
+            for (int y = y1; y >= y0; --y)
+                for (int x = x0; x <= x1; ++x)
+                    for (const Filed& filed : _movingBuckets[y * _grid.columns + x]) {
+                        // Later serials only (each pair once), met in the first shared bucket.
+                        if (filed.serial <= m->_serial) continue;
+                        if (x != std::max<int>(filed.x0, x0) || y != std::max<int>(filed.y0, y0)) continue;
+                        Collider2D& n = *filed.collider;
+                        if (n._body == m->_body || !Overlaps(m->_bounds, n._bounds)) continue;
+                        now.push_back(MakePair(*m, n));
+                    }
+        // A mover finds a handful: insertion sort by the other serial.
+        for (size_t i = first + 1; i < now.size(); ++i)
+            for (size_t j = i; j > first && Pair::OwnerLess(now[j], now[j - 1]); --j) std::swap(now[j], now[j - 1]);
+    }
+
+    std::vector<Pair>& exits = _exits;
+    std::vector<Pair>& enters = _enters;
+    exits.clear();
+    enters.clear();
+    // One merge of the old and the new list, both in owner order.
+    for (size_t i = 0, j = 0; i < _contacts.size() || j < now.size();) {
+        if (j == now.size() || (i < _contacts.size() && Pair::OwnerLess(_contacts[i], now[j]))) {
+            exits.push_back(_contacts[i++]);
+        } else if (i == _contacts.size() || Pair::OwnerLess(now[j], _contacts[i])) {
+            enters.push_back(now[j++]);
+        } else {
+            ++i;
+            ++j;
         }
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
-
-    std::vector<Pair> exits, enters;
-    std::set_difference(_contacts.begin(), _contacts.end(), now.begin(), now.end(), std::back_inserter(exits));
-    std::set_difference(now.begin(), now.end(), _contacts.begin(), _contacts.end(), std::back_inserter(enters));
-    _contacts = std::move(now);
+    _contacts.swap(now);
+    std::sort(exits.begin(), exits.end());
+    std::sort(enters.begin(), enters.end());
 
     for (auto& p : exits) {
         Send(*p.ca, *p.cb, false);
@@ -252,7 +345,7 @@ void PhysicsWorld::Step() {
     // Every enter of this step is delivered, even when a handler switches a collider off on the
     // way (a bullet touching two blocks in one step handles both); a side whose object has been
     // deactivated meanwhile hears nothing more.
-    _pendingEnters = std::move(enters);
+    _pendingEnters.swap(enters);
     _exitAfterEnter.assign(_pendingEnters.size(), false);
     for (size_t i = 0; i < _pendingEnters.size(); ++i) {
         _dispatchIndex = i;
@@ -270,6 +363,7 @@ void PhysicsWorld::Step() {
     _pendingEnters.clear();
     _exitAfterEnter.clear();
     _dispatchIndex = 0;
+    _stepping = false;
 }
 
 std::vector<SweepHit> PhysicsWorld::BoxCastAll(Vec2 center, Vec2 size, Vec2 direction, float distance) {
@@ -286,8 +380,8 @@ std::vector<SweepHit> PhysicsWorld::BoxCastAll(Vec2 center, Vec2 size, Vec2 dire
         float d = SweepDistance(center, half, dir, distance, bounds);
         if (d >= 0) hits.push_back({&c, d});
     };
-    QueryStatic(swept, [&](Collider2D& c) { test(c, c._bounds); });
-    for (auto* m : _moving) test(*m, m->WorldBounds());
+    Query(_buckets, swept, test);
+    Query(_movingBuckets, swept, test);
     std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider->_serial < b.collider->_serial;
     });
@@ -298,11 +392,11 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size) {
     UpdateDirty();
     std::vector<Collider2D*> out;
     Rect r = Rect::FromCenter(center, size);
-    QueryStatic(r, [&](Collider2D& c) {
-        if (Overlaps(r, c._bounds)) out.push_back(&c);
-    });
-    for (auto* m : _moving)
-        if (Overlaps(r, m->WorldBounds())) out.push_back(m);
+    auto test = [&](Collider2D& c, const Rect& bounds) {
+        if (Overlaps(r, bounds)) out.push_back(&c);
+    };
+    Query(_buckets, r, test);
+    Query(_movingBuckets, r, test);
     std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->_serial < b->_serial; });
     return out;
 }

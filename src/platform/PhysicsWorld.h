@@ -10,8 +10,13 @@
 // the next step.
 // A sweep returns every collider it touches, those overlapping at its start included, nearest
 // first. Cost: static colliders live in a uniform grid of buckets sized to the map's cells and
-// are re-bucketed only when they move, so a step costs in proportion to the moving colliders.
-// Assumes: rotations are quarter turns; boxes that merely touch do not overlap.
+// are re-bucketed only when they move; colliders with a body live in a second grid of the same
+// buckets, re-bucketed when they cross a bucket line. A step, a sweep or an overlap test looks
+// only into the buckets its box covers, so a step costs in proportion to the moving colliders
+// and what they touch, whatever the number of static tiles or of other movers far away.
+// Assumes: rotations are quarter turns; boxes that merely touch do not overlap; a collider's
+// box changes only through its transform, SetSize/SetOffset, or before the next query; Step is
+// never called from a contact handler (debug builds check it).
 #pragma once
 
 #include <cstdint>
@@ -65,37 +70,60 @@ public:
     void RefreshBody(Collider2D& c);
 
 private:
+    // A contact. Reports go out in pair order (by the lower serial, then the higher); the
+    // contact list is kept in owner order (by the mover that found it, then the other serial),
+    // the order in which a step finds its contacts, so a step sorts only each mover's few.
     struct Pair {
         uint64_t a, b;  // serials, a < b
         Collider2D* ca;
         Collider2D* cb;
+        uint64_t owner, other;  // a and b, the mover whose probe finds the pair first
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+        static bool OwnerLess(const Pair& x, const Pair& y) {
+            return x.owner != y.owner ? x.owner < y.owner : x.other < y.other;
+        }
     };
+    // A collider as filed in a bucket: its box and first bucket kept beside it, so that a query
+    // reads the bucket's memory only, not every candidate collider's.
+    struct Filed {
+        Rect bounds;  // statics only; a mover's box is read from the mover
+        int16_t x0, y0;
+        Collider2D* collider;
+        uint64_t serial;  // so that a step skips movers of an earlier serial without a lookup
+    };
+    using Buckets = std::vector<std::vector<Filed>>;
+    Buckets& BucketsOf(const Collider2D& c);
     void Rebucket(Collider2D& c);
     void RemoveFromBuckets(Collider2D& c);
     void UpdateDirty();
     void BucketRange(const Rect& r, int& x0, int& y0, int& x1, int& y1) const;
     template <class F>
-    void QueryStatic(const Rect& r, F&& f);
+    void Query(Buckets& buckets, const Rect& r, F&& f);
+    template <class F>
+    void Query(Buckets& buckets, int x0, int y0, int x1, int y1, F&& f);
     void ReportExitsOf(Collider2D& c);
     static void Send(Collider2D& self, Collider2D& other, bool enter);
-    static Pair MakePair(Collider2D& x, Collider2D& y);
+    // The pair of a mover and what its probe found.
+    static Pair MakePair(Collider2D& mover, Collider2D& found);
 
     const Time& _time;
     PhysicsGrid _grid;
-    std::vector<std::vector<Collider2D*>> _buckets;
+    Buckets _buckets;                   // live statics
+    Buckets _movingBuckets;             // live colliders with a body
     std::vector<Collider2D*> _statics;  // live statics
     std::vector<Collider2D*> _dirtyStatics;
+    std::vector<Collider2D*> _dirtyMoving;
     std::vector<Collider2D*> _moving;   // live colliders with a body, in serial order
     std::vector<Rigidbody2D*> _bodies;  // live bodies
-    std::vector<Pair> _contacts;        // sorted
+    std::vector<Pair> _contacts;        // in owner order
     std::vector<Pair> _pendingEnters;   // this step's enters while they are being sent
     std::vector<bool> _exitAfterEnter;
+    std::vector<Pair> _now, _exits, _enters;  // a step's scratch lists, kept for their capacity
+    bool _stepping = false;
     size_t _dispatchIndex = 0;
     size_t _staticCount = 0;
     uint64_t _nextSerial = 1;
-    uint64_t _stamp = 1;
 };
 
 }  // namespace platform

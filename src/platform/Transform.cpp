@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/WorldInternal.h"
 
 namespace platform {
 namespace {
@@ -25,7 +26,7 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 }  // namespace
 
-void Transform::Changed() { _owner.world().OnTransformChanged(_owner); }
+void Transform::Changed() { WorldInternal::OnTransformChanged(_owner.world(), _owner); }
 
 void Transform::SetLocalPosition(Vec3 p) {
     _localPosition = p;
@@ -100,7 +101,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localRotation = _parent ? worldRot - _parent->Rotation() : worldRot;
         _localPosition = _parent ? _parent->InverseTransformPoint(worldPos) : worldPos;
     }
-    _owner.world().OnParentChanged(_owner);
+    WorldInternal::OnParentChanged(_owner.world(), _owner);
 }
 
 Transform* Transform::Find(std::string_view name) const {

@@ -1,9 +1,11 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/Collider2D.h"
 #include "platform/CoroutineScheduler.h"
+#include "platform/FrameList.h"
 #include "platform/Input.h"
 #include "platform/InvokeScheduler.h"
 #include "platform/Log.h"
@@ -12,12 +14,16 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/TweenSystem.h"
+#include "platform/WorldInternal.h"
 
 namespace platform {
 
 World::World(const Clock& clock)
     : _clock(clock),
       _lastRealTime(clock.Now()),
+      _updates(std::make_unique<FrameList>()),
+      _fixedUpdates(std::make_unique<FrameList>()),
+      _lateUpdates(std::make_unique<FrameList>()),
       _coroutines(std::make_unique<CoroutineScheduler>(_time)),
       _invokes(std::make_unique<InvokeScheduler>(_time)),
       _tweens(std::make_unique<TweenSystem>(_time)),
@@ -69,6 +75,9 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
+#ifndef NDEBUG
+    assert(!HookRunningIn(*object) && "DestroyImmediate on an object whose own hook or update is running");
+#endif
     // No compaction here: the caller may be inside a walk over the object list (a scene load's
     // teardown, an OnDestroy); the emptied slot is dropped at the end of the frame.
     DestroyNow(*object);
@@ -79,16 +88,20 @@ void World::DontDestroyOnLoad(GameObject* object) {
     object->transform().Root().gameObject()._dontDestroyOnLoad = true;
 }
 
+bool World::Findable(const GameObject& object, bool includeInactive) {
+    return !object._dying && (includeInactive || object.activeInHierarchy());
+}
+
 GameObject* World::Find(std::string_view name) const {
     for (auto& o : _objects)
-        if (o && o->activeInHierarchy() && !o->_dying && o->name == name) return o.get();
+        if (o && o->name == name && Findable(*o, false)) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindAll(std::string_view name, bool includeInactive) const {
     std::vector<GameObject*> out;
     for (auto& o : _objects)
-        if (o && !o->_dying && o->name == name && (includeInactive || o->activeInHierarchy())) out.push_back(o.get());
+        if (o && o->name == name && Findable(*o, includeInactive)) out.push_back(o.get());
     return out;
 }
 
@@ -115,9 +128,9 @@ void World::SyncComponent(Component& c) {
     GameObject& o = c.gameObject();
     bool active = o._activeInHierarchy;
     // Physics takes part at once; the hooks wait for the end of a build.
-    if (c._physicsKind == 1)
+    if (c._physicsKind == Component::PhysicsKind::Collider)
         _physics->SetLive(static_cast<Collider2D&>(c), active && c._enabled && !o._dying);
-    else if (c._physicsKind == 2)
+    else if (c._physicsKind == Component::PhysicsKind::Body)
         _physics->SetLive(static_cast<Rigidbody2D&>(c), active && !o._dying);
 
     if (_buildDepth > 0 && !o._dying) {
@@ -127,6 +140,7 @@ void World::SyncComponent(Component& c) {
         }
         return;
     }
+    WorldInternal::HookScope running(o);
     if (active && !c._awoken) {
         c._awoken = true;
         c.Awake();
@@ -134,28 +148,49 @@ void World::SyncComponent(Component& c) {
     }
     bool want = active && c._enabled && c._awoken && !c._destroyPending;
     if (want && !c._enableCalled) {
-        c._enableCalled = true;
+        SetEnableCalled(c, true);
         if (!c._started && !c._inStartQueue) {
             c._inStartQueue = true;
             _startQueue.emplace_back(&c);
         }
         c.OnEnable();
     } else if (!want && c._enableCalled) {
-        c._enableCalled = false;
+        SetEnableCalled(c, false);
         c.OnDisable();
     }
 }
 
+void World::SetEnableCalled(Component& c, bool on) {
+    c._enableCalled = on;
+    for (auto [work, list] : {std::pair{Component::kUpdateWork, _updates.get()},
+                              std::pair{Component::kFixedUpdateWork, _fixedUpdates.get()},
+                              std::pair{Component::kLateUpdateWork, _lateUpdates.get()}})
+        if (c._frameWork & work) {
+            if (on)
+                list->Add(c);
+            else
+                list->Remove(c);
+        }
+}
+
+#ifndef NDEBUG
+bool World::HookRunningIn(GameObject& object) const {
+    if (object._runningHooks > 0) return true;
+    for (auto* child : object.transform().Children())
+        if (HookRunningIn(child->gameObject())) return true;
+    return false;
+}
+#endif
+
 void World::OnComponentAdded(Component& c) {
-    c._slot = _components.size();
-    _components.push_back(&c);
+    c._creationIndex = _nextComponent++;
     if (auto* col = dynamic_cast<Collider2D*>(&c)) {
-        c._physicsKind = 1;
+        c._physicsKind = Component::PhysicsKind::Collider;
         ++c.gameObject()._colliderCount;
         _physics->Register(*col);
     }
     if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) {
-        c._physicsKind = 2;
+        c._physicsKind = Component::PhysicsKind::Body;
         _physics->Register(*body);
         OnParentChanged(c.gameObject());  // colliders below now move with this body
         return;
@@ -168,7 +203,7 @@ void World::OnComponentEnabledChanged(Component& c) { SyncComponent(c); }
 void World::OnTransformChanged(GameObject& object) {
     if (object._colliderCount > 0)
         for (auto& c : object._components)
-            if (c->_physicsKind == 1) _physics->MarkMoved(static_cast<Collider2D&>(*c));
+            if (c->_physicsKind == Component::PhysicsKind::Collider) _physics->MarkMoved(static_cast<Collider2D&>(*c));
     for (auto* child : object.transform().Children()) OnTransformChanged(child->gameObject());
 }
 
@@ -181,7 +216,8 @@ void World::OnParentChanged(GameObject& object) {
 void World::RefreshBodies(GameObject& object) {
     if (object._colliderCount > 0)
         for (auto& c : object._components)
-            if (c->_physicsKind == 1) _physics->RefreshBody(static_cast<Collider2D&>(*c));
+            if (c->_physicsKind == Component::PhysicsKind::Collider)
+                _physics->RefreshBody(static_cast<Collider2D&>(*c));
     for (auto* child : object.transform().Children()) RefreshBodies(child->gameObject());
 }
 
@@ -274,6 +310,7 @@ void World::RunStarts() {
         if (!c || c->_started || !c->_enableCalled) continue;
         c->_started = true;
         c->_inStartQueue = false;
+        WorldInternal::HookScope running(c->gameObject());
         c->Start();
     }
     std::erase_if(_startQueue, [](const Ref<Component>& r) {
@@ -291,9 +328,11 @@ void World::RunFixedStep() {
     _time.inFixedStep = true;
     _input->SetInFixedStep(true);
 
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = _components[i]; c && c->_enableCalled && c->_started) c->FixedUpdate();
+    _fixedUpdates->Walk([](Component& c) {
+        if (!c._started) return;
+        WorldInternal::HookScope running(c.gameObject());
+        c.FixedUpdate();
+    });
     _physics->Step();
     _coroutines->Resume(WaitKind::FixedStep);
 
@@ -329,15 +368,19 @@ void World::RunFrame() {
 
     // 3. updates
     RunStarts();
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = _components[i]; c && c->_enableCalled && c->_started) c->Update();
+    _updates->Walk([](Component& c) {
+        if (!c._started) return;
+        WorldInternal::HookScope running(c.gameObject());
+        c.Update();
+    });
     _invokes->RunDue();
     _coroutines->Resume(WaitKind::NextFrame);
     _tweens->Advance();
-    n = _components.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = _components[i]; c && c->_enableCalled && c->_started) c->LateUpdate();
+    _lateUpdates->Walk([](Component& c) {
+        if (!c._started) return;
+        WorldInternal::HookScope running(c.gameObject());
+        c.LateUpdate();
+    });
 
     // 4. render and the end of the frame
     if (onRender) onRender(*this);
@@ -348,6 +391,10 @@ void World::RunFrame() {
 
 void World::FinishFrame() {
     RunDeferredDestroys();
+    // Components switched off this frame leave holes in the frame's lists.
+    _updates->Compact();
+    _fixedUpdates->Compact();
+    _lateUpdates->Compact();
     if (_pendingScene) {
         std::string name = std::move(*_pendingScene);
         _pendingScene.reset();
@@ -386,17 +433,11 @@ void World::DestroyNow(GameObject& object) {
         Component* c = object._components[i].get();
         if (c->_awoken && !c->_destroyedHookRun) {
             c->_destroyedHookRun = true;
+            WorldInternal::HookScope running(object);
             c->OnDestroy();
         }
     }
-    for (auto& c : object._components) {
-        if (c->_physicsKind == 1) _physics->Unregister(static_cast<Collider2D&>(*c));
-        if (c->_physicsKind == 2) _physics->Unregister(static_cast<Rigidbody2D&>(*c));
-        _coroutines->StopAll(*c);
-        _invokes->CancelAll(*c);
-        if (c->_slot < _components.size() && _components[c->_slot] == c.get()) _components[c->_slot] = nullptr;
-        c->MarkDead();
-    }
+    for (auto& c : object._components) Unlink(*c);
     _coroutines->StopAllOf(object);
     _tweens->KillAll(object);
     if (auto* parent = object.transform().Parent()) std::erase(parent->_children, &object.transform());
@@ -412,31 +453,45 @@ void World::DestroyNow(GameObject& object) {
 
 void World::DestroyComponentNow(Component& c) {
     GameObject& o = c.gameObject();
-    if (c._enableCalled) {
-        c._enableCalled = false;
-        c.OnDisable();
+    {
+        WorldInternal::HookScope running(o);
+        if (c._enableCalled) {
+            SetEnableCalled(c, false);
+            c.OnDisable();
+        }
+        if (c._awoken && !c._destroyedHookRun) {
+            c._destroyedHookRun = true;
+            c.OnDestroy();
+        }
     }
-    if (c._awoken) c.OnDestroy();
-    if (auto* col = dynamic_cast<Collider2D*>(&c)) _physics->Unregister(*col);
-    if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) {
-        _physics->Unregister(*body);
-    }
-    _coroutines->StopAll(c);
-    _invokes->CancelAll(c);
-    if (c._slot < _components.size() && _components[c._slot] == &c) _components[c._slot] = nullptr;
-    c.MarkDead();
-    bool wasBody = dynamic_cast<Rigidbody2D*>(&c) != nullptr;
+    bool wasBody = c._physicsKind == Component::PhysicsKind::Body;
+    Unlink(c);
     std::erase_if(o._components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (wasBody) OnParentChanged(o);
     _needsCompact = true;
+}
+
+void World::Unlink(Component& c) {
+    if (c._enableCalled) SetEnableCalled(c, false);
+    if (c._physicsKind == Component::PhysicsKind::Collider) {
+        _physics->Unregister(static_cast<Collider2D&>(c));
+        --c.gameObject()._colliderCount;
+    } else if (c._physicsKind == Component::PhysicsKind::Body) {
+        _physics->Unregister(static_cast<Rigidbody2D&>(c));
+    }
+    c._physicsKind = Component::PhysicsKind::None;
+    _coroutines->StopAll(c);
+    _invokes->CancelAll(c);
+    c.MarkDead();
 }
 
 void World::Compact() {
     _needsCompact = false;
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_slot = i;
-    std::erase(_components, nullptr);
-    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
+    _updates->Compact();
+    _fixedUpdates->Compact();
+    _lateUpdates->Compact();
 }
 
 }  // namespace platform

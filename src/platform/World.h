@@ -3,21 +3,26 @@
 // physics, pool, input).
 //
 // Frame order (RunFrame):
-//   1. input: queued device events become key states and pointer events;
-//   2. fixed steps of 0.02 s of game time, as many as the scaled time owes (none at time scale
-//      0): FixedUpdate -> bodies move -> trigger contacts sent -> sequences waiting for the
-//      physics step resume;
-//   3. Start of components not yet started -> Update -> due scheduled calls -> sequences
-//      waiting for a frame or for seconds -> tweens -> LateUpdate;
+//   1. frame-start hooks, then input: queued device events become key states and pointer events;
+//   2. Start of components not yet started, then the fixed steps of 0.02 s of game time, as
+//      many as the scaled time owes (none at time scale 0): FixedUpdate -> bodies move ->
+//      trigger contacts sent -> sequences waiting for the physics step resume;
+//   3. Start of components enabled since (during the fixed steps) -> Update -> due scheduled
+//      calls -> sequences waiting for a frame or for seconds -> tweens -> LateUpdate;
 //   4. render -> sequences waiting for the end of the frame -> deferred destroys -> scene load
 //      -> the destroys that the load asked for.
 //
 // Guarantees: components are updated in creation order; objects created or activated during a
 // builder (scene or template) get their Awake/OnEnable when the outermost builder returns, all
 // Awakes of a loaded scene before any Start; Destroy and LoadScene take effect at the end of
-// the frame; changes made to the object lists while they are walked are picked up safely
-// (walks go by index over stable storage, destroyed slots are compacted at the end of a frame).
-// Assumes: one thread, the main loop's.
+// the frame, and until then every lookup (Find, FindAll, FindObjectOfType, FindObjectsOfType)
+// still sees the object, as the rest of the frame does; changes made to the object lists while
+// they are walked are picked up safely (walks go by index over stable storage, destroyed slots are
+// compacted at the end of a frame).
+// Cost: the frame's walks visit only components that are active, enabled and override the hook
+// the walk calls (lists the lifecycle keeps), so objects without per-frame work cost nothing
+// per frame.
+// Assumes: one thread, the main loop's. Debug builds check the documented preconditions.
 #pragma once
 
 #include <functional>
@@ -44,6 +49,7 @@ class Pool;
 class Input;
 class Resources;
 class Random;
+class FrameList;
 
 using SceneBuilder = std::function<void(World&)>;
 using TemplateBuilder = std::function<GameObject*(World&)>;
@@ -63,7 +69,7 @@ public:
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Destroys at once; for teardown and tests (an OnDestroy may use it on another object), never
-    // on an object whose own hook or update is running.
+    // on an object whose own hook, update or contact handler is running (debug builds check it).
     void DestroyImmediate(GameObject* object);
     // Marks a root object to survive scene loads.
     void DontDestroyOnLoad(GameObject* object);
@@ -75,7 +81,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : _objects)
-            if (o && !o->IsDestroyPending() && (includeInactive || o->activeInHierarchy()))
+            if (o && Findable(*o, includeInactive))
                 if (auto* c = o->GetComponent<T>()) return c;
         return nullptr;
     }
@@ -83,7 +89,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : _objects)
-            if (o && !o->IsDestroyPending() && (includeInactive || o->activeInHierarchy()))
+            if (o && Findable(*o, includeInactive))
                 for (auto* c : o->GetComponents<T>()) out.push_back(c);
         return out;
     }
@@ -154,16 +160,21 @@ public:
         return it == _services.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // --- called by GameObject, Component and Transform ----------------------------------------
+private:
+    // What GameObject, Component and Transform tell the world (platform/WorldInternal.h).
+    friend struct WorldInternal;
     void RefreshActivity(GameObject& object);
     void OnComponentAdded(Component& component);
     void OnComponentEnabledChanged(Component& component);
     void OnTransformChanged(GameObject& object);
     void OnParentChanged(GameObject& object);
 
-private:
+    // What every lookup sees: objects not yet destroyed (a destroy asked for this frame has not
+    // happened yet), active ones unless asked for inactive ones too.
+    static bool Findable(const GameObject& object, bool includeInactive);
     void SyncSubtree(GameObject& object, bool parentActive);
     void SyncComponent(Component& c);
+    void SetEnableCalled(Component& c, bool on);
     void RefreshBodies(GameObject& object);
     void FlushPendingHooks();
     void RunStarts();
@@ -172,8 +183,16 @@ private:
     void RunDeferredDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    // Everything the world and its systems hold of a component that goes: the one unlink of
+    // both destroy paths (its hooks have run).
+    void Unlink(Component& component);
     void Compact();
     void DoSceneLoad(const std::string& name);
+#ifndef NDEBUG
+    // Debug builds count the hooks running on each object, to check DestroyImmediate's
+    // precondition.
+    bool HookRunningIn(GameObject& object) const;
+#endif
 
     const Clock& _clock;
     Time _time;
@@ -184,7 +203,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     size_t _liveObjects = 0;
     uint64_t _nextCreation = 1;
-    std::vector<Component*> _components;
+    uint64_t _nextComponent = 1;
+    // Components with Update, FixedUpdate and LateUpdate work, active and enabled.
+    std::unique_ptr<FrameList> _updates, _fixedUpdates, _lateUpdates;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<GameObject>> _pendingHooks;

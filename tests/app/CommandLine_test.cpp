@@ -55,6 +55,7 @@ TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
     } cases[] = {
         {"--no-such-option", "ironmoor: "},
         {"--stage 0", "ironmoor: "},
+        {"--renderer opengl", "ironmoor: "},
         {"--headless --script /nonexistent.jsonl", "ironmoor: cannot read script /nonexistent.jsonl"},
         {"--headless --script " + (dir / "bad.jsonl").string(), "ironmoor: script line 1: expected one of"},
         {"--headless --trace /nonexistent-dir/t.jsonl", "ironmoor: cannot write the trace file"},

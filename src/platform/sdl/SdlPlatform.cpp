@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -91,15 +93,7 @@ bool SdlPlatform::Init() {
         if (_videoInit)
             _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE);
-        if (_window) {
-            Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-            if (_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-            _sdl = SDL_CreateRenderer(_window, -1, flags);
-            if (!_sdl) {
-                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-                _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-            }
-        }
+        if (_window) _sdl = CreateWindowRenderer();
     }
     if (!_sdl) {
         LogError(std::string("Video: cannot create a renderer: ") + SDL_GetError());
@@ -154,6 +148,87 @@ SdlPlatform::~SdlPlatform() {
     if (_ttfInit) TTF_Quit();
     if (_imgInit) IMG_Quit();
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlPlatform::IsSoftwareRasterizer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+bool SdlPlatform::HasGpuDevice() {
+    // Mesa reaches a GPU through a DRM node, NVIDIA's driver through its own; without either the
+    // only OpenGL there can be is a software rasteriser.
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::string(forced) != "0")
+        return false;
+    std::error_code error;
+    for (const char* dir : {"/dev/dri"})
+        for (auto it = std::filesystem::directory_iterator(dir, error); !error && it != std::filesystem::end(it);
+             it.increment(error)) {
+            std::string name = it->path().filename().string();
+            if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+        }
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
+SDL_Renderer* SdlPlatform::CreateWindowRenderer() {
+    using Choice = Options::RendererChoice;
+    auto software = [&] {
+        // The window's own framebuffer, not one behind OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    };
+    if (_options.renderer == Choice::Software) {
+        LogInfo("Video: software renderer (asked for)");
+        return software();
+    }
+    // Cheapest first: no GPU device at all means no GPU renderer, and asking for one would load
+    // a software OpenGL (some 70 MB) only to drop it.
+    if (_options.renderer == Choice::Auto && !HasGpuDevice()) {
+        LogInfo("Video: software renderer (auto: no GPU device)");
+        return software();
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (_options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* gpu = SDL_CreateRenderer(_window, -1, flags);
+    if (!gpu) {
+        LogInfo(std::string("Video: no accelerated renderer (") + SDL_GetError() + "); software renderer");
+        return software();
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(gpu, &info);
+    std::string driver = info.name ? info.name : "";
+    std::string gl;
+    if (driver.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* name = get(kGlRenderer)) gl = reinterpret_cast<const char*>(name);
+    }
+    if (_options.renderer == Choice::Auto && IsSoftwareRasterizer(gl)) {
+        LogInfo("Video: software renderer (auto: the only OpenGL is " + gl + ")");
+        SDL_DestroyRenderer(gpu);
+        return software();
+    }
+    LogInfo("Video: " + driver + " renderer" + (gl.empty() ? std::string() : " on " + gl));
+    return gpu;
+}
+
+std::string SdlPlatform::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!_sdl || SDL_GetRendererInfo(_sdl, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+bool SdlPlatform::HasVsync() const {
+    SDL_RendererInfo info{};
+    return _sdl && SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+bool SdlPlatform::IsHidden() const {
+    return _window && (SDL_GetWindowFlags(_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 void SdlPlatform::UpdateLayout() {
@@ -277,7 +352,8 @@ bool SdlPlatform::PumpEvents() {
 
 void SdlPlatform::Render() {
     _renderer->Draw(_layout);
-    if (_window) SDL_RenderPresent(_sdl);
+    // Off-screen too: presenting ends the frame's batch of drawing into the target.
+    SDL_RenderPresent(_sdl);
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {

@@ -13,6 +13,12 @@
 // - Window: resizable, windowSize by default, F11 and Alt+Enter toggle desktop fullscreen; the
 //   16:9 picture is letterboxed and scaled as ScreenLayout says; focus changes go to
 //   onFocusChanged (and release every key on a loss); the game decides whether to pause.
+// - Renderer (windowed): Accelerated asks SDL for a GPU renderer (with vsync when asked),
+//   falling back to SDL's software renderer; Software takes the software renderer; Auto takes
+//   the GPU renderer unless its OpenGL is a software rasteriser (llvmpipe, softpipe, swrast),
+//   where SDL's software renderer draws the same frame several times cheaper: without a GPU
+//   device node it does not even try OpenGL; with one it asks OpenGL for its renderer's name.
+//   The choice is logged once.
 // - Headless: no window and no audio device; an off-screen software renderer target of
 //   windowSize (SDL_HINT_FRAMEBUFFER_ACCELERATION "0"); PumpEvents reads nothing.
 // - Input: keys through Input::QueueKey; mouse and the first finger through QueuePointer in
@@ -30,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/sdl/ScreenLayout.h"
 
@@ -55,7 +62,15 @@ public:
         bool vsync = true;
         // Windowed only: open the mixer (off for tests that want a window but no sound).
         bool audio = true;
+        enum class RendererChoice { Auto, Accelerated, Software };
+        RendererChoice renderer = RendererChoice::Auto;
     };
+
+    // True for an OpenGL renderer string of a software rasteriser ("llvmpipe (LLVM 15.0.6,
+    // 256 bits)", "softpipe", "Software Rasterizer"/swrast).
+    static bool IsSoftwareRasterizer(std::string_view glRenderer);
+    // False when the machine has no GPU device node (or LIBGL_ALWAYS_SOFTWARE is set).
+    static bool HasGpuDevice();
 
     // Null (with a logged error) when SDL cannot give a renderer.
     static std::unique_ptr<SdlPlatform> Create(World& world, Options options);
@@ -73,6 +88,12 @@ public:
     SdlRenderer& Renderer() { return *_renderer; }
     const ScreenLayout& Layout() const { return _layout; }
     bool IsHeadless() const { return _options.headless; }
+    // The SDL render driver in use ("software", "opengl", ...).
+    std::string RendererName() const;
+    // True when presenting waits for the display's refresh.
+    bool HasVsync() const;
+    // True while the window is hidden or minimised (never headless).
+    bool IsHidden() const;
 
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return _fullscreen; }
@@ -84,6 +105,7 @@ public:
 private:
     SdlPlatform(World& world, Options options);
     bool Init();
+    SDL_Renderer* CreateWindowRenderer();
     void UpdateLayout();
     void HandleKey(const SDL_KeyboardEvent& e);
     void HandleStick(int axis, int value);

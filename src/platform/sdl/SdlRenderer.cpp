@@ -95,6 +95,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, World& world, RenderRegistry& r
                          SDL_Texture* atlasTexture, SdlText& text)
     : _renderer(renderer), _world(world), _registry(registry), _atlas(atlas), _atlasTexture(atlasTexture), _text(text) {
     if (_atlasTexture) SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_BLEND);
+    // The opaque layer is copied whole every frame: in the window's own format that is a plain
+    // copy, in any other a per-pixel conversion (several milliseconds at 1280 x 720).
+    if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
+        Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4) _opaqueFormat = format;
+    }
 }
 
 SdlRenderer::~SdlRenderer() { FreeLayers(); }
@@ -178,8 +184,8 @@ void SdlRenderer::RebuildLayers(const ScreenLayout& layout, const std::vector<in
         layer.cached = layer.opaque || layer.sprites.size() >= kMinCachedRun;
         if (layer.cached) {
             if (layer.area.w > 0 && layer.area.h > 0)
-                layer.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                  layer.area.w, layer.area.h);
+                layer.texture = SDL_CreateTexture(_renderer, layer.opaque ? _opaqueFormat : SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, layer.area.w, layer.area.h);
             if (layer.texture) {
                 SDL_SetRenderTarget(_renderer, layer.texture);
                 Color fill = layer.opaque ? backgroundColor : Color::Clear();
@@ -231,7 +237,7 @@ void SdlRenderer::DrawLayer(const Layer& layer) {
     for (auto* s : layer.sprites) DrawSprite(*s, _layersLayout, 0, 0);
 }
 
-void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
+void SdlRenderer::PrepareWorld(const ScreenLayout& layout) {
     _items.clear();
     _statics.clear();
     for (auto* s : _registry.Sprites()) {
@@ -257,6 +263,18 @@ void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
     } else if (_layersValid) {
         FreeLayers();
     }
+}
+
+SDL_Rect SdlRenderer::OpaqueCover(const ScreenLayout& layout) const {
+    SDL_Rect covered{0, 0, 0, 0};
+    if (_layers.empty() || !_layers.front().opaque || !_layers.front().texture) return covered;
+    SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
+    SDL_IntersectRect(&_layers.front().area, &view, &covered);
+    return covered;
+}
+
+void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
+    size_t nextLayer = 0;
     SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
     SDL_RenderSetClipRect(_renderer, &view);
 
@@ -345,16 +363,44 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
     SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
+namespace {
+
+// Fills r except the hole (which lies inside r or is empty): up to four bands around it.
+void FillAround(SDL_Renderer* renderer, const SDL_Rect& r, const SDL_Rect& hole) {
+    if (hole.w <= 0 || hole.h <= 0) {
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    SDL_Rect bands[] = {
+        {r.x, r.y, r.w, hole.y - r.y},                                   // above
+        {r.x, hole.y + hole.h, r.w, r.y + r.h - hole.y - hole.h},        // below
+        {r.x, hole.y, hole.x - r.x, hole.h},                             // left
+        {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h},  // right
+    };
+    for (auto& b : bands)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
+}
+
+}  // namespace
+
 void SdlRenderer::Draw(const ScreenLayout& layout) {
+    // The layers first (a rebuild draws into their own textures): the opaque layer's area is
+    // then not cleared at all, since the layer's copy replaces every pixel of it.
+    PrepareWorld(layout);
+    SDL_Rect covered = OpaqueCover(layout);
+    SDL_Rect output{0, 0, layout.outputWidth, layout.outputHeight};
+    SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255);
-    SDL_RenderClear(_renderer);
+    if (covered.w <= 0 || covered.h <= 0)
+        SDL_RenderClear(_renderer);
+    else
+        FillAround(_renderer, output, covered);
     if (!(backgroundColor == barColor)) {
         SDL_SetRenderDrawColor(_renderer, Byte(backgroundColor.r), Byte(backgroundColor.g), Byte(backgroundColor.b),
                                255);
-        SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
-        SDL_RenderFillRect(_renderer, &view);
+        FillAround(_renderer, view, covered);
     }
     DrawWorld(layout);
     DrawCanvases(layout);

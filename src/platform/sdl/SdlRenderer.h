@@ -71,6 +71,10 @@ private:
         bool cached = false;
     };
 
+    // Collects and sorts this frame's drawables and rebuilds stale layers.
+    void PrepareWorld(const ScreenLayout& layout);
+    // The part of the view the opaque layer will cover this frame (empty when there is none).
+    SDL_Rect OpaqueCover(const ScreenLayout& layout) const;
     void DrawWorld(const ScreenLayout& layout);
     void DrawCanvases(const ScreenLayout& layout);
     void RebuildLayers(const ScreenLayout& layout, const std::vector<int>& separators);
@@ -89,6 +93,7 @@ private:
     RenderRegistry& _registry;
     const SpriteAtlas& _atlas;
     SDL_Texture* _atlasTexture;
+    Uint32 _opaqueFormat = SDL_PIXELFORMAT_ARGB8888;  // of the opaque tile layer
     SdlText& _text;
 
     std::vector<Item> _items;

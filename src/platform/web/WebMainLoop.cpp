@@ -29,4 +29,6 @@ void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
     emscripten_set_main_loop_arg(Step, loop, 0, true);
 }
 
+bool MainLoopPacedByHost() { return true; }
+
 }  // namespace platform
