@@ -36,3 +36,6 @@ add_library(CLI11::CLI11 ALIAS ironmoor_web_headers)
 # compile and at link time.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# Its libc++ has coroutines only as std::experimental (platform/Compat.h), which it warns about.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

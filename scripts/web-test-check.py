@@ -60,10 +60,11 @@ def main():
         failures.append(f"no usable screenshot: {e}")
     trace = []
     for line in open(log, errors="replace"):
-        m = re.search(r'CONSOLE\(\d+\)\] "(\{.*\})", source', line) or re.search(r'"(\{"kind".*\})"', line)
+        # Chromium logs each console line as: ...:INFO:CONSOLE:37] "TEXT", source: URL (37)
+        m = re.search(r'CONSOLE[:(]\d+\)?\] "(\{.*\})", source: ', line)
         if m:
             try:
-                trace.append(json.loads(m.group(1).encode().decode("unicode_escape")))
+                trace.append(json.loads(m.group(1)))
             except ValueError:
                 pass
     scenes = [t.get("name") for t in trace if t.get("kind") == "scene"]

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "app/Presenter.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
 #include "frontend/ConfirmPopup.h"
+#include "platform/Compat.h"
 #include "platform/DataFolder.h"
 #include "platform/FramePacer.h"
 #include "platform/Http.h"
@@ -52,11 +55,58 @@ std::string RemoteConfigAddress(const AppOptions& o, platform::Prefs& prefs) {
     return prefs.GetString(kRemoteConfigSetting, "");
 }
 
-int Run(const AppOptions& o) {
+// One run of the game as a coroutine: its state lives in the coroutine's frame, not on a stack,
+// so it outlives the call that started it where the host drives the frames (a browser page,
+// whose main() returns before the first animation frame). It runs up to the end of its first
+// frame at once, then one frame per resume.
+class RunTask {
+public:
+    struct promise_type {
+        int exitCode = 0;
+        std::exception_ptr error;
+        RunTask get_return_object() { return RunTask(Handle::from_promise(*this)); }
+        platform::compat::suspend_never initial_suspend() noexcept { return {}; }
+        platform::compat::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(int code) { exitCode = code; }
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = platform::compat::coroutine_handle<promise_type>;
+
+    explicit RunTask(Handle h) : _handle(h) {}
+    RunTask(RunTask&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
+    RunTask& operator=(RunTask&&) = delete;
+    ~RunTask() {
+        if (_handle) _handle.destroy();
+    }
+
+    bool Done() const { return _handle.done(); }
+    // Runs the next frame; rethrows what the run threw.
+    void Resume() {
+        if (!_handle.done()) _handle.resume();
+        Rethrow();
+    }
+    void Rethrow() const {
+        if (_handle.promise().error) std::rethrow_exception(_handle.promise().error);
+    }
+    int ExitCode() const { return _handle.promise().exitCode; }
+
+private:
+    Handle _handle;
+};
+
+// Suspends the run between two frames.
+struct FrameDone {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(RunTask::Handle) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+// Takes the options by value: the frame keeps its own copy.
+RunTask Run(const AppOptions o) {
     auto folder = platform::DataFolder::Open(o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path{});
     if (!folder) {
         Fail("cannot use the data folder " + (o.dataDir ? *o.dataDir : platform::DataFolder::DefaultPath().string()));
-        return 2;
+        co_return 2;
     }
     std::optional<Script> script;
     if (o.scriptFile || o.demo) {
@@ -64,18 +114,18 @@ int Run(const AppOptions& o) {
         script = o.demo ? Script::Parse(DemoScript(), error) : Script::Load(*o.scriptFile, error);
         if (!script) {
             Fail(error);
-            return 2;
+            co_return 2;
         }
     }
     Trace trace;
     if (o.traceFile && !trace.Open(*o.traceFile)) {
         Fail("cannot write the trace file " + *o.traceFile);
-        return 2;
+        co_return 2;
     }
     auto prefs = platform::Prefs::Open(folder->Root() / "prefs.db");
     if (!prefs) {
         Fail("cannot open the preference store in " + folder->Root().string());
-        return 2;
+        co_return 2;
     }
 
     platform::ManualClock manual;
@@ -113,7 +163,7 @@ int Run(const AppOptions& o) {
         presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height, o.renderer});
         if (!presenter && !o.headless) {
             Fail("cannot open a window (no display?); try --headless");
-            return 1;
+            co_return 1;
         }
     }
     if (!presenter) presenter = MakeNullPresenter();
@@ -173,12 +223,11 @@ int Run(const AppOptions& o) {
         if (!o.headless && !platform::MainLoopPacedByHost()) pacer.Pace(targetFps());
         return true;
     };
-    platform::RunMainLoop(frame, [&] {
-        ConfirmPopup::onShown = nullptr;
-        trace.Detach();
-        prefs->Flush();
-    });
-    return 0;
+    while (frame()) co_await FrameDone{};
+    ConfirmPopup::onShown = nullptr;
+    trace.Detach();
+    prefs->Flush();
+    co_return 0;
 }
 
 }  // namespace
@@ -196,11 +245,33 @@ const char* DemoScript() {
 }
 
 int RunApp(const AppOptions& options) {
-    try {
-        return Run(options);
-    } catch (const std::exception& e) {
+    auto internalError = [](const std::exception& e) {
         Fail(std::string("internal error: ") + e.what());
         return 1;
+    };
+    try {
+        auto run = std::make_shared<RunTask>(Run(options));
+        run->Rethrow();
+        if (run->Done()) return run->ExitCode();
+        // On the desktop this returns when the run is over; in a browser it returns at once and
+        // the page's frames resume the run (an internal error then ends them, logged).
+        auto exitCode = std::make_shared<int>(0);
+        platform::RunMainLoop(
+            [run, exitCode, internalError] {
+                try {
+                    run->Resume();
+                } catch (const std::exception& e) {
+                    *exitCode = internalError(e);
+                    return false;
+                }
+                return !run->Done();
+            },
+            [run, exitCode] {
+                if (*exitCode == 0) *exitCode = run->ExitCode();
+            });
+        return *exitCode;
+    } catch (const std::exception& e) {
+        return internalError(e);
     }
 }
 

@@ -27,8 +27,8 @@ using suspend_never = std::experimental::suspend_never;
 
 // std::bit_cast where the library has it; the builtin it is made of where it does not.
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>)
-constexpr To BitCast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+         std::is_trivially_copyable_v<From>) constexpr To BitCast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 

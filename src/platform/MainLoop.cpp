@@ -3,8 +3,7 @@
 namespace platform {
 
 void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
-    while (frame()) {
-    }
+    while (frame()) {}
     if (done) done();
 }
 

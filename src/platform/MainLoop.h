@@ -2,9 +2,9 @@
 // block, so there the browser calls each frame and the loop returns control to it.
 //
 // Guarantees: `frame` runs once per frame until it returns false; then `done` runs once.
-// On the desktop RunMainLoop returns after `done`. In the browser it never returns to its caller:
-// the caller's locals stay alive for the frames (its stack is not unwound), and the page lives
-// on after `done`.
+// On the desktop RunMainLoop returns after `done`. In the browser it returns at once and the
+// page's animation frames call `frame` later: nothing they use may live on the caller's stack
+// (the page lives on after `done`).
 #pragma once
 
 #include <functional>

@@ -25,8 +25,10 @@ void Step(void* arg) {
 
 void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
     auto* loop = new Loop{std::move(frame), std::move(done)};
-    // 0: at the browser's own frame rate (requestAnimationFrame); true: the caller does not go on.
-    emscripten_set_main_loop_arg(Step, loop, 0, true);
+    // 0: at the browser's own frame rate (requestAnimationFrame). The caller goes on at once:
+    // simulating an endless loop would throw through the caller's frames, and their stack
+    // memory is given back on the way.
+    emscripten_set_main_loop_arg(Step, loop, 0, false);
 }
 
 bool MainLoopPacedByHost() { return true; }

@@ -61,9 +61,7 @@ std::string Hex(std::string_view bytes) {
 
 bool Unhex(std::string_view text, std::string& out) {
     if (text.size() % 2) return false;
-    auto nibble = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
+    auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
     out.clear();
     for (size_t i = 0; i < text.size(); i += 2) {
         const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
@@ -112,7 +110,8 @@ std::unique_ptr<Prefs> Prefs::OpenInMemory() { return std::unique_ptr<Prefs>(new
 Prefs::Prefs(sqlite3* db, std::filesystem::path file)
     : _db(db), _file(std::move(file)), _statements(std::make_unique<Statements>()) {}
 
-Prefs::~Prefs() = default;
+// The desktop store's database handle stays null here.
+Prefs::~Prefs() { (void)_db; }
 
 bool Prefs::Prepare() { return true; }
 
