@@ -1,42 +1,28 @@
 // Fuzzes the preference store's value decoding: arbitrary kinds and value bytes, of any SQLite
-// storage class, are written straight into a store file with raw SQL (as a damaged disk or a
+// storage class, are written straight into the store with raw SQL (as a damaged disk or a
 // foreign tool might leave them), then read back with every getter. Nothing may crash, and a
 // getter answers either the one value the bytes encode for its type or its default.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
 namespace {
 
-// The store file of this fuzzing process, created with the store's own schema; its folder goes
-// when the process ends normally.
-struct StoreFolder {
-    std::filesystem::path file;
-    StoreFolder() {
+// One store for the whole run, in memory and kept open: rows are planted through the store's
+// own connection, so an input costs no file system work and no reopening.
+platform::Prefs& Store() {
+    static const std::unique_ptr<platform::Prefs> store = [] {
         platform::SetLogToStderr(false);
-        file =
-            std::filesystem::temp_directory_path() / ("ironmoor-fuzz-prefs-" + std::to_string(::getpid())) / "prefs.db";
-        std::filesystem::remove_all(file.parent_path());
-        platform::Prefs::Open(file);
-    }
-    ~StoreFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(file.parent_path(), ec);
-    }
-};
-
-const std::filesystem::path& StoreFile() {
-    static const StoreFolder folder;
-    return folder.file;
+        return platform::Prefs::OpenInMemory();
+    }();
+    return *store;
 }
 
 void BindArbitrary(sqlite3_stmt* stmt, int index, FuzzedDataProvider& input) {
@@ -99,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const std::string key = input.ConsumeRandomLengthString(16);
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open(StoreFile().c_str(), &db) != SQLITE_OK) return 0;
+    platform::Prefs& prefs = Store();
+    sqlite3* db = prefs.RawConnection();
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
     sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -109,13 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sqlite3_step(insert);
     sqlite3_finalize(insert);
     const Row row = ReadBack(db, key);
-    sqlite3_close(db);
 
-    auto prefs = platform::Prefs::Open(StoreFile());
-    const int asInt = prefs->GetInt(key, -7);
-    const float asFloat = prefs->GetFloat(key, -7.0f);
-    const std::string asString = prefs->GetString(key, "default");
-    prefs->HasKey(key);
+    const int asInt = prefs.GetInt(key, -7);
+    const float asFloat = prefs.GetFloat(key, -7.0f);
+    const std::string asString = prefs.GetString(key, "default");
+    prefs.HasKey(key);
 
     const bool fourBytes = row.isBlob && row.bytes.size() == 4;
     if (row.isIntegerKind && row.kind == 1 && fourBytes)
@@ -131,6 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         Check(asString == "default");
 
-    prefs->DeleteAll();
+    prefs.DeleteAll();
     return 0;
 }

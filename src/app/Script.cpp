@@ -1,86 +1,135 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Presenter.h"
 #include "platform/GameObject.h"
+#include "platform/InputFile.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/UI.h"
 
 namespace app {
 
-std::optional<Script> Script::Parse(const std::string& text, std::string& error) {
+namespace {
+
+// Numbers a line may carry: finite, and small enough to be a time, a canvas position or a stick
+// deflection once narrowed to float.
+constexpr double kMaxScriptNumber = 1e7;
+
+bool IsPlainNumber(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= kMaxScriptNumber;
+}
+
+// "down" is optional on a pointer line (false when absent) and required on a key line; present,
+// it must be a boolean.
+std::optional<bool> DownOf(const nlohmann::json& j, bool required) {
+    auto it = j.find("down");
+    if (it == j.end()) return required ? std::nullopt : std::optional<bool>(false);
+    if (!it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+std::optional<platform::Vec2> Vec2Of(const nlohmann::json& v) {
+    if (!v.is_array() || v.size() != 2 || !IsPlainNumber(v[0]) || !IsPlainNumber(v[1])) return std::nullopt;
+    return platform::Vec2{static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
+}
+
+// One line; on failure returns nullopt and sets why.
+std::optional<ScriptLine> ParseLine(std::string_view raw, std::string& why) {
+    auto fail = [&](const char* reason) {
+        why = reason;
+        return std::nullopt;
+    };
+    const auto j = nlohmann::json::parse(raw.begin(), raw.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    const auto t = j.find("t");
+    if (t == j.end() || !IsPlainNumber(*t) || t->get<double>() < 0)
+        return fail("needs a time \"t\" of zero or more seconds");
+    ScriptLine line;
+    line.t = t->get<double>();
+    if (auto tap = j.find("tap"); tap != j.end()) {
+        if (!tap->is_string()) return fail("\"tap\" names a UI object");
+        line.kind = ScriptLine::Kind::Tap;
+        line.text = tap->get<std::string>();
+    } else if (auto keyName = j.find("key"); keyName != j.end()) {
+        auto key = keyName->is_string() ? platform::KeyFromName(keyName->get<std::string>()) : std::nullopt;
+        if (!key) return fail("unknown key");
+        auto down = DownOf(j, true);
+        if (!down) return fail("a key line needs \"down\": true or false");
+        line.kind = ScriptLine::Kind::Key;
+        line.key = *key;
+        line.down = *down;
+    } else if (auto axis = j.find("axis"); axis != j.end()) {
+        auto v = Vec2Of(*axis);
+        if (!v) return fail("\"axis\" is [x, y]");
+        line.kind = ScriptLine::Kind::Axis;
+        line.vec = *v;
+    } else if (auto pointer = j.find("pointer"); pointer != j.end()) {
+        auto v = Vec2Of(*pointer);
+        if (!v) return fail("\"pointer\" is [x, y]");
+        auto down = DownOf(j, false);
+        if (!down) return fail("\"down\" is true or false");
+        line.kind = ScriptLine::Kind::Pointer;
+        line.vec = *v;
+        line.down = *down;
+    } else if (auto shot = j.find("screenshot"); shot != j.end()) {
+        if (!shot->is_string()) return fail("\"screenshot\" names a file");
+        line.kind = ScriptLine::Kind::Screenshot;
+        line.text = shot->get<std::string>();
+    } else {
+        return fail("expected one of tap, key, axis, pointer, screenshot");
+    }
+    return line;
+}
+
+}  // namespace
+
+std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
+    if (text.size() > kMaxScriptBytes) {
+        error = "script larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return std::nullopt;
+    }
     Script script;
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
+    // Lines are read in place: the text is never copied, and only what the lines hold is kept.
+    size_t number = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view raw = text.substr(pos, end - pos);
+        pos = end + 1;
         ++number;
-        if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
-        auto fail = [&](const std::string& why) {
+        if (raw.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        std::string why;
+        auto line = ParseLine(raw, why);
+        if (!line) {
             error = "script line " + std::to_string(number) + ": " + why;
             return std::nullopt;
-        };
-        auto j = nlohmann::json::parse(raw, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
-        if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
-            return fail("needs a time \"t\" of zero or more seconds");
-        ScriptLine line;
-        line.t = j["t"].get<double>();
-        auto vec2 = [&](const nlohmann::json& v) -> std::optional<platform::Vec2> {
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
-            return platform::Vec2{v[0].get<float>(), v[1].get<float>()};
-        };
-        if (j.contains("tap")) {
-            if (!j["tap"].is_string()) return fail("\"tap\" names a UI object");
-            line.kind = ScriptLine::Kind::Tap;
-            line.text = j["tap"].get<std::string>();
-        } else if (j.contains("key")) {
-            auto key = j["key"].is_string() ? platform::KeyFromName(j["key"].get<std::string>()) : std::nullopt;
-            if (!key) return fail("unknown key");
-            if (!j.contains("down") || !j["down"].is_boolean()) return fail("a key line needs \"down\": true or false");
-            line.kind = ScriptLine::Kind::Key;
-            line.key = *key;
-            line.down = j["down"].get<bool>();
-        } else if (j.contains("axis")) {
-            auto v = vec2(j["axis"]);
-            if (!v) return fail("\"axis\" is [x, y]");
-            line.kind = ScriptLine::Kind::Axis;
-            line.vec = *v;
-        } else if (j.contains("pointer")) {
-            auto v = vec2(j["pointer"]);
-            if (!v) return fail("\"pointer\" is [x, y]");
-            line.kind = ScriptLine::Kind::Pointer;
-            line.vec = *v;
-            line.down = j.value("down", false);
-        } else if (j.contains("screenshot")) {
-            if (!j["screenshot"].is_string()) return fail("\"screenshot\" names a file");
-            line.kind = ScriptLine::Kind::Screenshot;
-            line.text = j["screenshot"].get<std::string>();
-        } else {
-            return fail("expected one of tap, key, axis, pointer, screenshot");
         }
-        script._lines.push_back(std::move(line));
+        script._lines.push_back(std::move(*line));
     }
+    script._lines.shrink_to_fit();
     std::stable_sort(script._lines.begin(), script._lines.end(),
                      [](const ScriptLine& a, const ScriptLine& b) { return a.t < b.t; });
     return script;
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script " + path;
-        return std::nullopt;
+    std::string text;
+    switch (platform::ReadInputFile(path, kMaxScriptBytes, text)) {
+        case platform::InputFileStatus::Ok: return Parse(text, error);
+        case platform::InputFileStatus::NotRegular: error = "script " + path + " is not a regular file"; break;
+        case platform::InputFileStatus::TooLarge:
+            error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+            break;
+        case platform::InputFileStatus::Unreadable: error = "cannot read script " + path; break;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), error);
+    return std::nullopt;
 }
 
 void Script::Deflect(platform::World& world, platform::Vec2 axis) {

@@ -11,8 +11,10 @@
 // before the first frame whose real time has reached them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Input.h"
@@ -23,6 +25,9 @@ class World;
 }
 
 namespace app {
+
+// A script of an hour of play with an input every frame is about ten megabytes.
+inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 struct ScriptLine {
     double t = 0;
@@ -35,8 +40,12 @@ struct ScriptLine {
 
 class Script {
 public:
-    // Parses the script text; on failure returns nullopt and sets error to a one-line reason.
-    static std::optional<Script> Parse(const std::string& text, std::string& error);
+    // Parses the script text; on failure returns nullopt and sets error to a one-line reason
+    // (with the line number for a bad line: wrong types, numbers that are not finite or beyond
+    // kMaxScriptNumber's range, unknown keys).
+    static std::optional<Script> Parse(std::string_view text, std::string& error);
+    // Reads and parses a script file: it must be a regular file (a folder or a pipe is refused
+    // at once, without blocking) of at most kMaxScriptBytes.
     static std::optional<Script> Load(const std::string& path, std::string& error);
 
     // Applies every line due at real time rt; screenshots due are appended to shots.

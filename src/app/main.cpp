@@ -1,31 +1,74 @@
 // ironmoor: the command line. CLI11 lives in this file only (it is slow to compile).
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "app/GameApp.h"
+
+namespace {
+
+// The longest time a run may be asked to last or wait for: a week.
+constexpr double kMaxSeconds = 7 * 24 * 3600.0;
+
+// CLI11's number checks let "nan" and "inf" through; a run that waits for them never ends.
+CLI::Validator SecondsInRange(double lowest) {
+    return CLI::Validator(
+        [lowest](std::string& s) {
+            double v = 0;
+            size_t used = 0;
+            try {
+                v = std::stod(s, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != s.size() || !std::isfinite(v) || v < lowest || v > kMaxSeconds)
+                return "expected a number of seconds from " + CLI::detail::to_string(lowest) + " to " +
+                       CLI::detail::to_string(kMaxSeconds);
+            return std::string();
+        },
+        "SECONDS");
+}
+
+// A folder or file name given as "" would quietly mean "the default" or "here".
+const CLI::Validator kNotEmpty(
+    [](std::string& s) { return s.empty() ? std::string("expected a name, not an empty one") : std::string(); },
+    "NAME");
+
+// "WIDTHxHEIGHT", read whole: nothing may follow the height.
+bool ParseSize(const std::string& s, int& w, int& h) {
+    int used = 0;
+    return std::sscanf(s.c_str(), "%dx%d%n", &w, &h, &used) == 2 && static_cast<size_t>(used) == s.size() &&
+           s.find_first_of(" \t+-") == std::string::npos;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::AppOptions o;
     CLI::App cli{"Ironmoor: defend the castle, stage by stage."};
-    cli.add_option("--data-dir", o.dataDir, "Folder for settings, caches, analytics and notifications");
-    cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's maps, art and sounds");
+    cli.add_option("--data-dir", o.dataDir, "Folder for settings, caches, analytics and notifications")
+        ->check(kNotEmpty);
+    cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's maps, art and sounds")->check(kNotEmpty);
     cli.add_flag("--headless", o.headless, "No window, no audio device; a manual clock at 60 frames a second");
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_option("--stage", o.stage, "Go straight into this stage (1-100)")->check(CLI::Range(1, 100));
-    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--script", o.scriptFile, "Timed input, JSON lines");
-    cli.add_option("--trace", o.traceFile, "Write a JSON-lines trace of the run");
+    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")->check(SecondsInRange(0));
+    cli.add_option("--script", o.scriptFile, "Timed input, JSON lines")->check(kNotEmpty);
+    cli.add_option("--trace", o.traceFile, "Write a JSON-lines trace of the run")->check(kNotEmpty);
     cli.add_option("--snapshot-every", o.snapshotEvery, "Seconds between state snapshots in the trace")
-        ->check(CLI::NonNegativeNumber);
-    auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --at seconds");
+        ->check(SecondsInRange(0));
+    auto* shot =
+        cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --at seconds")->check(kNotEmpty);
     cli.add_option("--at", o.screenshotAt, "Real time of the screenshot, in seconds")
         ->needs(shot)
-        ->check(CLI::NonNegativeNumber);
+        ->check(SecondsInRange(0));
     std::string size;
     cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& s) {
             int w = 0, h = 0;
-            return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 320 && h >= 180 && w <= 7680 && h <= 4320
+            return ParseSize(s, w, h) && w >= 320 && h >= 180 && w <= 7680 && h <= 4320
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, from 320x180 to 7680x4320");
         });
@@ -49,7 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironmoor: %s\n", e.what());
         return 2;
     }
-    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
+    if (!size.empty()) ParseSize(size, o.width, o.height);
     if (o.demo && !o.stage) o.stage = 1;
     return app::RunApp(o);
 }

@@ -49,9 +49,9 @@ void ManagerController::FailMap(std::string_view reason) {
 
 void ManagerController::CreateMap(int map) {
     std::string path = "Maps/Map" + std::to_string(map);
-    auto text = world().Assets().LoadText(path);
-    if (!text) return FailMap("Stage map " + path + " is missing");
     std::string error;
+    auto text = world().Assets().LoadText(path, &error);
+    if (!text) return FailMap("Stage map " + path + " " + error);
     auto document = MapDocument::Parse(*text, error);
     if (!document) return FailMap("Stage map " + path + " is malformed: " + error);
     if (document->width != battlefield::kCols || document->height != battlefield::kRows)

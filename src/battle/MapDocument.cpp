@@ -11,6 +11,10 @@
 
 namespace {
 
+constexpr int kMaxMapSide = 1024;
+constexpr size_t kMaxMapTiles = static_cast<size_t>(kMaxMapSide) * kMaxMapSide;
+constexpr long kMaxLayerCopies = 2;
+
 bool Kept(const std::string& name) { return name == "Terrain" || name == "Tree" || name == "RockProtect"; }
 
 // Where the stream is: the top object, a layer object of "layers", or its "data" array.
@@ -50,6 +54,10 @@ public:
         if (_depth == 3 && _inLayers) {
             if (Kept(_layer.name)) {
                 if (!_layerHasData) return Fail("has no \"data\" array");
+                // Twice is a map's way of overlaying a layer; more copies are no map of ours.
+                const auto copies = std::count_if(map.layers.begin(), map.layers.end(),
+                                                  [&](const MapLayer& kept) { return kept.name == _layer.name; });
+                if (copies >= kMaxLayerCopies) return Fail("appears more than twice");
                 map.layers.push_back(std::move(_layer));
             }
             _layerHasData = false;
@@ -89,6 +97,8 @@ private:
     bool Integer(int64_t v) {
         if (InData()) {
             if (v < INT32_MIN || v > INT32_MAX) return Fail("holds a tile out of range");
+            // The size may come after the layers, so the largest map's size bounds the data.
+            if (_layer.data.size() >= kMaxMapTiles) return Fail("holds more tiles than the largest map");
             _layer.data.push_back(static_cast<int>(v));
             return true;
         }
@@ -134,7 +144,7 @@ std::optional<MapDocument> MapDocument::Parse(std::string_view text, std::string
         return std::nullopt;
     }
     MapDocument& map = reader.map;
-    if (map.width <= 0 || map.height <= 0 || map.width > 1024 || map.height > 1024) {
+    if (map.width <= 0 || map.height <= 0 || map.width > kMaxMapSide || map.height > kMaxMapSide) {
         error = "size out of range";
         return std::nullopt;
     }

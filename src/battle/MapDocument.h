@@ -3,8 +3,10 @@
 //
 // Guarantees: Parse never throws; a text that is not JSON, lacks an integer "width"/"height" or
 // a "layers" array, or whose named layers' "data" is not an array of NumRow x NumCol integers,
-// yields no document and a one-line reason. Layers with other names are kept out; the order of
-// the kept layers is the document's.
+// yields no document and a one-line reason, as does a named layer given more than twice (twice
+// is built twice, one over the other). Layers with other
+// names are kept out; the order of the kept layers is the document's. Memory stays within a small
+// multiple of the text: no layer keeps more tiles than a 1024 x 1024 map has.
 #pragma once
 
 #include <optional>

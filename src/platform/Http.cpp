@@ -7,7 +7,8 @@
 // write callback for everything else (chunked bodies, decompressed bodies). Aborting a transfer
 // is removing its handle from the multi handle, which is immediate; CURLOPT_QUICK_EXIT keeps a
 // name lookup still running in curl's resolver thread from delaying that.
-// Pictures are decoded on the worker, so a large picture never stalls a frame.
+// Pictures are decoded on a second thread, off the main loop and off the transfer worker, so a
+// large picture neither stalls a frame nor delays the transfers running beside it.
 // Assumes: curl_global_init is done once, here, before any other thread uses curl.
 #include "platform/Http.h"
 
@@ -36,7 +37,7 @@ struct Transfer {
 };
 
 struct Finished {
-    uint64_t id;
+    uint64_t id = 0;
     HttpResult result;
 };
 
@@ -69,7 +70,7 @@ TransferTally& Tally() {
     return tally;
 }
 
-bool HasWebScheme(const std::string& url) {
+bool HasWebScheme(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
         if (url.size() < prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i)
@@ -144,11 +145,12 @@ HttpResult BuildResult(Transfer& transfer, CURLcode code) {
     }
     result.bytes = std::move(transfer.body);
     result.text.assign(result.bytes.begin(), result.bytes.end());
-    if (result.error.empty() && LooksLikePicture(result.bytes)) result.picture = DecodePicture(result.bytes);
     return result;
 }
 
 }  // namespace
+
+bool IsWebAddress(std::string_view url) { return HasWebScheme(url); }
 
 struct HttpClient::State {
     mutable std::mutex mutex;
@@ -163,14 +165,52 @@ struct HttpClient::State {
     CURLM* multi = nullptr;
     std::thread worker;
 
+    PictureDecoder decode;
+    std::deque<Finished> toDecode;
+    std::condition_variable decodeReady;
+    std::atomic<bool> cancelDecode{false};
+    std::thread decoder;
+
     void Run();
+    void RunDecoder();
+    // Hands a finished transfer on: to the decoder when it is a picture, else to its completion.
+    void Complete(uint64_t id, HttpResult result);
     void Deliver(uint64_t id, HttpResult result);
 };
+
+void HttpClient::State::Complete(uint64_t id, HttpResult result) {
+    if (!result.error.empty() || !LooksLikePicture(result.bytes)) return Deliver(id, std::move(result));
+    {
+        std::lock_guard lock(mutex);
+        toDecode.push_back({id, std::move(result)});
+    }
+    decodeReady.notify_one();
+}
+
+void HttpClient::State::RunDecoder() {
+    for (;;) {
+        Finished next;
+        {
+            std::unique_lock lock(mutex);
+            decodeReady.wait(lock, [&] { return stopping || !toDecode.empty(); });
+            if (stopping) return;
+            next = std::move(toDecode.front());
+            toDecode.pop_front();
+            // A request cancelled while it waited is not decoded at all.
+            if (!pending.contains(next.id)) continue;
+        }
+        next.result.picture = decode(next.result.bytes, cancelDecode);
+        if (cancelDecode) return;
+        Deliver(next.id, std::move(next.result));
+    }
+}
 
 void HttpClient::State::Deliver(uint64_t id, HttpResult result) {
     std::unique_lock lock(mutex);
     auto it = pending.find(id);
     if (it == pending.end()) return;  // cancelled meanwhile
+    // The destructor has begun: it has counted this transfer as ended, and no completion runs now.
+    if (stopping) return;
     it->second.inFlight = false;
     if (!it->second.onWorker) {
         finished.push_back({id, std::move(result)});
@@ -197,7 +237,7 @@ void HttpClient::State::Run() {
         }
         const uint64_t id = transfer.id;
         active.erase(id);
-        Deliver(id, std::move(result));
+        Complete(id, std::move(result));
     };
 
     for (;;) {
@@ -249,11 +289,16 @@ void HttpClient::State::Run() {
     }
 }
 
-HttpClient::HttpClient() : _state(std::make_unique<State>()) {
+HttpClient::HttpClient(PictureDecoder decoder) : _state(std::make_unique<State>()) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    _state->decode =
+        decoder ? std::move(decoder) : [](std::span<const uint8_t> bytes, const std::atomic<bool>& cancel) {
+            return DecodePicture(bytes, &cancel);
+        };
     _state->multi = curl_multi_init();
     _state->worker = std::thread([state = _state.get()] { state->Run(); });
+    _state->decoder = std::thread([state = _state.get()] { state->RunDecoder(); });
 }
 
 HttpClient::~HttpClient() {
@@ -264,8 +309,11 @@ HttpClient::~HttpClient() {
         for (auto& [id, request] : _state->pending) dropped += request.inFlight ? 1 : 0;
     }
     Tally().Ended(dropped);
+    _state->cancelDecode = true;
+    _state->decodeReady.notify_all();
     curl_multi_wakeup(_state->multi);
     _state->worker.join();
+    _state->decoder.join();
     curl_multi_cleanup(_state->multi);
 }
 

@@ -7,16 +7,21 @@
 // inside Poll on the thread that calls Poll (the main loop), never inside Get itself. Cancel
 // guarantees that a Get completion never runs afterwards. The destructor aborts transfers in
 // flight at once and runs no further completion.
+// Pictures are decoded on a thread of their own, so a slow picture never holds up other transfers,
+// and the destructor cancels a decode in progress rather than waiting for it.
 // Assumes: the owner calls Poll regularly (the engine does, once a frame); completions are short.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -44,18 +49,25 @@ struct HttpResult {
     std::optional<Picture> picture;
 };
 
+// True for the addresses HttpClient fetches: "http://" or "https://" in any letter case.
+bool IsWebAddress(std::string_view url);
+
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResult&)>;
+    // Decodes a downloaded picture; must give up soon after `cancel` becomes true.
+    using PictureDecoder =
+        std::function<std::optional<Picture>(std::span<const uint8_t> bytes, const std::atomic<bool>& cancel)>;
 
-    HttpClient();
+    // `decoder` replaces DecodePicture (for tests that need a decode of a known length).
+    explicit HttpClient(PictureDecoder decoder = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Starts a GET; `done` runs inside a later Poll. Returns the request's id (never 0).
     uint64_t Get(std::string url, Completion done, HttpOptions options = {});
-    // Starts a GET whose `done` runs on the worker thread as soon as the transfer ends, for
+    // Starts a GET whose `done` runs on a web thread as soon as the transfer ends, for
     // services whose design wants their completion off the main loop; `done` must only touch
     // thread-safe state. Cancel stops it unless it has already started.
     uint64_t GetOnWorker(std::string url, Completion done, HttpOptions options = {});

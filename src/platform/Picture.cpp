@@ -11,12 +11,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "platform/DataFolder.h"
+#include "platform/InputFile.h"
 
 namespace platform {
 namespace {
@@ -66,6 +68,69 @@ bool ReadJpegSize(std::span<const uint8_t> bytes, Header& header) {
     return false;
 }
 
+bool WithinLimits(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
+
+// The fewest bytes a PNG's image data inflates to: every pixel's bits, however the passes of an
+// interlaced picture split them, plus a filter byte a row when there is one pass.
+int64_t PngRawBytes(int64_t width, int64_t height, int bitsPerPixel, bool interlaced) {
+    return width * height * bitsPerPixel / 8 + (interlaced ? 0 : height);
+}
+
+// Deflate's densest coding turns one byte into at most about 1032.
+constexpr int64_t kMaxDeflateRatio = 1032;
+// An 8 x 8 block of a JPEG costs at least one bit of entropy-coded data.
+constexpr int64_t kMinJpegBitsPerBlock = 1;
+
+std::string PngProblem(std::span<const uint8_t> bytes) {
+    size_t pos = 8;
+    int64_t width = 0, height = 0;
+    int bitsPerPixel = 0;
+    bool interlaced = false, sawHeader = false;
+    int64_t imageBytes = 0;
+    while (pos < bytes.size()) {
+        if (bytes.size() - pos < 12) return "PNG ends inside a chunk header";
+        const uint32_t length = BigEndian32(&bytes[pos]);
+        const std::string type(reinterpret_cast<const char*>(&bytes[pos + 4]), 4);
+        if (length > 0x7FFFFFFFu || length > bytes.size() - pos - 12)
+            return "PNG chunk " + type + " runs past the end of the data";
+        const uint8_t* data = &bytes[pos + 8];
+        if (!sawHeader) {
+            if (type != "IHDR" || length != 13) return "PNG does not start with its header";
+            sawHeader = true;
+            width = BigEndian32(data);
+            height = BigEndian32(data + 4);
+            const int depth = data[8], colour = data[9];
+            const int channels = colour == 0   ? 1
+                                 : colour == 2 ? 3
+                                 : colour == 3 ? 1
+                                 : colour == 4 ? 2
+                                 : colour == 6 ? 4
+                                               : 0;
+            const bool depthFits = colour == 0   ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+                                   : colour == 3 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
+                                                 : (depth == 8 || depth == 16);
+            if (channels == 0 || !depthFits || data[10] != 0 || data[11] != 0 || data[12] > 1)
+                return "PNG header is not a picture's";
+            bitsPerPixel = channels * depth;
+            interlaced = data[12] == 1;
+            if (!WithinLimits(width, height)) return "PNG is larger than the picture limits";
+        } else if (type == "IDAT") {
+            imageBytes += length;
+        } else if (type == "IEND") {
+            break;
+        }
+        pos += 12 + static_cast<size_t>(length);
+    }
+    if (!sawHeader) return "PNG has no header";
+    if (imageBytes == 0) return "PNG has no image data";
+    if (imageBytes * kMaxDeflateRatio < PngRawBytes(width, height, bitsPerPixel, interlaced))
+        return "PNG image data is too short for its size";
+    return {};
+}
+
 bool ReadHeader(std::span<const uint8_t> bytes, Header& header) {
     header.format = Sniff(bytes);
     switch (header.format) {
@@ -80,15 +145,44 @@ bool ReadHeader(std::span<const uint8_t> bytes, Header& header) {
     return false;
 }
 
-bool WithinLimits(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
-}
-
 void InitDecoders() {
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
+
+// An SDL_RWops over bytes in memory whose reads fail once `cancel` is set, which ends the decoder
+// that reads through it (both libpng and libjpeg give up on a failed read).
+struct CancellableReader {
+    std::span<const uint8_t> bytes;
+    const std::atomic<bool>* cancel = nullptr;
+    size_t position = 0;
+
+    static CancellableReader& Of(SDL_RWops* rw) { return *static_cast<CancellableReader*>(rw->hidden.unknown.data1); }
+    static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); }
+    static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        CancellableReader& r = Of(rw);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? Sint64(r.position)
+                                                    : Sint64(r.bytes.size());
+        const Sint64 target = base + offset;
+        if (target < 0 || target > Sint64(r.bytes.size())) return -1;
+        r.position = static_cast<size_t>(target);
+        return target;
+    }
+    static size_t Read(SDL_RWops* rw, void* out, size_t size, size_t count) {
+        CancellableReader& r = Of(rw);
+        if (size == 0 || (r.cancel && r.cancel->load(std::memory_order_relaxed))) return 0;
+        const size_t whole = std::min(count, (r.bytes.size() - r.position) / size);
+        std::memcpy(out, r.bytes.data() + r.position, whole * size);
+        r.position += whole * size;
+        return whole;
+    }
+    static size_t Write(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+    static int Close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+};
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -131,17 +225,37 @@ struct MemoryWriter {
 
 bool LooksLikePicture(std::span<const uint8_t> bytes) { return Sniff(bytes) != Format::None; }
 
-std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes) {
+std::string PictureShapeProblem(std::span<const uint8_t> bytes) {
     Header header;
-    if (bytes.size() > static_cast<size_t>(INT_MAX) || !ReadHeader(bytes, header)) return std::nullopt;
-    if (!WithinLimits(header.width, header.height)) return std::nullopt;
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return "larger than a picture may be";
+    if (!ReadHeader(bytes, header)) return Sniff(bytes) == Format::None ? "not a PNG or JPEG" : "no picture header";
+    if (!WithinLimits(header.width, header.height)) return "larger than the picture limits";
+    if (header.format == Format::Png) return PngProblem(bytes);
+    const int64_t blocks = ((header.width + 7) / 8) * ((header.height + 7) / 8);
+    if (static_cast<int64_t>(bytes.size()) * 8 < blocks * kMinJpegBitsPerBlock)
+        return "JPEG data is too short for its size";
+    return {};
+}
+
+std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const std::atomic<bool>* cancel) {
+    Header header;
+    if (!PictureShapeProblem(bytes).empty() || !ReadHeader(bytes, header)) return std::nullopt;
 
     InitDecoders();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    CancellableReader reader{bytes, cancel};
+    SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return std::nullopt;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = &CancellableReader::Size;
+    rw->seek = &CancellableReader::Seek;
+    rw->read = &CancellableReader::Read;
+    rw->write = &CancellableReader::Write;
+    rw->close = &CancellableReader::Close;
+    rw->hidden.unknown.data1 = &reader;
     SurfacePtr decoded(header.format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
     SDL_RWclose(rw);
     if (!decoded || !WithinLimits(decoded->w, decoded->h)) return std::nullopt;
+    if (cancel && cancel->load()) return std::nullopt;
 
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return std::nullopt;
@@ -192,9 +306,10 @@ bool SavePng(const Picture& image, const std::filesystem::path& file) {
 }
 
 std::optional<Picture> LoadPictureFile(const std::filesystem::path& file) {
-    const auto bytes = DataFolder::ReadWholeFile(file);
-    if (!bytes) return std::nullopt;
-    return DecodePicture(*bytes);
+    // A cached picture came from a download, so a file larger than any download is no picture.
+    std::string bytes;
+    if (ReadInputFile(file, kMaxPictureFileBytes, bytes) != InputFileStatus::Ok) return std::nullopt;
+    return DecodePicture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace platform

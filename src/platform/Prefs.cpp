@@ -18,7 +18,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "platform/Compat.h"
@@ -34,7 +40,10 @@ constexpr const char* kSchema =
     " value BLOB"
     ") WITHOUT ROWID";
 
-enum class OpenOutcome { Ok, Damaged, Failed };
+// Damaged copies kept aside beyond this many are not made: the store is then used in memory.
+constexpr int kMaxDamagedCopies = 1000;
+
+enum class OpenOutcome { Ok, Damaged, ReadOnly, Failed };
 
 bool IsDamageCode(int code) {
     const int primary = code & 0xff;
@@ -123,9 +132,24 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 500);
+    // SQLite quietly opens a write-protected file for reading only; the store then cannot run
+    // its journal, so the caller reads it another way.
+    if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
+        result.outcome = OpenOutcome::ReadOnly;
+        result.message = "the file is read-only";
+        sqlite3_close_v2(db);
+        return result;
+    }
 
     std::string answer;
     if ((rc = RunSingle(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr)) != SQLITE_OK) return fail(rc);
+    // A file we may not write: the journal cannot be set up (nor a WAL left behind replayed).
+    if (!inMemory && ((rc = RunSingle(db, "PRAGMA schema_version", nullptr)) & 0xff) == SQLITE_READONLY) {
+        result.outcome = OpenOutcome::ReadOnly;
+        result.message = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        return result;
+    }
     if ((rc = RunSingle(db, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = RunSingle(db, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = RunSingle(db, "PRAGMA quick_check", &answer)) != SQLITE_OK) return fail(rc);
@@ -147,16 +171,82 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return out;
 }
 
+// Renames `from` to `to` only when nothing is at `to` yet (Linux renameat2 RENAME_NOREPLACE; a
+// hard link and an unlink elsewhere), so a copy kept aside is never replaced.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, bool& taken) {
+    taken = false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) {
+        taken = true;
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        taken = errno == EEXIST;
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
 // Renames the damaged file (and its WAL, whose frames must not be replayed into the fresh store)
-// out of the way; returns the new name of the database file.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::filesystem::path aside = WithSuffix(file, ".damaged");
-    std::filesystem::rename(file, aside, ec);
-    if (ec) std::filesystem::remove(file, ec);
-    std::filesystem::rename(WithSuffix(file, "-wal"), WithSuffix(file, ".damaged-wal"), ec);
-    std::filesystem::remove(WithSuffix(file, "-shm"), ec);
-    return aside;
+// out of the way under the first free name of "prefs.db.damaged", "prefs.db.damaged.2", ...;
+// returns that name, or nullopt when the file could not be moved (it is then left as it is:
+// a damaged store is the player's data and is never deleted).
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+    for (int number = 1; number <= kMaxDamagedCopies; ++number) {
+        const std::filesystem::path aside =
+            WithSuffix(file, number == 1 ? ".damaged" : ".damaged." + std::to_string(number));
+        std::error_code ec;
+        // A WAL of an earlier damaged copy keeps its number taken too.
+        if (std::filesystem::exists(WithSuffix(aside, "-wal"), ec)) continue;
+        bool taken = false;
+        if (!RenameNoReplace(file, aside, taken)) {
+            if (taken) continue;
+            return std::nullopt;
+        }
+        if (std::filesystem::exists(WithSuffix(file, "-wal"), ec)) {
+            bool walTaken = false;
+            RenameNoReplace(WithSuffix(file, "-wal"), WithSuffix(aside, "-wal"), walTaken);
+        }
+        std::filesystem::remove(WithSuffix(file, "-shm"), ec);
+        return aside;
+    }
+    return std::nullopt;
+}
+
+// Copies a store we may only read into a fresh in-memory database; null when it cannot be read
+// or is not one of ours.
+sqlite3* ReadIntoMemory(const std::filesystem::path& file, std::string& message) {
+    // immutable: no lock, no journal, nothing written beside the file (its folder may be
+    // read-only too). A WAL left by a crash cannot be replayed without writing, so its last
+    // changes are not seen.
+    const std::string uri = "file:" + file.string() + "?mode=ro&immutable=1";
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) rc = RunSingle(source, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK || check != "ok") {
+        message = rc != SQLITE_OK ? (source ? sqlite3_errmsg(source) : sqlite3_errstr(rc)) : check;
+        sqlite3_close_v2(source);
+        return nullptr;
+    }
+    sqlite3* memory = nullptr;
+    rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+        if (backup) sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) message = memory ? sqlite3_errmsg(memory) : sqlite3_errstr(rc);
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(memory, 1);
+    return memory;
 }
 
 }  // namespace
@@ -165,7 +255,17 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
-    OpenResult opened = TryOpen(file.string(), false);
+    // The journal needs to write the file and files beside it: a store in a folder we may not
+    // write is read only, even where the file itself would let SQLite open it for writing.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const bool exists = ::access(file.c_str(), F_OK) == 0;
+    OpenResult opened;
+    if (exists && (::access(file.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0)) {
+        opened.outcome = OpenOutcome::ReadOnly;
+        opened.message = "the file or its folder is read-only";
+    } else {
+        opened = TryOpen(file.string(), false);
+    }
     if (opened.outcome == OpenOutcome::Ok) {
         std::unique_ptr<Prefs> prefs(new Prefs(opened.db, file));
         if (prefs->Prepare()) return prefs;
@@ -173,14 +273,31 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file) {
         opened.outcome = OpenOutcome::Damaged;
         opened.message = sqlite3_errmsg(opened.db);
     }
-    if (opened.outcome == OpenOutcome::Damaged) {
-        const std::filesystem::path aside = MoveAside(file);
-        LogWarning("Preference store damaged, moved aside to " + aside.string() + "; starting fresh");
-        opened = TryOpen(file.string(), false);
-        if (opened.outcome == OpenOutcome::Ok) {
-            std::unique_ptr<Prefs> prefs(new Prefs(opened.db, file));
+    if (opened.outcome == OpenOutcome::ReadOnly) {
+        std::string message;
+        if (sqlite3* memory = ReadIntoMemory(file, message)) {
+            std::unique_ptr<Prefs> prefs(new Prefs(memory, file));
+            prefs->_readOnly = true;
             if (prefs->Prepare()) return prefs;
-            opened.message = sqlite3_errmsg(opened.db);
+            message = sqlite3_errmsg(memory);
+        }
+        // Not readable as a store either: it is kept as it is, for the player or a tool to mend.
+        opened.outcome = OpenOutcome::Failed;
+        opened.message += ", and unreadable: " + message;
+    }
+    if (opened.outcome == OpenOutcome::Damaged) {
+        const auto aside = MoveAside(file);
+        if (!aside) {
+            opened.outcome = OpenOutcome::Failed;
+            opened.message = "damaged, and it cannot be moved aside";
+        } else {
+            LogWarning("Preference store damaged, moved aside to " + aside->string() + "; starting fresh");
+            opened = TryOpen(file.string(), false);
+            if (opened.outcome == OpenOutcome::Ok) {
+                std::unique_ptr<Prefs> prefs(new Prefs(opened.db, file));
+                if (prefs->Prepare()) return prefs;
+                opened.message = sqlite3_errmsg(opened.db);
+            }
         }
     }
     LogError("Preference store unavailable at " + file.string() + " (" + opened.message +
@@ -219,6 +336,13 @@ bool Prefs::Prepare() {
     return ok;
 }
 
+void Prefs::NoteUnsavedChange() {
+    if (!_readOnly || _warnedReadOnly) return;
+    _warnedReadOnly = true;
+    LogError("Preference store at " + _file.string() +
+             " is read-only: changes are kept for this run only and will not be saved");
+}
+
 void Prefs::Report(std::string_view what) {
     LogError("Preference store: " + std::string(what) + " failed: " + (_db ? sqlite3_errmsg(_db) : "no database"));
 }
@@ -253,6 +377,7 @@ void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t
     else
         sqlite3_bind_blob64(stmt, 3, data, size, SQLITE_STATIC);
     if (sqlite3_step(stmt) != SQLITE_DONE) Report("write");
+    NoteUnsavedChange();
 }
 
 int Prefs::GetInt(std::string_view key, int def) {
@@ -305,6 +430,7 @@ void Prefs::DeleteKey(std::string_view key) {
     StatementUse use(stmt);
     BindKey(stmt, key);
     if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete");
+    NoteUnsavedChange();
 }
 
 void Prefs::DeleteAll() {
@@ -312,10 +438,11 @@ void Prefs::DeleteAll() {
     sqlite3_stmt* stmt = _statements->removeAll;
     StatementUse use(stmt);
     if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete all");
+    NoteUnsavedChange();
 }
 
 void Prefs::Flush() {
-    if (!_db || _file.empty()) return;
+    if (!_db || _file.empty() || _readOnly) return;
     const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) Report("flush");
 }

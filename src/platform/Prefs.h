@@ -4,7 +4,11 @@
 // a Set (SIGKILL, a crash) finds the value at the next start; Flush additionally checkpoints the
 // write-ahead log into the database file and syncs it, so flushed values also survive a power
 // loss. A key holding another type than the one asked for reads as the default. Keys are
-// case-sensitive. A damaged store file is moved aside and a fresh store started, with a warning.
+// case-sensitive. A damaged store file is moved aside and a fresh store started, with a warning;
+// every damaged file is kept ("prefs.db.damaged", then "prefs.db.damaged.2", ...), none is ever
+// overwritten or deleted. A store the process may read but not write (a write-protected file or
+// folder) is read into memory: its values are there, changes last for the run, and the first
+// change logs one error saying they will not be saved.
 // Assumes: one owner thread; one process has the file open at a time: the store keeps the file
 // locked while it is open, and a second process opening the same file gets an in-memory store
 // with an error in the log.
@@ -56,6 +60,10 @@ public:
 
     // The file behind the store; empty for an in-memory store.
     const std::filesystem::path& File() const { return _file; }
+    // True when the store was read from a file that cannot be written: nothing is saved.
+    bool ReadOnly() const { return _readOnly; }
+    // The store's own connection, for fuzzers and tests that plant rows no setter would write.
+    sqlite3* RawConnection() { return _db; }
 
 private:
     enum class Kind : int { Int = 1, Float = 2, String = 3 };
@@ -66,10 +74,13 @@ private:
     bool ReadValue(std::string_view key, Kind kind, std::string& bytes);
     void WriteValue(std::string_view key, Kind kind, const void* data, size_t size);
     void Report(std::string_view what);
+    void NoteUnsavedChange();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _file;
     std::unique_ptr<Statements> _statements;
+    bool _readOnly = false;
+    bool _warnedReadOnly = false;
 };
 
 }  // namespace platform

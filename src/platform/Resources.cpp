@@ -1,7 +1,6 @@
 #include "platform/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/InputFile.h"
 
 namespace platform {
 
@@ -19,15 +18,20 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) c
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path) const {
+std::optional<std::string> Resources::LoadText(std::string_view path, std::string* error) const {
     if (auto it = _overrides.find(path); it != _overrides.end()) return it->second;
     auto file = Resolve(path);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (!file) {
+        if (error) *error = "is missing";
+        return std::nullopt;
+    }
+    std::string text;
+    const InputFileStatus status = ReadInputFile(*file, kMaxResourceBytes, text);
+    if (status != InputFileStatus::Ok) {
+        if (error) *error = DescribeInputFileStatus(status, kMaxResourceBytes);
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace platform

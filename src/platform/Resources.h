@@ -4,6 +4,7 @@
 // assets/Maps/Map7.json or .txt). Paths that would leave the assets folder are refused.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,6 +13,9 @@
 
 namespace platform {
 
+// Larger than any map the game ships (about 30 kB) by far, small enough to read at once.
+inline constexpr size_t kMaxResourceBytes = 8 * 1024 * 1024;
+
 class Resources {
 public:
     explicit Resources(std::filesystem::path root = IRONMOOR_ASSETS_DIR) : _root(std::move(root)) {}
@@ -19,8 +23,9 @@ public:
     void SetRoot(std::filesystem::path root) { _root = std::move(root); }
     const std::filesystem::path& Root() const { return _root; }
 
-    // The text of the resource, or nullopt when there is none.
-    std::optional<std::string> LoadText(std::string_view path) const;
+    // The text of the resource, or nullopt when there is none; a file that is not a regular file
+    // or is larger than kMaxResourceBytes is not read, and `error` (when given) says why.
+    std::optional<std::string> LoadText(std::string_view path, std::string* error = nullptr) const;
     // A resource given in memory, found before any file (tests, generated data).
     void Override(std::string path, std::string text) { _overrides[std::move(path)] = std::move(text); }
     void ClearOverrides() { _overrides.clear(); }

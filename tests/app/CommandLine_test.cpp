@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +50,9 @@ std::string ReadAll(const std::filesystem::path& p) {
 TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
     auto dir = TempDir();
     std::ofstream(dir / "bad.jsonl") << "{\"t\": 1, \"jump\": 1}\n";
+    std::ofstream(dir / "types.jsonl") << "{\"t\": 0, \"tap\": \"x\"}\n{\"t\":0.5,\"pointer\":[1,2],\"down\":1}\n";
+    std::filesystem::create_directories(dir / "folder.jsonl");
+    ASSERT_EQ(::mkfifo((dir / "fifo.jsonl").c_str(), 0600), 0);
     struct Case {
         std::string args;
         std::string firstWords;
@@ -59,9 +63,22 @@ TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
         {"--headless --script /nonexistent.jsonl", "ironmoor: cannot read script /nonexistent.jsonl"},
         {"--headless --script " + (dir / "bad.jsonl").string(), "ironmoor: script line 1: expected one of"},
         {"--headless --trace /nonexistent-dir/t.jsonl", "ironmoor: cannot write the trace file"},
+        {"--headless --script " + (dir / "types.jsonl").string(), "ironmoor: script line 2: \"down\" is true or false"},
+        {"--headless --script " + (dir / "folder.jsonl").string(), "ironmoor: script " + dir.string()},
+        {"--headless --script " + (dir / "fifo.jsonl").string(), "ironmoor: script " + dir.string()},
+        {"--headless --quit-after nan", "ironmoor: "},
+        {"--headless --quit-after inf", "ironmoor: "},
+        {"--headless --quit-after 1e300", "ironmoor: "},
+        {"--headless --snapshot-every nan", "ironmoor: "},
+        {"--headless --screenshot a.png --at -inf", "ironmoor: "},
+        {"--headless --size 1280x720garbage", "ironmoor: "},
+        {"--headless --size 1280x720x3", "ironmoor: "},
+        {"--headless --data-dir ''", "ironmoor: "},
+        {"--headless --script ''", "ironmoor: "},
     };
     for (auto& c : cases) {
-        auto r = RunGame(c.args + " --data-dir " + dir.string());
+        const bool ownFolder = c.args.find("--data-dir") != std::string::npos;
+        auto r = RunGame(c.args + (ownFolder ? "" : " --data-dir " + dir.string()));
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_EQ(r.err.rfind(c.firstWords, 0), 0u) << c.args << " said: " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;

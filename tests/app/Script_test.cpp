@@ -1,10 +1,16 @@
 // Script lines: what parses, and the one-line reasons for what does not.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/Script.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "support/ScratchDir.h"
 
 using app::Script;
 using app::ScriptLine;
@@ -49,6 +55,57 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
         std::string error;
         EXPECT_FALSE(Script::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(ScriptParse, WrongTypesInAnyFieldAreALineNumberedError) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {R"({"t":0.5,"pointer":[1,2],"down":1})", "\"down\" is true or false"},
+        {R"({"t":0.5,"pointer":[1,2],"down":"yes"})", "\"down\" is true or false"},
+        {R"({"t":0.5,"pointer":[1,2],"down":null})", "\"down\" is true or false"},
+        {R"({"t":0.5,"key":"Space","down":0})", "a key line needs \"down\": true or false"},
+        {R"({"t":0.5,"key":7,"down":true})", "unknown key"},
+        {R"({"t":"1","tap":"x"})", "needs a time \"t\" of zero or more seconds"},
+        {R"({"t":1e300,"tap":"x"})", "needs a time \"t\" of zero or more seconds"},
+        {R"({"t":[1],"tap":"x"})", "needs a time \"t\" of zero or more seconds"},
+        {R"({"t":1,"tap":["x"]})", "\"tap\" names a UI object"},
+        {R"({"t":1,"axis":["a",1]})", "\"axis\" is [x, y]"},
+        {R"({"t":1,"axis":[1e39,0]})", "\"axis\" is [x, y]"},
+        {R"({"t":1,"pointer":{"x":1,"y":2}})", "\"pointer\" is [x, y]"},
+        {R"({"t":1,"screenshot":false})", "\"screenshot\" names a file"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::Parse(std::string("{\"t\": 0, \"tap\": \"x\"}\n") + c.line, error)) << c.line;
+        EXPECT_EQ(error, std::string("script line 2: ") + c.error) << c.line;
+    }
+}
+
+TEST(ScriptLoad, OnlyARegularFileOfBoundedSizeIsRead) {
+    testing_support::ScratchDir dir("ironmoor-script-");
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "big.jsonl", std::ios::binary);
+        const std::string line = "{\"t\": 1, \"tap\": \"buttonStart\"}\n";
+        for (size_t written = 0; written <= app::kMaxScriptBytes; written += line.size()) big << line;
+    }
+    struct Case {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"folder", " is not a regular file"},
+        {"fifo", " is not a regular file"},
+        {"big.jsonl", " is larger than " + std::to_string(app::kMaxScriptBytes) + " bytes"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        const std::string path = (dir / c.file).string();
+        EXPECT_FALSE(Script::Load(path, error)) << c.file;
+        EXPECT_EQ(error, "script " + path + c.error);
     }
 }
 

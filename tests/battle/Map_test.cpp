@@ -254,6 +254,20 @@ struct BadMap {
 };
 void PrintTo(const BadMap& c, std::ostream* os) { *os << c.label; }
 
+std::string Copies(const char* name, int copies) {
+    nlohmann::json layers = nlohmann::json::array();
+    for (int i = 0; i < copies; ++i) layers.push_back({{"name", name}, {"data", std::vector<int>(56 * 56, 0)}});
+    return nlohmann::json{{"width", 56}, {"height", 56}, {"layers", layers}}.dump();
+}
+std::string ThriceTerrain() { return Copies("Terrain", 3); }
+// More tiles than the largest map has, with the size given after the layers as Tiled writes it.
+std::string EndlessData() {
+    std::string text = R"({"layers":[{"name":"Terrain","data":[)";
+    for (int i = 0; i < 1024 * 1024 + 1; ++i) text += "0,";
+    text.back() = ']';
+    return text + R"(}],"width":56,"height":56})";
+}
+
 class BadMapTest : public MapTest, public ::testing::WithParamInterface<BadMap> {};
 
 TEST_P(BadMapTest, LogsOneErrorAndReturnsToTheStagePicker) {
@@ -274,7 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadMap{"missing", ""}, BadMap{"notJson", "{\"width\": 56,"}, BadMap{"array", "[1,2]"},
                       BadMap{"small", R"({"width":20,"height":20,"layers":[]})"},
                       BadMap{"shortData", R"({"width":56,"height":56,"layers":[{"name":"Terrain","data":[9,9]}]})"},
-                      BadMap{"textTile", R"({"width":56,"height":56,"layers":[{"name":"Tree","data":"x"}]})"}),
+                      BadMap{"textTile", R"({"width":56,"height":56,"layers":[{"name":"Tree","data":"x"}]})"},
+                      BadMap{"layerThrice", ThriceTerrain()}, BadMap{"fiftyLayers", Copies("Tree", 50)},
+                      BadMap{"endlessData", EndlessData()}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MapTest, ShippedStagesBuild) {

@@ -231,6 +231,61 @@ TEST_F(HttpTest, DestroyingTheClientAbortsTransfersWithoutCompleting) {
     EXPECT_FALSE(ran);
 }
 
+// A decoder that holds each decode until the test lets it go (or the client cancels it).
+struct HeldDecoder {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false, released = false, cancelled = false;
+
+    HttpClient::PictureDecoder Decoder() {
+        return [this](std::span<const uint8_t> bytes, const std::atomic<bool>& cancel) -> std::optional<Picture> {
+            std::unique_lock lock(mutex);
+            started = true;
+            changed.notify_all();
+            while (!released && !cancel) changed.wait_for(lock, 10ms);
+            cancelled = cancel;
+            return cancel ? std::nullopt : DecodePicture(bytes);
+        };
+    }
+    void Release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    bool WaitUntilStarted() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 60s, [&] { return started; });
+    }
+};
+
+TEST_F(HttpTest, ASlowPictureDecodeHoldsUpNoOtherTransfer) {
+    HeldDecoder held;
+    HttpClient client(held.Decoder());
+    std::optional<HttpResult> picture, body;
+    client.Get(Url("/picture"), [&](const HttpResult& r) { picture = r; });
+    ASSERT_TRUE(held.WaitUntilStarted());
+    client.Get(Url("/body"), [&](const HttpResult& r) { body = r; });
+    ASSERT_TRUE(PollUntil(client, [&] { return body.has_value(); })) << "the body waited for the decode";
+    EXPECT_EQ(body->text, "hello ironmoor");
+    EXPECT_FALSE(picture);
+    held.Release();
+    ASSERT_TRUE(PollUntil(client, [&] { return picture.has_value(); }));
+    ASSERT_TRUE(picture->picture);
+    EXPECT_EQ(picture->picture->rgba, Checker().rgba);
+}
+
+TEST_F(HttpTest, DestroyingTheClientCancelsADecodeInProgress) {
+    HeldDecoder held;
+    bool ran = false;
+    {
+        HttpClient client(held.Decoder());
+        client.Get(Url("/picture"), [&](const HttpResult&) { ran = true; });
+        ASSERT_TRUE(held.WaitUntilStarted());
+    }
+    EXPECT_TRUE(held.cancelled);
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(HttpTest, AWorkerCompletionRunsOffTheCallingThread) {
     HttpClient client;
     std::promise<std::pair<std::thread::id, std::string>> done;

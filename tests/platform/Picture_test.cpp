@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -114,6 +115,62 @@ TEST(Picture, PicturesBeyondTheSizeLimitsAreRefusedFromTheirHeader) {
                                        0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
     EXPECT_TRUE(LooksLikePicture(jpeg));
     EXPECT_FALSE(DecodePicture(jpeg));
+}
+
+// A PNG of the given size whose one IDAT chunk holds `data` but declares `declared` bytes.
+std::vector<uint8_t> PngWithImageData(uint32_t width, uint32_t height, size_t data, uint32_t declared) {
+    std::vector<uint8_t> png = EncodePng(Pattern(2, 2));
+    png.resize(33);  // signature and IHDR
+    PutBigEndian32(png, 16, width);
+    PutBigEndian32(png, 20, height);
+    const size_t at = png.size();
+    png.resize(at + 8 + data + 4, 0);
+    PutBigEndian32(png, at, declared);
+    std::memcpy(&png[at + 4], "IDAT", 4);
+    png[at + 8] = 0x78;
+    png[at + 9] = 0x9c;
+    return png;
+}
+
+TEST(Picture, BytesThatCannotHoldAPictureOfTheirSizeAreRefusedUndecoded) {
+    const std::vector<uint8_t> png = EncodePng(Pattern(6, 6));
+    const std::vector<uint8_t> jpeg =
+        SaveWithSdl(64, 64, {9, 9, 9, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 90); });
+    std::vector<uint8_t> tinyJpeg(jpeg.begin(), jpeg.begin() + 200);
+    // The same header, its frame claiming 4096 x 4096 pixels from 200 bytes.
+    for (size_t i = 2; i + 9 < tinyJpeg.size(); ++i)
+        if (tinyJpeg[i] == 0xFF && tinyJpeg[i + 1] == 0xC0) {
+            tinyJpeg[i + 5] = 0x10, tinyJpeg[i + 6] = 0x00, tinyJpeg[i + 7] = 0x10, tinyJpeg[i + 8] = 0x00;
+            break;
+        }
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        const char* problem;  // "" for bytes that may be a picture
+    } cases[] = {
+        {"pattern PNG", png, ""},
+        {"64 x 64 JPEG", jpeg, ""},
+        {"383 bytes declaring 2 GB of image data", PngWithImageData(4096, 4096, 338, 0x7FFFFF00),
+         "PNG chunk IDAT runs past the end of the data"},
+        {"a chunk length beyond the PNG limit", PngWithImageData(16, 16, 100, 0x80000000),
+         "PNG chunk IDAT runs past the end of the data"},
+        {"4096 x 4096 from 2 kB of image data", PngWithImageData(4096, 4096, 2000, 2000),
+         "PNG image data is too short for its size"},
+        {"no image data", PngWithImageData(16, 16, 0, 0), "PNG has no image data"},
+        {"4096 x 4096 JPEG from 200 bytes", tinyJpeg, "JPEG data is too short for its size"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureShapeProblem(c.bytes), c.problem) << c.label;
+        if (*c.problem) EXPECT_FALSE(DecodePicture(c.bytes)) << c.label;
+    }
+}
+
+TEST(Picture, ACancelledDecodeGivesNothing) {
+    const std::vector<uint8_t> png = EncodePng(Pattern(6, 6));
+    std::atomic<bool> cancel{false};
+    EXPECT_TRUE(DecodePicture(png, &cancel));
+    cancel = true;
+    EXPECT_FALSE(DecodePicture(png, &cancel));
 }
 
 TEST(Picture, InconsistentImagesEncodeToNothing) {

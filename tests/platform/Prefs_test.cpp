@@ -12,6 +12,8 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 #include "platform/Log.h"
@@ -211,6 +213,108 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDamage,
                              }
                              return "Unknown";
                          });
+
+TEST_F(PrefsFile, EveryDamagedStoreIsKeptUnderItsOwnNumber) {
+    const std::filesystem::path first = _file.string() + ".damaged";
+    for (int round = 1; round <= 3; ++round) {
+        WriteBytes(_file, std::string(4096, static_cast<char>('a' + round)));
+        LogCapture log;
+        auto prefs = Prefs::Open(_file);
+        ASSERT_FALSE(prefs->File().empty()) << round;
+        const std::filesystem::path aside =
+            round == 1 ? first : std::filesystem::path(first.string() + "." + std::to_string(round));
+        EXPECT_TRUE(log.Contains("Preference store damaged, moved aside to " + aside.string() + "; starting fresh"))
+            << round;
+    }
+    for (int round = 1; round <= 3; ++round) {
+        const std::filesystem::path aside =
+            round == 1 ? first : std::filesystem::path(first.string() + "." + std::to_string(round));
+        std::ifstream in(aside, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, std::string(4096, static_cast<char>('a' + round))) << aside;
+    }
+}
+
+// Runs `body` in a child process that cannot write the store: as root (who may write any file)
+// the child drops to the "nobody" user; otherwise the file and its folder are made read-only.
+// Returns what the child wrote to its pipe, one line per check.
+std::string InReadOnlyChild(const std::filesystem::path& file, const std::function<std::string()>& body) {
+    const std::filesystem::path folder = file.parent_path();
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    } else {
+        // Root's folders may be walked and read by others, not written.
+        for (auto p = folder; p != std::filesystem::temp_directory_path() && p.has_parent_path(); p = p.parent_path())
+            std::filesystem::permissions(p, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                         std::filesystem::perm_options::add);
+        std::filesystem::permissions(file, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+    }
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const std::string said = body();
+        if (::write(out[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) ::_exit(4);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) said += "child failed with status " + std::to_string(status);
+    return said;
+}
+
+TEST_F(PrefsFile, AReadOnlyStoreIsReadAndItsWritesFailWithOneErrorLine) {
+    {
+        auto prefs = Prefs::Open(_file);
+        prefs->SetInt("MAX_LEVEL", 17);
+        prefs->SetString("name", "kept");
+    }
+    const std::string bytesBefore = [&] {
+        std::ifstream in(_file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    const std::string said = InReadOnlyChild(_file, [&] {
+        LogCapture log;
+        auto prefs = Prefs::Open(_file);
+        std::string lines;
+        lines += "read-only " + std::to_string(prefs->ReadOnly()) + "\n";
+        lines += "MAX_LEVEL " + std::to_string(prefs->GetInt("MAX_LEVEL", -1)) + "\n";
+        lines += "name " + prefs->GetString("name") + "\n";
+        lines += "log before writes " + std::to_string(log.Lines().size()) + "\n";
+        prefs->SetInt("MAX_LEVEL", 18);
+        prefs->SetInt("other", 1);
+        prefs->DeleteKey("name");
+        prefs->Flush();
+        lines += "MAX_LEVEL now " + std::to_string(prefs->GetInt("MAX_LEVEL", -1)) + "\n";
+        lines += "log lines " + std::to_string(log.Lines().size()) + "\n";
+        for (const auto& line : log.Lines())
+            lines += std::string(line.level == LogLevel::Error ? "error: " : "other: ") + line.text + "\n";
+        return lines;
+    });
+    EXPECT_NE(said.find("read-only 1\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("MAX_LEVEL 17\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("name kept\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("log before writes 0\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("MAX_LEVEL now 18\n"), std::string::npos) << "the run plays on with its changes: " << said;
+    EXPECT_NE(said.find("log lines 1\nerror: Preference store at " + _file.string() + " is read-only"),
+              std::string::npos)
+        << said;
+    std::ifstream in(_file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), bytesBefore);
+    EXPECT_EQ(Prefs::Open(_file)->GetInt("MAX_LEVEL"), 17);
+}
 
 TEST_F(PrefsFile, AnUnopenablePathFallsBackToMemoryWithAnError) {
     // A plain file where the store's folder should be.

@@ -11,8 +11,15 @@ uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16)
 }  // namespace
 
 std::optional<float> WavDurationSeconds(const std::filesystem::path& path) {
+    std::error_code ec;
+    // A pipe or a device named like a sound is not read (it might never end).
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
+    return WavDurationSeconds(in);
+}
+
+std::optional<float> WavDurationSeconds(std::istream& in) {
     std::array<unsigned char, 12> riff{};
     if (!in.read(reinterpret_cast<char*>(riff.data()), riff.size())) return std::nullopt;
     if (std::string_view(reinterpret_cast<char*>(riff.data()), 4) != "RIFF" ||
@@ -31,6 +38,7 @@ std::optional<float> WavDurationSeconds(const std::filesystem::path& path) {
             in.seekg(size - fmt.size() + (size & 1), std::ios::cur);
         } else if (id == "data") {
             if (byteRate == 0) return std::nullopt;
+            // A header may claim more sound than follows; the length is what it claims.
             return static_cast<float>(static_cast<double>(size) / byteRate);
         } else {
             in.seekg(size + (size & 1), std::ios::cur);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/Input.h"
+#include "platform/InputFile.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -62,12 +63,16 @@ std::optional<Key> PadKeyOf(Uint8 button) {
     }
 }
 
+// The shipped atlas description is about 20 kB.
+constexpr size_t kMaxAtlasBytes = 4 * 1024 * 1024;
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    const InputFileStatus status = ReadInputFile(path, kMaxAtlasBytes, text);
+    if (status == InputFileStatus::Ok) return text;
+    if (status != InputFileStatus::Unreadable)
+        LogWarning("Art: " + path.string() + " " + DescribeInputFileStatus(status, kMaxAtlasBytes));
+    return std::nullopt;
 }
 
 }  // namespace

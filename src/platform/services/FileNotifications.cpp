@@ -7,18 +7,29 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/DataFolder.h"
+#include "platform/InputFile.h"
 #include "platform/Log.h"
 #include "platform/services/WallClock.h"
 
 namespace platform {
 FileNotifications::FileNotifications(std::filesystem::path file, Clock clock)
     : _file(std::move(file)), _clock(clock ? std::move(clock) : Clock(&SystemSeconds)) {
-    const auto bytes = DataFolder::ReadWholeFile(_file);
-    if (!bytes) return;
-    const nlohmann::json list = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!list.is_array()) return;
+    std::string text;
+    const InputFileStatus status = ReadInputFile(_file, kMaxFileBytes, text);
+    if (status == InputFileStatus::Ok)
+        _scheduled = Parse(text);
+    else if (status != InputFileStatus::Unreadable)
+        LogWarning("Notification schedule " + _file.string() + " " + DescribeInputFileStatus(status, kMaxFileBytes) +
+                   "; starting with none");
+}
+
+std::vector<ScheduledNotification> FileNotifications::Parse(std::string_view text) {
+    std::vector<ScheduledNotification> scheduled;
+    const nlohmann::json list = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!list.is_array()) return scheduled;
     for (const auto& entry : list) {
         if (!entry.is_object()) continue;
         const auto id = entry.find("id"), title = entry.find("title"), text = entry.find("text"),
@@ -27,9 +38,15 @@ FileNotifications::FileNotifications(std::filesystem::path file, Clock clock)
             text == entry.end() || !text->is_string() || dueAt == entry.end() || !dueAt->is_number_integer() ||
             icon == entry.end() || !icon->is_string())
             continue;
-        _scheduled.push_back({id->get<int>(), title->get<std::string>(), text->get<std::string>(),
-                              dueAt->get<int64_t>(), icon->get<std::string>()});
+        // Ids are ints; a larger number is no reminder of ours.
+        if (!id->is_number_integer() || (id->is_number_unsigned() && id->get<uint64_t>() > INT32_MAX) ||
+            (!id->is_number_unsigned() && (id->get<int64_t>() < INT32_MIN || id->get<int64_t>() > INT32_MAX)))
+            continue;
+        if (dueAt->is_number_unsigned() && dueAt->get<uint64_t>() > INT64_MAX) continue;
+        scheduled.push_back({id->get<int>(), title->get<std::string>(), text->get<std::string>(), dueAt->get<int64_t>(),
+                             icon->get<std::string>()});
     }
+    return scheduled;
 }
 
 void FileNotifications::CancelAll() {

@@ -7,8 +7,10 @@
 // Assumes: one owner thread; one process uses the file at a time.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/INotifications.h"
@@ -26,6 +28,11 @@ public:
     void CancelAll() override;
     void Schedule(int id, const std::string& title, const std::string& text, int64_t delaySeconds,
                   const std::string& iconName) override;
+
+    // A schedule file larger than this is not read (a few reminders take a few hundred bytes).
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+    // The reminders a schedule file's text holds; damaged text or entries are left out. Never throws.
+    static std::vector<ScheduledNotification> Parse(std::string_view text);
 
     // The notifications scheduled and not cancelled, in the order they were scheduled.
     const std::vector<ScheduledNotification>& Scheduled() const { return _scheduled; }

@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 #include "platform/DataFolder.h"
+#include "platform/InputFile.h"
 #include "platform/services/WallClock.h"
 
 namespace platform {
@@ -43,17 +46,42 @@ HttpRemoteConfig::HttpRemoteConfig(std::string url, std::filesystem::path cacheF
 
 HttpRemoteConfig::~HttpRemoteConfig() = default;
 
+std::optional<std::map<std::string, std::string>> HttpRemoteConfig::ParseDocument(std::string_view text) {
+    const nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!document.is_object()) return std::nullopt;
+    return TextValues(document);
+}
+
+std::optional<HttpRemoteConfig::Cache> HttpRemoteConfig::ParseCache(std::string_view text) {
+    const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    Cache cache;
+    if (auto active = json.find("active"); active != json.end()) cache.active = StringMap(*active);
+    const auto fetched = json.find("fetched"), fetchedAt = json.find("fetchedAt");
+    if (fetched != json.end() && fetchedAt != json.end() && fetchedAt->is_number_integer()) {
+        cache.fetched = StringMap(*fetched);
+        // An unsigned beyond int64 is no time of ours; it reads as long ago.
+        cache.fetchedAt =
+            fetchedAt->is_number_unsigned() && fetchedAt->get<uint64_t>() > INT64_MAX ? 0 : fetchedAt->get<int64_t>();
+        cache.hasFetched = true;
+        // Another type here (a hand-edited or foreign file) reads as "not active", never throws.
+        const auto isActive = json.find("fetchedIsActive");
+        cache.fetchedIsActive = isActive != json.end() && isActive->is_boolean() && isActive->get<bool>();
+    }
+    return cache;
+}
+
 void HttpRemoteConfig::LoadCache() {
-    const auto bytes = DataFolder::ReadWholeFile(_cacheFile);
-    if (!bytes) return;
-    const nlohmann::json cache = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!cache.is_object()) return;
-    _values.SetActive(StringMap(cache.value("active", nlohmann::json::object())));
-    if (cache.contains("fetched") && cache.contains("fetchedAt") && cache["fetchedAt"].is_number_integer()) {
-        _fetched = StringMap(cache["fetched"]);
-        _fetchedAt = cache["fetchedAt"].get<int64_t>();
+    std::string text;
+    if (ReadInputFile(_cacheFile, kMaxCacheBytes, text) != InputFileStatus::Ok) return;
+    const auto cache = ParseCache(text);
+    if (!cache) return;
+    _values.SetActive(cache->active);
+    if (cache->hasFetched) {
+        _fetched = cache->fetched;
+        _fetchedAt = cache->fetchedAt;
         _hasFetched = true;
-        _fetchedIsActive = cache.value("fetchedIsActive", false);
+        _fetchedIsActive = cache->fetchedIsActive;
     }
 }
 
@@ -95,12 +123,12 @@ void HttpRemoteConfig::Fetch(int64_t cacheExpirySeconds, std::function<void(bool
 }
 
 bool HttpRemoteConfig::TakeResponse(const HttpResult& result) {
-    nlohmann::json document;
-    if (result.error.empty()) document = nlohmann::json::parse(result.text, nullptr, false);
+    std::optional<std::map<std::string, std::string>> document;
+    if (result.error.empty()) document = ParseDocument(result.text);
     std::lock_guard lock(_mutex);
-    _lastFetchSucceeded = result.error.empty() && document.is_object();
+    _lastFetchSucceeded = document.has_value();
     if (!_lastFetchSucceeded) return false;
-    _fetched = TextValues(document);
+    _fetched = std::move(*document);
     _fetchedAt = _clock();
     _hasFetched = true;
     _fetchedIsActive = false;

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/Http.h"
 #include "platform/services/RemoteConfigBase.h"
@@ -23,6 +25,24 @@ namespace platform {
 
 class HttpRemoteConfig : public RemoteConfigBase {
 public:
+    // What the cache file holds.
+    struct Cache {
+        std::map<std::string, std::string> active;
+        bool hasFetched = false;
+        std::map<std::string, std::string> fetched;
+        int64_t fetchedAt = 0;
+        bool fetchedIsActive = false;
+    };
+    // A cache file larger than this is not read (a fetched document is at most 8 MB, and the cache
+    // holds it and the activated values).
+    static constexpr size_t kMaxCacheBytes = 32 * 1024 * 1024;
+
+    // The parameters of a fetched document; nullopt when it is not a JSON object. Never throws.
+    static std::optional<std::map<std::string, std::string>> ParseDocument(std::string_view text);
+    // The cache file's text; nullopt when it is not a cache (damaged or foreign): a first run.
+    // Fields of the wrong type are left at their defaults. Never throws.
+    static std::optional<Cache> ParseCache(std::string_view text);
+
     // Seconds on a wall clock (the system clock by default; tests inject their own).
     using Clock = std::function<int64_t()>;
 

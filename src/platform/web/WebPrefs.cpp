@@ -115,6 +115,12 @@ Prefs::~Prefs() { (void)_db; }
 
 bool Prefs::Prepare() { return true; }
 
+void Prefs::NoteUnsavedChange() {
+    if (!_readOnly || _warnedReadOnly) return;
+    _warnedReadOnly = true;
+    LogError("Preference store: the browser's storage refuses writes; changes last for this visit only");
+}
+
 void Prefs::Report(std::string_view what) { LogError("Preference store: " + std::string(what) + " failed"); }
 
 bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
@@ -129,7 +135,9 @@ void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t
     if (!_statements->prefix.empty()) {
         const std::string name = _statements->prefix + Hex(key);
         const std::string value = std::to_string(static_cast<int>(kind)) + Hex(bytes);
-        if (!ironmoor_storage_set(name.c_str(), value.c_str())) Report("write (browser storage full or blocked)");
+        // Storage full or blocked (a private window, a policy): the store goes on in memory.
+        if (!ironmoor_storage_set(name.c_str(), value.c_str())) _readOnly = true;
+        NoteUnsavedChange();
     }
     _statements->values[std::string(key)] = {kind, std::move(bytes)};
 }

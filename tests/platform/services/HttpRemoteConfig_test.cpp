@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -143,6 +144,33 @@ TEST_F(HttpRemoteConfigTest, ActivatedValuesAndTheFetchTimeSurviveARestart) {
     EXPECT_DOUBLE_EQ(config->GetDouble("PercentShowStart"), 0.25);
     EXPECT_TRUE(FetchAndWait(*config, 60).success);
     EXPECT_EQ(_hits, 1);
+}
+
+TEST_F(HttpRemoteConfigTest, ACacheFileWithFieldsOfTheWrongTypeIsReadAsFarAsItGoes) {
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* active;  // the value "a" then reads as
+        bool fetchIsRepeated;
+    } cases[] = {
+        {"active flag of another type",
+         R"({"active":{"a":"1"},"fetched":{},"fetchedAt":1000000,"fetchedIsActive":"yes"})", "1", false},
+        {"active values not an object", R"({"active":[1,2],"fetched":{},"fetchedAt":1000000})", "", false},
+        {"fetch time beyond 64 bits", R"({"active":{"a":"2"},"fetched":{},"fetchedAt":18446744073709551615})", "2",
+         true},
+        {"not a cache at all", R"([{"active":{"a":"3"}}])", "", true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directories(_dir);
+        std::ofstream(_dir / "remote_config.json") << c.text;
+        const int hitsBefore = _hits;
+        auto config = Make();
+        EXPECT_EQ(config->GetString("a"), c.active) << c.label;
+        EXPECT_TRUE(FetchAndWait(*config, 60).success) << c.label;
+        EXPECT_EQ(_hits - hitsBefore, c.fetchIsRepeated ? 1 : 0) << c.label;
+        config.reset();
+        std::filesystem::remove_all(_dir);
+    }
 }
 
 TEST_F(HttpRemoteConfigTest, WithoutAnAddressEveryFetchFailsAtOnce) {
