@@ -27,7 +27,7 @@ size_t& InFlight() {
     return count;
 }
 
-bool HasWebScheme(const std::string& url) {
+bool HasWebScheme(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
         if (url.size() < prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i)
@@ -38,6 +38,8 @@ bool HasWebScheme(const std::string& url) {
 }
 
 }  // namespace
+
+bool IsWebAddress(std::string_view url) { return HasWebScheme(url); }
 
 struct HttpClient::State {
     // A request whose answer nobody waits for any more (cancelled, too large, its client gone) stays
@@ -58,6 +60,8 @@ struct HttpClient::State {
     std::unordered_map<uint64_t, Pending> pending;
     std::deque<std::pair<uint64_t, HttpResult>> finished;
     uint64_t nextId = 1;
+    // Pictures are decoded as they arrive: there is no other thread to hand them to.
+    PictureDecoder decoder;
 
     // The fetch behind `id` no longer reports to this client; `result`, when given, is its answer.
     void Detach(uint64_t id) {
@@ -120,7 +124,10 @@ struct HttpClient::State {
             const auto* data = reinterpret_cast<const uint8_t*>(fetch->data);
             result.bytes.assign(data, data + fetch->numBytes);
             result.text.assign(result.bytes.begin(), result.bytes.end());
-            if (result.error.empty() && LooksLikePicture(result.bytes)) result.picture = DecodePicture(result.bytes);
+            if (result.error.empty() && LooksLikePicture(result.bytes)) {
+                const std::atomic<bool> never{false};
+                result.picture = owner->decoder ? owner->decoder(result.bytes, never) : DecodePicture(result.bytes);
+            }
         }
         const uint64_t id = request->id;
         owner->Detach(id);
@@ -129,7 +136,9 @@ struct HttpClient::State {
     }
 };
 
-HttpClient::HttpClient() : _state(std::make_unique<State>()) {}
+HttpClient::HttpClient(PictureDecoder decoder) : _state(std::make_unique<State>()) {
+    _state->decoder = std::move(decoder);
+}
 
 HttpClient::~HttpClient() {
     for (auto& [id, pending] : _state->pending) _state->Detach(id);
