@@ -4,9 +4,11 @@
 // cache and the web client pass their checks only when safe.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "promotion/PromotionCatalogue.h"
+#include "promotion/PromotionWeb.h"
 
 namespace {
 
@@ -31,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (apps != promotion::ParseCatalogue(document)) __builtin_trap();
     for (const auto& app : apps) {
         CheckSafeId(app.id);
+        // The panels' picture files stay one plain name inside their folder.
+        if (auto file = promotion::PictureFileName("Apps", app.id);
+            file &&
+            (file->rfind("Apps/", 0) != 0 || file->find('/', 5) != std::string::npos || file->find("..", 5) == 5))
+            __builtin_trap();
         CheckWebAddress(app.link);
         CheckWebAddress(app.image);
         CheckWebAddress(app.fullImage);

@@ -1,67 +1,69 @@
-// The facade's pacing and network order are final; the networks are not wired in yet, so both
-// report nothing loaded. Every branch that would reach a network is therefore the "nothing
-// shown" branch, which runs the caller's completion action at once.
+// AdController: the pacing gate and the network order.
 #include "ads/AdController.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "ads/GoogleAds.h"
+#include "ads/UnityAds.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
 
-AdController& AdController::Instance(platform::World& world) {
-    if (auto* live = _instance.Get()) return *live;
-    if (auto* found = world.FindObjectOfType<AdController>(true)) {
-        _instance = found;
-        return *found;
-    }
-    auto* object = world.CreateObject("AdController");
-    world.DontDestroyOnLoad(object);
-    auto* made = object->AddComponent<AdController>();
-    _instance = made;
-    return *made;
+void AdController::LoadAd() {
+    auto& google = GoogleAds::Instance(world());
+    google.RequestInterstitialAds();
+    google.RequestRewardBasedVideo();
+    // Unity Ads loads by itself once its object exists and has initialised the network.
+    UnityAds::Instance(world());
 }
 
-void AdController::Awake() {
-    if (auto* live = _instance.Get(); live && live != this) {
-        world().Destroy(this);
-        return;
-    }
-    if (!_instance) {
-        _instance = this;
-        if (!gameObject().transform().Parent()) world().DontDestroyOnLoad(&gameObject());
-    }
+bool AdController::CheckVideoRewardReady() {
+    if (GoogleAds::Instance(world()).isVideoRewardReady()) return true;
+    return UnityAds::Instance(world()).CheckVideoRewardReady();
 }
-
-void AdController::OnDestroy() {
-    if (_instance.Get() == this) _instance = nullptr;
-}
-
-void AdController::LoadAd() {}
-
-bool AdController::CheckVideoRewardReady() { return false; }
 
 void AdController::ShowInterstitial(std::function<void()> callback) {
     auto nothingShown = [&] {
         if (callback) callback();
     };
     if (DataManager::ShowAd() == 0) return nothingShown();
-    float elapsed = static_cast<float>(time().realtimeSinceStartup) - Context::timeStartAds;
+    const float now = static_cast<float>(time().realtimeSinceStartup);
+    const float elapsed = now - Context::timeStartAds;
     if (elapsed < DataManager::DelayFullBanner()) return nothingShown();
     if (DataManager::CheckShowAd() == 0) return nothingShown();
     callbackInterstitialCompleted = callback;
     HideBanner();
+    platform::Ref<AdController> self(this);
+    auto closed = [self] {
+        if (auto* ads = self.Get()) ads->CallBackInterstitialClose();
+    };
+    auto& google = GoogleAds::Instance(world());
+    if (google.IsLoadInterstitialLoad()) {
+        Context::timeStartAds = now;
+        google.ShowInterstitialAds(closed);
+        return;
+    }
+    auto& unity = UnityAds::Instance(world());
+    if (unity.CheckVideoReady()) {
+        Context::timeStartAds = now;
+        unity.ShowVideoAds(closed);
+        return;
+    }
     nothingShown();
 }
 
 void AdController::CallBackInterstitialClose() {
-    if (callbackInterstitialCompleted) callbackInterstitialCompleted();
+    if (auto callback = callbackInterstitialCompleted) callback();
 }
 
-void AdController::ShowVideoReward(std::function<void(platform::AdShowResult)>) { HideBanner(); }
+void AdController::ShowVideoReward(std::function<void(platform::AdShowResult)> callBack) {
+    HideBanner();
+    auto& google = GoogleAds::Instance(world());
+    if (google.isVideoRewardReady()) {
+        google.ShowRewardBasedVideo(std::move(callBack));
+        return;
+    }
+    auto& unity = UnityAds::Instance(world());
+    if (unity.CheckVideoRewardReady()) unity.ShowVideoRewardAd(std::move(callBack));
+}
 
-void AdController::ShowBanner() { platform::LogInfo("Show Banner"); }
+void AdController::ShowBanner() { GoogleAds::Instance(world()).ShowBanner(); }
 
-void AdController::HideBanner() { platform::LogInfo("Hide Banner"); }
-
-void AdController::ResetStatics() { _instance = nullptr; }
+void AdController::HideBanner() { GoogleAds::Instance(world()).HideBanner(); }

@@ -23,6 +23,19 @@ struct AppOptions {
     int height = 720;
     bool gallery = false;
     bool demo = false;  // the headless demo of scripts/play: drives a stage itself
+    // The desktop ad networks: "fill", "none" or "fail"; which of them fill ("admob", "unity"
+    // or "both"; the others behave as "none"); how long a load and a video take (real seconds).
+    std::string ads = "fill";
+    std::string adsNetworks = "both";
+    double adsLoadSeconds = 1;
+    double adsVideoSeconds = 5;
+    // No network is reachable (the rewarded videos say so).
+    bool offline = false;
+    bool autoplay = false;                  // the bot plays the player's tank
+    std::optional<std::string> recordFile;  // write the run's inputs as a script
+    std::optional<int> keepRecordings;      // store the setting: record every run, keep the last N
+    std::optional<std::string> resultFile;  // write the first battle's outcome as JSON
+    bool quitOnOutcome = false;             // quit once the first battle is won or lost
     // Address of the remote configuration document (see RemoteConfigAddress for the fallbacks).
     std::optional<std::string> remoteConfig;
     std::string renderer = "auto";  // auto | accelerated | software

@@ -4,14 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <utility>
 
 #include "app/Presenter.h"
+#include "app/Recorder.h"
+#include "app/RunResult.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
+#include "bot/Autopilot.h"
 #include "frontend/ConfirmPopup.h"
 #include "platform/Compat.h"
 #include "platform/DataFolder.h"
@@ -25,13 +29,16 @@
 #include "platform/ScreenSize.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 #include "platform/sdl/GalleryScene.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/DesktopOsBridge.h"
 #include "platform/services/DesktopSocial.h"
 #include "platform/services/FileNotifications.h"
 #include "platform/services/HttpRemoteConfig.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/GameContent.h"
+#include "settings/DataManager.h"
 
 namespace app {
 namespace {
@@ -39,6 +46,23 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 void Fail(const std::string& line) { std::fprintf(stderr, "ironmoor: %s\n", line.c_str()); }
+
+// The desktop ad network of one vendor, as the command line sets it up.
+platform::DesktopAdNetwork::Config AdConfig(const AppOptions& o, const char* name, const char* key, int order,
+                                            platform::Color accent) {
+    platform::DesktopAdNetwork::Config c;
+    c.name = name;
+    const bool follows = o.adsNetworks == "both" || o.adsNetworks == key;
+    c.mode = follows ? platform::DesktopAdNetwork::ParseMode(o.ads).value_or(platform::DesktopAdNetwork::Mode::Fill)
+                     : platform::DesktopAdNetwork::Mode::None;
+    c.loadSeconds = o.adsLoadSeconds;
+    c.videoSeconds = o.adsVideoSeconds;
+    c.failMessage = std::string("Simulated load failure (") + name + ", --ads fail)";
+    c.sortingOrder = order;
+    c.artSprite = "player_l4_0";
+    c.accent = accent;
+    return c;
+}
 
 bool NeedsPicture(const AppOptions& o, const std::optional<Script>& script) {
     if (!o.headless || o.screenshotFile) return true;
@@ -128,9 +152,27 @@ RunTask Run(const AppOptions o) {
         co_return 2;
     }
 
+    DataManager::SetStore(prefs.get());
+    if (o.keepRecordings) DataManager::SetKeepRecordings(*o.keepRecordings);
+    Recorder recorder;
+    std::optional<std::filesystem::path> recording;
+    if (o.recordFile) {
+        recording = *o.recordFile;
+    } else if (int keep = DataManager::KeepRecordings(); keep > 0) {
+        auto runs = folder->Root() / "recordings";
+        Recorder::Prune(runs, keep - 1);
+        recording = Recorder::NewRunFile(runs);
+    }
+    if (recording && !recorder.Open(*recording, o.seed, o.stage)) {
+        Fail("cannot write the recording " + recording->string());
+        co_return 2;
+    }
+
     platform::ManualClock manual;
     platform::SystemClock system;
     const platform::Clock& clock = o.headless ? static_cast<const platform::Clock&>(manual) : system;
+    // Before the world, so that components cancelling their fetches on destruction still find it.
+    platform::HttpClient web;
     platform::World world(clock);
     world.Rng().Seed(o.seed);
     if (o.assetsDir) world.Assets().SetRoot(*o.assetsDir);
@@ -138,9 +180,13 @@ RunTask Run(const AppOptions o) {
     world.SetService<platform::DataFolder>(&*folder);
     TracedAnalytics analytics(folder->Root() / "analytics.jsonl", o.traceFile ? &trace : nullptr);
     world.SetService<platform::IAnalytics>(&analytics);
+    world.SetService<platform::HttpClient>(&web);
+    world.AddFrameStartHook([&web] { web.Poll(); });
     platform::ScreenSize screen{o.width, o.height};
     world.SetService<platform::ScreenSize>(&screen);
     platform::DesktopOsBridge os(kPackageIdentifier);
+    // Headless runs are replays: the machine's own network must not change them.
+    if (o.offline || o.headless) os.SetReachable(!o.offline);
     world.SetService<platform::IOsBridge>(&os);
     platform::DesktopSocial social;
     world.SetService<platform::ISocial>(&social);
@@ -149,6 +195,17 @@ RunTask Run(const AppOptions o) {
     // Its completion runs on the web worker; the game only logs and activates there.
     platform::HttpRemoteConfig remoteConfig(RemoteConfigAddress(o, *prefs), folder->Root() / "remote-config.json");
     world.SetService<platform::IRemoteConfig>(&remoteConfig);
+    platform::DesktopAdNetwork admob(world, AdConfig(o, "AdMob", "admob", 1000, {0.26f, 0.56f, 0.78f, 1}));
+    platform::DesktopAdNetwork unity(world, AdConfig(o, "Unity Ads", "unity", 1001, {0.45f, 0.36f, 0.72f, 1}));
+    platform::AdNetworks networks{&admob, &unity};
+    world.SetService<platform::AdNetworks>(&networks);
+    trace.adState = [&] {
+        for (const char* kind : {"video", "interstitial", "banner"})
+            if (std::string_view(admob.Showing()) == kind || std::string_view(unity.Showing()) == kind)
+                return std::string(kind);
+        return std::string("none");
+    };
+    if (recording) world.InputState().SetObserver(&recorder);
 
     if (o.traceFile) {
         trace.Attach(world);
@@ -181,6 +238,11 @@ RunTask Run(const AppOptions o) {
         scenes::OpenFirstScene(world, o.stage);
     }
 
+    std::optional<bot::Autopilot> autopilot;
+    if (o.autoplay) autopilot.emplace();
+    RunResult result;
+    std::optional<double> decidedAt;
+
     // A window runs at the frame rate the game asks for (the start screen's, through the OS
     // bridge), 60 while it cannot be seen; headless runs go as fast as they can.
     platform::FramePacer pacer(system, [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); });
@@ -205,8 +267,12 @@ RunTask Run(const AppOptions o) {
         if (!presenter->PumpEvents()) return false;
         double rt = clock.Now() - start;
         if (script) script->Apply(world, rt, shots);
+        if (autopilot) autopilot->Frame(world);
+        recorder.Stamp(rt);
         world.RunFrame();
         if (o.traceFile) trace.AfterFrame(world, o.snapshotEvery);
+        result.AfterFrame(world);
+        if (result.Decided() && !decidedAt) decidedAt = rt;
         if (o.screenshotFile && !screenshotTaken && rt + 1e-9 >= o.screenshotAt) {
             screenshotTaken = true;
             if (!presenter->SaveScreenshot(*o.screenshotFile))
@@ -217,6 +283,8 @@ RunTask Run(const AppOptions o) {
         shots.clear();
         presenter->Present();
         if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) return false;
+        // A moment after the outcome, so the trace shows it.
+        if (o.quitOnOutcome && decidedAt && rt + 1e-9 >= *decidedAt + 0.5) return false;
         // The game asked to leave (the quit confirmation): the frame is done, end cleanly.
         if (os.QuitRequested()) return false;
         // Where the host calls the frames (a browser's animation frames), it paces them too.
@@ -224,6 +292,14 @@ RunTask Run(const AppOptions o) {
         return true;
     };
     while (frame()) co_await FrameDone{};
+    world.InputState().SetObserver(nullptr);
+    if (o.resultFile) {
+        std::ofstream out(*o.resultFile, std::ios::binary);
+        auto j = result.ToJson();
+        j["seed"] = o.seed;
+        out << j.dump() << "\n";
+        if (!out) platform::LogError("Cannot write the result file " + *o.resultFile);
+    }
     ConfirmPopup::onShown = nullptr;
     trace.Detach();
     prefs->Flush();

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/UI.h"
+#include "scenes/GameContent.h"
 
 namespace app {
 
@@ -38,6 +39,18 @@ std::optional<bool> DownOf(const nlohmann::json& j, bool required) {
 std::optional<platform::Vec2> Vec2Of(const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 2 || !IsPlainNumber(v[0]) || !IsPlainNumber(v[1])) return std::nullopt;
     return platform::Vec2{static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
+}
+
+// The header of a recorded run, {"seed": N, "stage": S}, names no input: 1 when raw is one (seed
+// set), 0 when it is not, -1 when it is one with a seed that is not a whole number.
+int ReadHeader(std::string_view raw, uint64_t& seed) {
+    const auto j = nlohmann::json::parse(raw.begin(), raw.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("seed")) return 0;
+    for (const char* input : {"t", "tap", "key", "axis", "pointer", "screenshot"})
+        if (j.contains(input)) return 0;
+    if (!j["seed"].is_number_unsigned()) return -1;
+    seed = j["seed"].get<uint64_t>();
+    return 1;
 }
 
 // One line; on failure returns nullopt and sets why.
@@ -82,8 +95,12 @@ std::optional<ScriptLine> ParseLine(std::string_view raw, std::string& why) {
         if (!shot->is_string()) return fail("\"screenshot\" names a file");
         line.kind = ScriptLine::Kind::Screenshot;
         line.text = shot->get<std::string>();
+    } else if (auto hit = j.find("hit"); hit != j.end()) {
+        if (*hit != "player") return fail("\"hit\" names what is hit: \"player\"");
+        line.kind = ScriptLine::Kind::Hit;
+        line.text = "player";
     } else {
-        return fail("expected one of tap, key, axis, pointer, screenshot");
+        return fail("expected one of tap, key, axis, pointer, screenshot, hit");
     }
     return line;
 }
@@ -105,6 +122,18 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
         pos = end + 1;
         ++number;
         if (raw.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        if (raw.find("\"seed\"") != std::string_view::npos) {
+            uint64_t seed = 0;
+            int header = ReadHeader(raw, seed);
+            if (header < 0) {
+                error = "script line " + std::to_string(number) + ": \"seed\" is a whole number of zero or more";
+                return std::nullopt;
+            }
+            if (header > 0) {
+                script._seed = seed;
+                continue;
+            }
+        }
         std::string why;
         auto line = ParseLine(raw, why);
         if (!line) {
@@ -145,6 +174,7 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
                 break;
             case ScriptLine::Kind::Key: world.InputState().QueueKey(line.key, line.down); break;
             case ScriptLine::Kind::Axis:
+                world.InputState().NoteAxis(line.vec);
                 _axis = line.vec;
                 if (line.vec.x == 0 && line.vec.y == 0) {
                     Deflect(world, line.vec);
@@ -160,6 +190,9 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
                 break;
             }
             case ScriptLine::Kind::Screenshot: shots.push_back(line.text); break;
+            case ScriptLine::Kind::Hit:
+                if (!scenes::HitPlayer(world)) platform::LogWarning("script: no player tank to hit");
+                break;
         }
     }
     // A held deflection holds through scene loads: sticks built later are deflected too.

@@ -6,12 +6,16 @@
 //   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0);
 //                                                 down again while down moves it (a drag)
 //   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
+//   {"t": 9, "hit": "player"}                    an enemy bullet hits the player's tank (as in
+//                                                 play: the shield holds, the last life ends)
+//   {"seed": 7, "stage": 1}                      a recorded run's header: its seed (and stage)
 //
 // `t` is real seconds since start. Lines are applied in time order (stable for equal times)
 // before the first frame whose real time has reached them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +35,7 @@ inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 struct ScriptLine {
     double t = 0;
-    enum class Kind { Tap, Key, Axis, Pointer, Screenshot } kind = Kind::Tap;
+    enum class Kind { Tap, Key, Axis, Pointer, Screenshot, Hit } kind = Kind::Tap;
     std::string text;  // tap target or screenshot file
     platform::Key key = platform::Key::Space;
     bool down = false;
@@ -53,6 +57,8 @@ public:
     bool Finished() const { return _next >= _lines.size(); }
     double LastTime() const { return _lines.empty() ? 0 : _lines.back().t; }
     const std::vector<ScriptLine>& Lines() const { return _lines; }
+    // The seed of a recorded run's header, when the script has one.
+    std::optional<uint64_t> Seed() const { return _seed; }
 
 private:
     void Deflect(platform::World& world, platform::Vec2 axis);
@@ -60,6 +66,7 @@ private:
     size_t _next = 0;
     std::optional<platform::Vec2> _axis;
     bool _pointerDown = false;
+    std::optional<uint64_t> _seed;
 };
 
 }  // namespace app

@@ -63,6 +63,7 @@ void Trace::AfterFrame(platform::World& world, double snapshotEvery) {
     _nextSnapshot = _rt + snapshotEvery;
     auto s = scenes::TakeStateSnapshot(world);
     auto orNull = [](const std::optional<int>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
+    auto orNullBool = [](const std::optional<bool>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
     Write({{"kind", "state"},
            {"scene", world.ActiveScene()},
            {"GameState", orNull(s.gameState)},
@@ -72,6 +73,13 @@ void Trace::AfterFrame(platform::World& world, double snapshotEvery) {
            {"enemiesAlive", orNull(s.enemiesAlive)},
            {"enemiesSpawned", orNull(s.enemiesSpawned)},
            {"timeScale", Round4(world.TimeScale())},
+           {"ad", adState ? adState() : std::string("none")},
+           {"boosts", s.boosts ? nlohmann::json(*s.boosts) : nlohmann::json(nullptr)},
+           {"tankLevel", orNull(s.tankLevel)},
+           {"hasGun", orNullBool(s.hasGun)},
+           {"shield", orNullBool(s.shield)},
+           {"fortified", orNullBool(s.fortified)},
+           {"boostCount", s.boostCount ? nlohmann::json(*s.boostCount) : nlohmann::json(nullptr)},
            {"startScreen", s.startScreen ? nlohmann::json(*s.startScreen) : nlohmann::json(nullptr)}});
 }
 

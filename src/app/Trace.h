@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     // Called once per frame after it ran: writes a snapshot when one is due.
     void AfterFrame(platform::World& world, double snapshotEvery);
     void Event(std::string_view name);
+    // What the ad networks show now ("none", "banner", "interstitial", "video"); reported as
+    // "ad" in every snapshot ("none" when unset).
+    std::function<std::string()> adState;
     void Write(nlohmann::json line);
 
 private:

@@ -78,6 +78,22 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "accelerated", "software"}));
     cli.add_flag("--gallery", o.gallery, "Show every picture, animation and control");
     cli.add_flag("--demo", o.demo, "Play a short scripted demo of stage 1");
+    cli.add_option("--ads", o.ads, "Simulated ads: fill (load after a short delay), none (never load), fail")
+        ->check(CLI::IsMember({"fill", "none", "fail"}));
+    cli.add_option("--ads-networks", o.adsNetworks, "Which simulated networks follow --ads: admob, unity or both")
+        ->check(CLI::IsMember({"admob", "unity", "both"}));
+    cli.add_option("--ads-load", o.adsLoadSeconds, "Seconds a simulated ad takes to load (default 1)")
+        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--ads-video", o.adsVideoSeconds, "Seconds a simulated video lasts (default 5)")
+        ->check(CLI::Range(0.1, 3600.0));
+    cli.add_flag("--offline", o.offline, "No network is reachable");
+    cli.add_flag("--autoplay", o.autoplay, "The bot plays the tank (and the buttons)");
+    cli.add_option("--record", o.recordFile, "Write the run's inputs as a script (replay with --script and --seed)");
+    cli.add_option("--keep-recordings", o.keepRecordings,
+                   "Setting: record every run into the data folder, keeping the last N (0 turns it off)")
+        ->check(CLI::Range(0, 1000));
+    cli.add_option("--result", o.resultFile, "Write the first battle's outcome as JSON");
+    cli.add_flag("--quit-on-outcome", o.quitOnOutcome, "Quit once the first battle is won or lost");
     cli.add_option("--remote-config", o.remoteConfig, "Address (http or https) of the remote configuration document")
         ->check([](const std::string& s) {
             return s.starts_with("http://") || s.starts_with("https://")

@@ -148,6 +148,10 @@ platform::Co Player::KillPlayer() {
     co_await platform::WaitForFixedUpdate();
     if (IsProtecting) co_return;
     auto* battle = ManagerController::Instance.Get();
+    // Enemies fire on after a lost battle (the castle fell); hits on the disabled tank then
+    // would take its last life again, and the revive offer would freeze the game-over wait or
+    // replace its popup.
+    if (battle && (battle->GameState == BattleState::Won || battle->GameState == BattleState::Lost)) co_return;
     Life -= 1;
     if (Life <= 2) NumBullet = MaxNumBullet = 1;
     ShowLives(Life);

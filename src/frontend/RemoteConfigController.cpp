@@ -51,6 +51,10 @@ void RemoteConfigController::ApplyParameters(platform::World& world) {
         GetAppPromotion::Instance(world).ConvertDataToAppData(promotion);
         platform::LogInfo(promotion);
     }
+    // The more-games lists' addresses are deployment values: only a non-empty remote value
+    // changes them, so a service that leaves them out keeps what an earlier run stored.
+    if (auto url = GetStringValue(s, "MoreGameUrl", ""); !url.empty()) DataManager::SetMoreGameUrl(url);
+    if (auto url = GetStringValue(s, "MoreGame2Url", ""); !url.empty()) DataManager::SetMoreGame2Url(url);
     platform::LogInfo("Completed Fetch Data");
 }
 

@@ -20,6 +20,8 @@
 // | "PercentShowStart" | float   | 0                                         | PercentShowStart |
 // | "PercentShowCross" | float   | 0                                         | PercentShowCross |
 // | "AppPromotion"     | string  | "" (nothing changes)                      | AppPromotionData |
+// | "MoreGameUrl"      | string  | "" (nothing changes)                      | MoreGameUrl      |
+// | "MoreGame2Url"     | string  | "" (nothing changes)                      | MoreGame2Url     |
 // Integers are the service's 64-bit value truncated to 32 bits, floats its double narrowed.
 // Without a remote configuration service every fetch counts as failed at once.
 #pragma once

@@ -331,6 +331,9 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
     transfer->url = std::move(url);
     transfer->options = options;
     uint64_t id;
+    // Counted before the worker can see the transfer: a refused address ends at once, and an end
+    // counted before its start would leave the tally one too high for good.
+    Tally().Add();
     {
         std::lock_guard lock(_state->mutex);
         id = _state->nextId++;
@@ -338,7 +341,6 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
         _state->pending.emplace(id, PendingRequest{std::move(done), onWorker});
         _state->incoming.push_back(std::move(transfer));
     }
-    Tally().Add();
     curl_multi_wakeup(_state->multi);
     return id;
 }

@@ -4,20 +4,49 @@
 
 namespace platform {
 
+namespace {
+constexpr std::pair<std::string_view, Key> kNames[] = {
+    {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},       {"Down", Key::Down},
+    {"Left", Key::Left},   {"Right", Key::Right},   {"W", Key::W},         {"A", Key::A},
+    {"S", Key::S},         {"D", Key::D},           {"Enter", Key::Enter}, {"F11", Key::F11},
+};
+}  // namespace
+
 std::optional<Key> KeyFromName(std::string_view name) {
-    static constexpr std::pair<std::string_view, Key> kNames[] = {
-        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},       {"Down", Key::Down},
-        {"Left", Key::Left},   {"Right", Key::Right},   {"W", Key::W},         {"A", Key::A},
-        {"S", Key::S},         {"D", Key::D},           {"Enter", Key::Enter}, {"F11", Key::F11},
-    };
     for (auto& [n, k] : kNames)
         if (n == name) return k;
     return std::nullopt;
 }
 
-void Input::QueueKey(Key key, bool down) { _queue.push_back({key, down}); }
+std::string_view KeyName(Key key) {
+    for (auto& [n, k] : kNames)
+        if (k == key) return n;
+    return {};
+}
 
-void Input::QueuePointer(PointerEvent e) { _pointerQueue.push_back(e); }
+void Input::QueueKey(Key key, bool down) {
+    if (_observer) _observer->OnKey(key, down);
+    _queue.push_back({key, down});
+}
+
+void Input::QueuePointer(PointerEvent e) {
+    if (_observer) _observer->OnPointer(e);
+    _pointerQueue.push_back(e);
+}
+
+void Input::QueueTap(std::string_view name, Vec2 at) {
+    if (_observer) _observer->OnTap(name);
+    _pointerQueue.push_back({PointerEvent::Type::Down, at});
+    _pointerQueue.push_back({PointerEvent::Type::Up, at});
+}
+
+void Input::NoteMissedTap(std::string_view name) {
+    if (_observer) _observer->OnTap(name);
+}
+
+void Input::NoteAxis(Vec2 axis) {
+    if (_observer) _observer->OnAxis(axis);
+}
 
 bool Input::GetKeyDown(Key key) const { return _inFixed ? _downFixed[Index(key)] : _downFrame[Index(key)]; }
 

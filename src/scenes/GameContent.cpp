@@ -1,6 +1,9 @@
 #include "scenes/GameContent.h"
 
 #include "ads/AdController.h"
+#include "ads/AdNotice.h"
+#include "ads/GoogleAds.h"
+#include "ads/UnityAds.h"
 #include "battle/ManagerController.h"
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
@@ -10,6 +13,7 @@
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "promotion/GetAppPromotion.h"
+#include "promotion/MoreGame.h"
 #include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
@@ -28,6 +32,11 @@ void RegisterGameContent(platform::World& world) {
     RegisterConfirmPopupTemplate(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
+    // The ads' one-button notices open the confirmation popup of the scene on show.
+    platform::World* w = &world;
+    AdNotice::SetHandler([w](const std::string& title, const std::string& message, const std::string& button) {
+        ConfirmPopup::Notice(*w, title, message, button, nullptr);
+    });
 }
 
 void ResetGameStatics() {
@@ -39,9 +48,13 @@ void ResetGameStatics() {
     Context::ResetStatics();
     DataManager::ResetStatics();
     AdController::ResetStatics();
+    GoogleAds::ResetStatics();
+    UnityAds::ResetStatics();
+    AdNotice::ResetStatics();
     GetAppPromotion::ResetStatics();
     FacebookController::ResetStatics();
     EnemyManager::ResetStatics();
+    MoreGame::ResetStatics();
 }
 
 }  // namespace scenes

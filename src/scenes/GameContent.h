@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 class World;
@@ -18,6 +20,13 @@ void ResetGameStatics();
 // What a trace snapshot reports of the running game; fields that do not apply are empty.
 struct StateSnapshot {
     std::optional<int> gameState, score, life, level, enemiesAlive, enemiesSpawned;
+    // Gift kinds won on the boost panel, in the order won (a battle only).
+    std::optional<std::vector<int>> boosts;
+    // The player's tank: its level, gun, shield and the castle's steel ring (gift effects).
+    std::optional<int> tankLevel;
+    std::optional<bool> hasGun, shield, fortified;
+    // The boost panel's draw count label, "(left/max)" (a battle only).
+    std::optional<std::string> boostCount;
     // In "State": whether the start screen's overlay is up.
     std::optional<bool> startScreen;
 };
@@ -26,6 +35,10 @@ StateSnapshot TakeStateSnapshot(platform::World& world);
 // Opens the game's first scene: the battle of the given stage (after the start-up routine the
 // start screen would have run), or "State", the start screen over the stage picker.
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
+
+// An enemy bullet hits the player's tank, as in play (scripted runs lose lives on cue); false
+// when there is no active tank.
+bool HitPlayer(platform::World& world);
 
 // The window gained or lost the focus: a battle in play pauses when it is lost, as if the pause
 // button had been pressed (a player who looks away comes back to the pause popup).

@@ -1,8 +1,8 @@
 // The battle scene "GameScene": the map's parent with its frame and the castle, the player's
-// tank, the doors, the heads-up display and controls, the boost panel (its start button for
-// now), the popups, the gift object and the enemy spawner, and the battle controller wired to
-// all of them. Control names are those scripts tap (buttonStart, ButtonPause, ButtonSound,
-// ButtonJoytick, ButtonMenu, ButtonFire, Joystick).
+// tank, the doors, the heads-up display and controls, the boost panel, the popups, the gift
+// object and the enemy spawner, and the battle controller wired to all of them. Control names
+// are those scripts tap (buttonStart, buttonRandom, ButtonPause, ButtonSound, ButtonJoytick,
+// ButtonMenu, ButtonFire, Joystick).
 //
 // Layout: the 6.72-unit map is 672 px square in the middle of the 1280 x 720 canvas; the
 // controls sit in the left band and the heads-up display in the right one (304 px each). The
@@ -13,12 +13,15 @@
 // doors, shut, cover the map exactly.
 #include "scenes/GameSceneBuilder.h"
 
+#include <iterator>
 #include <string>
 
 #include "battle/Battlefield.h"
 #include "battle/Castle.h"
 #include "battle/GamePopup.h"
+#include "battle/ItemBoost.h"
 #include "battle/ManagerController.h"
+#include "battle/PanelBoost.h"
 #include "battle/Pool.h"
 #include "combat/DPadControl.h"
 #include "combat/Player.h"
@@ -27,6 +30,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UI.h"
 #include "scenes/BattleTemplates.h"
@@ -244,24 +248,64 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
 }
 
 void BuildBanner(World& world, ManagerController& battle, Transform& canvas) {
-    auto* banner = CreateUiObject(world, "Banner", &canvas, {0.5f, 0.5f}, {0, 0}, {480, 100});
+    // Above the boost panel, in the upper half of the shut doors.
+    auto* banner = CreateUiObject(world, "Banner", &canvas, {0.5f, 0.5f}, {0, 140}, {480, 100});
     AddUiImage(*banner, "banner");
     battle.TxtLevel =
         CreateUiLabel(world, "TxtLevel", &banner->transform(), {0.5f, 0.5f}, {0, 0}, {240, 40}, "STAGE 1", 44);
 }
 
+// The boost items: which gift each grants. Five kinds that all help from the first second of
+// play (a frozen wave or a cleared map would be spent before the first enemy arrives).
+constexpr int kBoostGifts[] = {0, 1, 2, 3, 4};
+
 void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas) {
-    // The frame (96 x 72) and the round start button (24 x 24) at whole-number scales, below
-    // the stage banner.
-    auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -180}, {288, 216});
+    // The frame (96 x 72) at x4, the item frames (20 x 20), gifts (14 x 14), checks (10 x 10),
+    // the arrow (12 x 12) and the round buttons (24 x 24) at x3, below the stage banner.
+    auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -172}, {384, 288});
     AddUiImage(*panel, "popup_frame");
-    auto* start = ButtonAt(world, "buttonStart", &panel->transform(), {0.5f, 0.5f}, {0, -16}, {96, 96}, "btn_start");
-    platform::Ref<ManagerController> self(&battle);
-    platform::Ref<GameObject> panelRef(panel);
-    start->AddListener([self, panelRef] {
-        if (auto* p = panelRef.Get()) p->SetActive(false);
-        if (auto* b = self.Get()) b->CallStartGame();
-    });
+    auto* boost = panel->AddComponent<PanelBoost>();
+    auto* title =
+        CreateUiLabel(world, "BoostTitle", &panel->transform(), {0.5f, 0.5f}, {0, 102}, {320, 32}, "BOOSTS", 24);
+    title->bold = true;
+    title->color = {0.88f, 0.60f, 0.17f, 1};
+
+    constexpr float kItemStep = 66, kItemY = 26;
+    const float first = -kItemStep * (std::size(kBoostGifts) - 1) / 2.0f;
+    for (size_t i = 0; i < std::size(kBoostGifts); ++i) {
+        const int gift = kBoostGifts[i];
+        auto* frame = CreateUiImage(world, "ItemBoost" + std::to_string(i), &panel->transform(), {0.5f, 0.5f},
+                                    {first + kItemStep * i, kItemY}, {60, 60}, "boost_item_frame");
+        auto* item = frame->gameObject().AddComponent<ItemBoost>();
+        item->idBoost = gift;
+        item->imageFrame = frame;
+        item->spriteActive = "boost_item_won";
+        CreateUiImage(world, "BoostGift", &frame->transform(), {0.5f, 0.5f}, {0, 0}, {42, 42},
+                      "gift_" + std::to_string(gift))
+            ->raycastTarget = false;
+        auto* check = CreateUiImage(world, "BoostCheck", &frame->transform(), {1, 0}, {-6, 6}, {30, 30}, "boost_check");
+        check->raycastTarget = false;
+        check->gameObject().SetActive(false);
+        item->itemCheck = &check->gameObject();
+        boost->itemBoost.push_back(item);
+    }
+
+    auto* arrow =
+        CreateUiImage(world, "BoostArrow", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, "boost_arrow");
+    arrow->raycastTarget = false;
+    arrow->gameObject().AddComponent<platform::Animator>();
+    arrow->gameObject().SetActive(false);
+    boost->arrow = &arrow->gameObject();
+    boost->offsetArrow = {0, 50, 0};
+
+    auto* random =
+        ButtonAt(world, "buttonRandom", &panel->transform(), {0.5f, 0.5f}, {-70, -62}, {72, 72}, "btn_random");
+    auto* start = ButtonAt(world, "buttonStart", &panel->transform(), {0.5f, 0.5f}, {70, -62}, {72, 72}, "btn_start");
+    boost->textCount =
+        CreateUiLabel(world, "BoostCount", &panel->transform(), {0.5f, 0.5f}, {-70, -114}, {140, 28}, "(2/2)", 22);
+    CreateUiLabel(world, "BoostStartCaption", &panel->transform(), {0.5f, 0.5f}, {70, -114}, {140, 28}, "START", 22);
+    boost->buttonRandom = random;
+    boost->buttonStart = start;
     battle.panelBoost = panel;
     panel->SetActive(false);
 }

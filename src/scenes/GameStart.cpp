@@ -2,11 +2,14 @@
 #include <algorithm>
 
 #include "battle/ManagerController.h"
+#include "battle/PanelBoost.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
 #include "frontend/StartScreenController.h"
+#include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/ui/UI.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
 
@@ -20,7 +23,19 @@ StateSnapshot TakeStateSnapshot(platform::World& world) {
     s.gameState = static_cast<int>(battle->GameState);
     s.score = ManagerController::Score();
     s.level = Context::currentLevel;
-    if (PlayerTank* player = battle->Player1.Get()) s.life = player->Life;
+    if (PlayerTank* tank = battle->Player1.Get()) s.life = tank->Life;
+    if (Player* player = AsPlayer(battle->Player1.Get())) {
+        s.tankLevel = player->Level;
+        s.hasGun = player->HasGun;
+        s.shield = player->IsProtecting;
+        s.fortified = player->IsInvoking("UnableRock");
+    }
+    s.boosts.emplace();
+    if (auto* panel = battle->panelBoost.Get())
+        if (auto* boost = panel->GetComponent<PanelBoost>()) {
+            s.boosts = boost->Won;
+            if (auto* label = boost->textCount.Get()) s.boostCount = label->text;
+        }
     if (EnemyManager* spawner = EnemyManager::Instance.Get()) {
         s.enemiesSpawned = spawner->Count;
         s.enemiesAlive = static_cast<int>(std::count_if(spawner->Enemys.begin(), spawner->Enemys.end(), [](auto& e) {
@@ -31,6 +46,14 @@ StateSnapshot TakeStateSnapshot(platform::World& world) {
         s.enemiesAlive = 0;
     }
     return s;
+}
+
+bool HitPlayer(platform::World&) {
+    ManagerController* battle = ManagerController::Instance.Get();
+    Player* tank = battle ? AsPlayer(battle->Player1.Get()) : nullptr;
+    if (!tank || !tank->gameObject().activeInHierarchy()) return false;
+    tank->StartCoroutine(tank->KillPlayer());
+    return true;
 }
 
 void OnFocusChanged(platform::World& world, bool focused) {

@@ -24,6 +24,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
+#include "scenes/PromotionBuild.h"
 #include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
 #include "settings/DataManager.h"
@@ -178,7 +179,7 @@ void BuildTitleGround(World& world, Transform& panel) {
 }
 
 // The start screen: an overlay (canvas group) over the picker with the game's name, the Start
-// button, the quit button in the corner and the (empty for now) promotion panel.
+// button, the quit button in the corner and the large promotion panel (PromotionBuild.cpp).
 StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     auto* overlay = world.CreateObject("StartScreen", &canvas);
     overlay->AddComponent<platform::RectTransform>()->Stretch();
@@ -224,6 +225,7 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     auto* promotion = CreateUiObject(world, "panelPromotion", &panel, {0.5f, 0.5f}, {0, -10}, {576, 384});
     // It pops in when the start-up's roll shows it.
     promotion->AddComponent<ShowButtonEffect>();
+    BuildLargePromotion(world, *promotion);
     promotion->SetActive(false);
     screen->panelPromotion = promotion;
     return screen;
@@ -285,6 +287,7 @@ void BuildStateScene(World& world) {
     // Back to the title from the picker, in its top-left corner.
     auto* toTitle = CreateUiImage(world, "buttonTitle", &canvas, {0, 1}, {70, -70}, {72, 72}, "btn_menu");
     auto* titleButton = toTitle->gameObject().AddComponent<platform::Button>();
+    BuildStatePromotion(world, canvas);
     // Last, so that it lies over everything of the picker.
     platform::Ref<StartScreenController> screen = BuildStartScreen(world, canvas);
     titleButton->AddListener([screen] {

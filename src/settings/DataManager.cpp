@@ -55,6 +55,8 @@ void DataManager::SetAppPromotionData(std::string_view value) {
     Store().Flush();
 }
 
+int DataManager::KeepRecordings() { return GetInt("KeepRecordings", 0); }
+void DataManager::SetKeepRecordings(int value) { SetInt("KeepRecordings", value); }
 int DataManager::MAX_BOOST() { return GetInt("MAX_BOOST", 2); }
 void DataManager::SetMAX_BOOST(int value) { SetInt("MAX_BOOST", value); }
 
@@ -86,3 +88,9 @@ void DataManager::SetUnityID(std::string_view value) { SetString(GameEnums::UNIT
 
 int DataManager::ShowCross() { return GetInt(GameEnums::SHOW_CROSS, 0); }
 void DataManager::SetShowCross(int value) { SetInt(GameEnums::SHOW_CROSS, value); }
+
+std::string DataManager::MoreGameUrl() { return GetString(GameEnums::MOREGAME_URL, ""); }
+void DataManager::SetMoreGameUrl(std::string_view value) { SetString(GameEnums::MOREGAME_URL, value); }
+
+std::string DataManager::MoreGame2Url() { return GetString(GameEnums::MOREGAME2_URL, ""); }
+void DataManager::SetMoreGame2Url(std::string_view value) { SetString(GameEnums::MOREGAME2_URL, value); }

@@ -50,6 +50,9 @@ public:
     // The promotion list as JSON text; flushed to disk when written.
     static std::string AppPromotionData();
     static void SetAppPromotionData(std::string_view value);
+    // Record every run into the data folder's "recordings", keeping the newest N (0: off).
+    static int KeepRecordings();
+    static void SetKeepRecordings(int value);
     static int MAX_BOOST();
     static void SetMAX_BOOST(int value);
     static int ShowAd();
@@ -70,6 +73,12 @@ public:
     static void SetUnityID(std::string_view value);
     static int ShowCross();
     static void SetShowCross(int value);
+    // Addresses of the maker's two more-games lists (XML list of two, JSON list of three):
+    // deployment values, empty unless set, and then the lists show nothing.
+    static std::string MoreGameUrl();
+    static void SetMoreGameUrl(std::string_view value);
+    static std::string MoreGame2Url();
+    static void SetMoreGame2Url(std::string_view value);
 
     // Forgets the store (the in-memory fallback is used until SetStore is called again).
     static void ResetStatics();

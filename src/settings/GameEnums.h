@@ -14,4 +14,6 @@ struct GameEnums {
     static constexpr const char* ADMOB_VIDEO = "ADMOB_VIDEO";
     static constexpr const char* UNITY_ID = "UNITY_ID";
     static constexpr const char* SHOW_CROSS = "SHOW_CROSS";
+    static constexpr const char* MOREGAME_URL = "MOREGAME_URL";
+    static constexpr const char* MOREGAME2_URL = "MOREGAME2_URL";
 };

@@ -74,7 +74,8 @@ TEST_F(HeadlessRun, PlayBeginsWhenTheDoorsHaveOpened) {
 }
 
 TEST_F(HeadlessRun, AWaveOfTwentyComesAtItsPaceAndTheBattleEnds) {
-    auto trace = Run("--stage 1 --seed 3 --quit-after 900 --snapshot-every 0.05",
+    // Without ads: a revive offer would hold the lost battle at time scale 0 for the player.
+    auto trace = Run("--stage 1 --seed 3 --quit-after 900 --snapshot-every 0.05 --ads none",
                      "{\"t\": 1.0, \"tap\": \"buttonStart\"}\n"
                      "{\"t\": 3.6, \"key\": \"Space\", \"down\": true}\n");
     auto states = Kind(trace, "state");
@@ -112,6 +113,8 @@ TEST_F(HeadlessRun, FromThePickerALossOpensGameOverAndRestartPlaysAgainAtZero) {
                      "{\"t\": 5.0, \"axis\": [1, 0]}\n"
                      "{\"t\": 5.05, \"axis\": [0, 0]}\n"
                      "{\"t\": 5.2, \"key\": \"Space\", \"down\": true}\n"
+                     // The game-over popup's interstitial covers the popup until it is closed.
+                     "{\"t\": 15.5, \"tap\": \"AdClose\"}\n"
                      "{\"t\": 16.0, \"tap\": \"ButtonRestart\"}\n");
     auto scenes = Kind(trace, "scene");
     ASSERT_GE(scenes.size(), 3u);

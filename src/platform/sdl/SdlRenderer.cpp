@@ -103,7 +103,36 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, World& world, RenderRegistry& r
     }
 }
 
-SdlRenderer::~SdlRenderer() { FreeLayers(); }
+SdlRenderer::~SdlRenderer() {
+    FreeLayers();
+    for (auto& [key, entry] : _pictures)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<const Picture>& picture) {
+    auto& entry = _pictures[picture.get()];
+    if (entry.texture && entry.picture.lock() == picture) return entry.texture;
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry.picture = picture;
+    entry.texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->width, picture->height);
+    if (!entry.texture) return nullptr;
+    SDL_UpdateTexture(entry.texture, nullptr, picture->rgba.data(), picture->width * 4);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    return entry.texture;
+}
+
+void SdlRenderer::DropDeadPictures() {
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        if (it->second.picture.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 void SdlRenderer::FreeLayers() {
     for (auto& l : _layers)
@@ -324,7 +353,24 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
             }
             c.a *= node.alpha;
             const SpriteFrame* frame = (_atlasTexture && !sprite.empty()) ? _atlas.Find(sprite) : nullptr;
-            if (sprite.empty() || !frame) {
+            SDL_Texture* pictureTexture =
+                image->picture && !image->picture->Empty() ? PictureTexture(image->picture) : nullptr;
+            if (pictureTexture) {
+                SDL_FRect dst = box;
+                const Picture& pic = *image->picture;
+                if (image->preserveAspect && box.h > 0) {
+                    float aspect = float(pic.width) / pic.height;
+                    if (box.w / box.h > aspect)
+                        dst.w = box.h * aspect;
+                    else
+                        dst.h = box.w / aspect;
+                    dst.x += (box.w - dst.w) / 2;
+                    dst.y += (box.h - dst.h) / 2;
+                }
+                SDL_SetTextureColorMod(pictureTexture, Byte(c.r), Byte(c.g), Byte(c.b));
+                SDL_SetTextureAlphaMod(pictureTexture, Byte(c.a));
+                SDL_RenderCopyF(_renderer, pictureTexture, nullptr, &dst);
+            } else if (sprite.empty() || !frame) {
                 if (!sprite.empty()) c = Times(Placeholder(std::string(sprite)), c);
                 SDL_FRect fill = box;
                 fill.w *= std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -384,6 +430,7 @@ void FillAround(SDL_Renderer* renderer, const SDL_Rect& r, const SDL_Rect& hole)
 }  // namespace
 
 void SdlRenderer::Draw(const ScreenLayout& layout) {
+    DropDeadPictures();
     // The layers first (a rebuild draws into their own textures): the opaque layer's area is
     // then not cleared at all, since the layer's copy replaces every pixel of it.
     PrepareWorld(layout);

@@ -14,7 +14,11 @@
 // - canvases by sorting order, elements in hierarchy order, with canvas-group alpha, scroll view
 //   clipping, a pressed look (pressedSprite, or darker) and a greyed look for buttons that
 //   cannot be clicked;
-// - a sprite the atlas lacks draws as a tinted placeholder square, so missing art is visible.
+// - a sprite the atlas lacks draws as a tinted placeholder square, so missing art is visible;
+// - an Image's run-time picture becomes a texture the first time it is drawn, kept while the
+//   picture is alive and freed in the first frame after it has gone (so a panel that switches
+//   pictures every 30 s holds one or two textures, never a growing pile); pictures are scaled
+//   linearly, not as pixel art, since they are photographs and drawings of any size.
 // Pixel art: nearest-neighbour scaling; destination rectangles are rounded to whole pixels so
 // cached and uncached frames match exactly.
 // Assumes: the SDL renderer supports render-target textures (the software renderer does).
@@ -23,6 +27,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
@@ -30,6 +36,7 @@
 
 namespace platform {
 
+struct Picture;
 class World;
 class RenderRegistry;
 class SpriteAtlas;
@@ -86,6 +93,9 @@ private:
     void DrawSprite(const SpriteRenderer& s, const ScreenLayout& layout, int offsetX, int offsetY);
     void DrawTextMesh(const TextMesh& t, const ScreenLayout& layout);
     void SetTint(Color c);
+    // The texture of a run-time picture (made on first use), or null when SDL refuses it.
+    SDL_Texture* PictureTexture(const std::shared_ptr<const Picture>& picture);
+    void DropDeadPictures();
     void FillRect(SDL_FRect r, Color c);
 
     SDL_Renderer* _renderer;
@@ -107,6 +117,11 @@ private:
     bool _layersValid = false;
     uint64_t _redraws = 0;
     Uint32 _tint = 0xffffffff;
+    struct PictureTextureEntry {
+        std::weak_ptr<const Picture> picture;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<const Picture*, PictureTextureEntry> _pictures;
 };
 
 }  // namespace platform

@@ -93,6 +93,7 @@ void DesktopOsBridge::SetScreenSleep(bool allowed) {
 }
 
 bool DesktopOsBridge::IsNetworkReachable() const {
+    if (_reachable) return *_reachable;
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return false;
     bool reachable = false;

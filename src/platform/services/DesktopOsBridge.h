@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     void SetTargetFrameRate(int framesPerSecond) override { _targetFrameRate = framesPerSecond; }
     void SetScreenSleep(bool allowed) override;
     bool IsNetworkReachable() const override;
+    // Answers IsNetworkReachable with a fixed value instead of asking the system (headless runs
+    // must not depend on the machine's network; --offline), or asks again when empty.
+    void SetReachable(std::optional<bool> reachable) { _reachable = reachable; }
     std::string PackageIdentifier() const override { return _packageIdentifier; }
     bool IsAppInstalled(const std::string&) const override { return false; }
     void Share(const std::string& subject, const std::string& text) override;
@@ -58,6 +62,7 @@ private:
     std::atomic<bool> _quitRequested{false};
     int _targetFrameRate = 0;
     bool _screenSleepAllowed = true;
+    std::optional<bool> _reachable;
     std::vector<pid_t> _children;
 };
 

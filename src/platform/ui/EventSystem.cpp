@@ -78,10 +78,10 @@ bool EventSystem::TapObject(std::string_view name) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (!it->rect || it->object->name != name) continue;
         Vec2 at = ToReference(*it->canvas, it->rect->CanvasRect().Center());
-        world().InputState().QueuePointer({PointerEvent::Type::Down, at});
-        world().InputState().QueuePointer({PointerEvent::Type::Up, at});
+        world().InputState().QueueTap(name, at);
         return true;
     }
+    world().InputState().NoteMissedTap(name);
     return false;
 }
 

@@ -18,12 +18,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/Picture.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -69,6 +71,10 @@ public:
 class Image : public Component {
 public:
     std::string sprite;  // atlas name; empty draws a plain rectangle of the colour
+    // A picture made at run time (a downloaded icon); when set and not empty it is drawn, tinted
+    // by the colour, instead of the sprite. Shared, so a renderer can keep its texture while the
+    // picture lives; replacing the pointer (not the pixels) is what tells the renderer it changed.
+    std::shared_ptr<const Picture> picture;
     Color color = Color::White();
     bool raycastTarget = true;
     bool preserveAspect = false;

@@ -2,6 +2,8 @@
 // cached tile layer (same pixels, redrawn only when a tile changes), and the platform's
 // headless promises. Set IRONMOOR_UPDATE_REFERENCE=1 to rewrite the reference after a wanted
 // change, then look at it before committing.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -128,6 +130,56 @@ TEST_F(SdlRendererTest, TheTileLayerIsRedrawnOnlyWhenATileChanges) {
     Frames(1);
     EXPECT_EQ(r.CacheRedraws(), 4u);
     world.onRender = nullptr;
+}
+
+// The colour at one pixel of a saved picture.
+SDL_Color PixelAt(const std::string& file, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Color c{0, 0, 0, 0};
+    if (!loaded) return c;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    auto* p = static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch + x * 4;
+    c = {p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(loaded);
+    return c;
+}
+
+TEST_F(SdlRendererTest, AnImagesRunTimePictureIsDrawnAndASwappedOneReplacesIt) {
+    auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+        auto p = std::make_shared<Picture>();
+        p->width = p->height = 2;
+        for (int i = 0; i < 4; ++i) p->rgba.insert(p->rgba.end(), {r, g, b, 255});
+        return p;
+    };
+    auto* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* o = world.CreateObject("Picture", &canvasObject->transform());
+    o->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {640, 720}, {0, 0});
+    auto* image = o->AddComponent<Image>();
+    image->sprite = "steel";
+    image->picture = solid(250, 10, 10);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("ironmoor_picture_" + std::to_string(::getpid()) + ".png")).string();
+    Frames(1);
+    ASSERT_TRUE(sdl->SaveScreenshot(file));
+    SDL_Color c = PixelAt(file, 100, 180);
+    EXPECT_GT(c.r, 240);
+    EXPECT_LT(c.g, 20);
+    // A new picture (a switch to another app) shows at once; the old one's texture goes with it.
+    image->picture = solid(10, 10, 250);
+    Frames(1);
+    ASSERT_TRUE(sdl->SaveScreenshot(file));
+    c = PixelAt(file, 100, 180);
+    EXPECT_GT(c.b, 240);
+    EXPECT_LT(c.r, 20);
+    // No picture: the sprite again, so the left half is no longer the picture's blue.
+    image->picture.reset();
+    Frames(1);
+    ASSERT_TRUE(sdl->SaveScreenshot(file));
+    c = PixelAt(file, 100, 180);
+    EXPECT_FALSE(c.b > 240 && c.r < 20);
+    std::filesystem::remove(file);
 }
 
 TEST_F(SdlRendererTest, HeadlessOpensNoWindowAndNoSound) {

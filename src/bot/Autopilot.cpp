@@ -1,0 +1,172 @@
+#include "bot/Autopilot.h"
+
+#include <cmath>
+
+#include "battle/ManagerController.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
+
+namespace bot {
+namespace {
+
+// The bot looks and decides every few frames: a step takes six.
+constexpr int kThinkEvery = 3;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+Dir FacingOf(float degrees) {
+    float a = std::remainder(degrees, 360.0f);
+    if (a > 45 && a < 135) return Dir::Left;
+    if (a < -45 && a > -135) return Dir::Right;
+    if (std::fabs(a) >= 135) return Dir::Down;
+    return Dir::Up;
+}
+
+platform::Key KeyOf(Dir d) {
+    switch (d) {
+        case Dir::Up: return platform::Key::Up;
+        case Dir::Down: return platform::Key::Down;
+        case Dir::Left: return platform::Key::Left;
+        default: return platform::Key::Right;
+    }
+}
+
+bool Showing(platform::World& world, const char* name) { return world.Find(name) != nullptr; }
+
+}  // namespace
+
+BattleView ReadBattleView(platform::World& world) {
+    BattleView view;
+    ManagerController* battle = ManagerController::Instance.Get();
+    if (!battle || world.ActiveScene() != "GameScene") return view;
+    view.Resize(ManagerController::NumRow, ManagerController::NumCol);
+    const float bs = battle->BlockSize;
+    // The outer corner of cell (0, 0).
+    const float x0 = -battle->Margin.x - bs / 2, y0 = -battle->Margin.y + bs / 2;
+    auto toU = [&](float x) { return (x - x0) / bs; };
+    auto toV = [&](float y) { return (y0 - y) / bs; };
+    auto cellOf = [&](const platform::GameObject& o, int& r, int& c) {
+        auto p = o.transform().Position();
+        c = static_cast<int>(std::floor(toU(p.x)));
+        r = static_cast<int>(std::floor(toV(p.y)));
+    };
+    auto boundsCells = [&](const platform::GameObject& o) -> CellRect {
+        auto* box = o.GetComponent<platform::BoxCollider2D>();
+        if (!box) return {};
+        auto b = box->WorldBounds();
+        return {static_cast<int>(std::floor(toV(b.yMax) + 0.01f)), static_cast<int>(std::floor(toU(b.xMin) + 0.01f)),
+                static_cast<int>(std::ceil(toV(b.yMin) - 0.01f)) - 1,
+                static_cast<int>(std::ceil(toU(b.xMax) - 0.01f)) - 1};
+    };
+    world.ForEachObject([&](platform::GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        const std::string& tag = o.tag;
+        if (tag == "Untagged" || tag == "Tree") return;
+        int r = 0, c = 0;
+        if (tag == "Brick") {
+            cellOf(o, r, c);
+            view.Set(r, c, Tile::Brick);
+        } else if (tag == "Stone" || tag == "Water") {
+            cellOf(o, r, c);
+            Tile t = tag == "Stone" ? Tile::Steel : Tile::Water;
+            for (int dr = 0; dr < 2; ++dr)
+                for (int dc = 0; dc < 2; ++dc) view.Set(r + dr, c + dc, t);
+        } else if (tag == "Border") {
+            CellRect cells = boundsCells(o);
+            for (int rr = cells.r0; rr <= cells.r1; ++rr)
+                for (int cc = cells.c0; cc <= cells.c1; ++cc) view.Set(rr, cc, Tile::Steel);
+        } else if (tag == "Castle") {
+            view.castle = boundsCells(o);
+        } else if (tag == "Enemy") {
+            auto p = o.transform().Position();
+            view.enemies.push_back({toU(p.x), toV(p.y), FacingOf(o.transform().Rotation())});
+        } else if (tag == "EnemyBullet" || tag == "PlayerBullet") {
+            auto* body = o.GetComponent<platform::Rigidbody2D>();
+            if (!body || (body->velocity.x == 0 && body->velocity.y == 0)) return;
+            if (tag == "PlayerBullet") {
+                ++view.playerShells;
+                return;
+            }
+            auto p = o.transform().Position();
+            view.enemyShells.push_back({toU(p.x), toV(p.y), body->velocity.x / bs, -body->velocity.y / bs});
+        } else if (tag == "Gift") {
+            auto p = o.transform().Position();
+            view.gifts.push_back({toU(p.x), toV(p.y), Dir::Up});
+        } else if (tag == "Player" && o.GetComponent<platform::Rigidbody2D>()) {
+            auto p = o.transform().Position();
+            view.playerAlive = true;
+            view.player.u = toU(p.x);
+            view.player.v = toV(p.y);
+            auto* look = o.FindChild("Body");
+            view.player.facing = FacingOf(look ? look->transform().Rotation() : o.transform().Rotation());
+            auto* shield = o.FindChild("Protect");
+            view.shielded = shield && shield->activeInHierarchy();
+        }
+    });
+    return view;
+}
+
+void Autopilot::Hold(platform::World& world, std::optional<Dir> dir) {
+    if (dir == _held) return;
+    auto& input = world.InputState();
+    if (_held) input.QueueKey(KeyOf(*_held), false);
+    if (dir) input.QueueKey(KeyOf(*dir), true);
+    _held = dir;
+}
+
+bool Autopilot::PressButtons(platform::World& world) {
+    // Taps wait for the last one to take effect (popups slide, scenes load).
+    if (_frame - _lastTap < 30) return false;
+    const char* target = nullptr;
+    if (Showing(world, "AdClose"))
+        target = "AdClose";
+    else if (Showing(world, "VideoAdsPopup"))
+        target = "ButtonCancel";
+    else if (Showing(world, "WinPopup"))
+        target = "ButtonNext";
+    else if (Showing(world, "GameoverPopup"))
+        target = "ButtonRestart";
+    else if (Showing(world, "PausePopup"))
+        target = "ButtonResume";
+    else if (Showing(world, "PanelBoost"))
+        target = "buttonStart";
+    else if (world.ActiveScene() == "State")
+        target = nullptr;
+    if (!target) return false;
+    auto* object = world.Find(target);
+    auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
+    if (button && !button->IsInteractable()) return false;
+    if (!platform::EventSystem::Install(world).TapObject(target)) return false;
+    _lastTap = _frame;
+    return true;
+}
+
+void Autopilot::Frame(platform::World& world) {
+    ++_frame;
+    auto& input = world.InputState();
+    if (_fireDown) {
+        input.QueueKey(platform::Key::Space, false);
+        _fireDown = false;
+    }
+    if (_frame % kThinkEvery != 0) return;
+    if (_frame % (kThinkEvery * 5) == 0 && PressButtons(world)) {
+        Hold(world, std::nullopt);
+        return;
+    }
+    BattleView view = ReadBattleView(world);
+    if (view.rows == 0 || world.TimeScale() == 0) {
+        Hold(world, std::nullopt);
+        return;
+    }
+    Command command = _brain.Think(view, static_cast<double>(_frame) * kFrameSeconds);
+    Hold(world, command.move);
+    if (command.fire) {
+        input.QueueKey(platform::Key::Space, true);
+        _fireDown = true;
+    }
+}
+
+}  // namespace bot

@@ -1,0 +1,48 @@
+// Autopilot: the bot that plays the player's tank for --autoplay. Before every frame it looks at
+// the scene as a player would (the tiles, tanks, shells, gifts and the castle on the screen, and
+// which popup or panel is showing), and answers only through the player's own controls: the
+// arrow keys that deflect the joystick, the fire key, and taps on the on-screen buttons — the
+// same input queue the keyboard and the touch screen feed, so a recording of its run replays
+// without it.
+//
+// It starts the stage from the boost panel (never buying draws), declines the revive offer,
+// resumes a pause, goes on to the next stage after a win and restarts after a loss, and closes
+// covering ads ("AdClose") when any show.
+//
+// Guarantees: it reads the world and never changes it other than through the input queue; it
+// uses no random source, so the same seed gives the same run.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bot/BattleView.h"
+#include "bot/Brain.h"
+
+namespace platform {
+class World;
+}
+
+namespace bot {
+
+// The battle as a player sees it now; rows == 0 when no battle is on screen.
+BattleView ReadBattleView(platform::World& world);
+
+class Autopilot {
+public:
+    // Looks and presses; call once before every frame.
+    void Frame(platform::World& world);
+    const Brain& Mind() const { return _brain; }
+
+private:
+    void Hold(platform::World& world, std::optional<Dir> dir);
+    bool PressButtons(platform::World& world);
+
+    Brain _brain;
+    long _frame = 0;
+    long _lastTap = -1000;
+    std::optional<Dir> _held;
+    bool _fireDown = false;
+};
+
+}  // namespace bot

@@ -1,0 +1,67 @@
+// Brain: the bot's choices on one look at the battle — which way to drive and whether to fire.
+//
+// In order of urgency: get out of the way of (or shoot down) an enemy shell about to hit the
+// unshielded tank; fire at an enemy in line (through bricks, never through the castle or its
+// wall); drive to the cheapest spot to shoot an enemy from, enemies near the castle first, or to
+// a gift close by, or back to the guard spot above the castle when the field is empty. A step
+// that is shot free of bricks fires first; a step that does not happen for a while is avoided
+// for a few seconds.
+//
+// Guarantees: the same views at the same times give the same commands (nothing random).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/BattleView.h"
+#include "bot/Planner.h"
+
+namespace bot {
+
+struct Command {
+    std::optional<Dir> move;  // hold this direction; none: release the stick
+    bool fire = false;        // press the fire button
+};
+
+class Brain {
+public:
+    // One decision; now is seconds of the bot's own clock.
+    Command Think(const BattleView& view, double now);
+    // Why the last decision was made ("dodge", "shoot", "hunt", "gift", "dig", "guard", ...).
+    const std::string& Reason() const { return _reason; }
+    // The spot the last decision drove to, when it drove.
+    std::optional<Anchor> Goal() const { return _goal; }
+
+private:
+    struct Avoided {
+        Planner::AvoidStep step;
+        double until;
+    };
+    std::optional<Command> Dodge(const BattleView& view, const Planner& plan, Anchor me, double now);
+    std::optional<Command> ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now);
+    Command Drive(const BattleView& view, Planner& plan, Anchor me, double now);
+    // A step blocked by a brick beside the tank's shell line: go where a shell meets it, and fire.
+    Command DigBeside(const BattleView& view, Planner& plan, Anchor me, Dir d, int r, int c, double now);
+    Command Fire(double now);
+    void Avoid(Anchor at, Dir d, double until);
+    // One shell of ours at a time: a second press while it flies is wasted at level 1.
+    bool CanFire(const BattleView& view, double now) const { return view.playerShells == 0 && now - _lastFire >= 0.2; }
+    float Threat(const BattleView& view, const TankSeen& enemy) const;
+
+    struct DigTarget {
+        int r, c;
+        Dir d;
+        double until;
+    };
+    std::optional<DigTarget> _dig;
+    double _lastFire = -1e9;
+    std::vector<Avoided> _avoid;
+    Anchor _lastAnchor{-1, -1};
+    double _movedAt = 0;
+    std::optional<Dir> _lastMove;
+    std::string _reason;
+    std::optional<Anchor> _goal;
+};
+
+}  // namespace bot

@@ -1,0 +1,96 @@
+// Planner: the bot's sense of the grid — where the player's tank may step, what a shell fired
+// from a spot meets, and the cheapest way from the tank to every spot of the map.
+//
+// The tank's probes reach one cell beyond its front and half a cell past each side, so a step
+// needs the four cells of the row (or column) ahead free: the two in front and one on each
+// side. Bricks in front of the tank's own two cells can be shot away, so the planner counts
+// them as slow cells; bricks beside them, steel, water and the map's edge stop the tank. Bricks
+// within two cells of the castle are its wall: the bot neither digs through nor shoots them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "bot/BattleView.h"
+
+namespace bot {
+
+// Seconds one free step takes (a 0.1 s slide and the frame that starts the next).
+inline constexpr float kStepTime = 0.12f;
+// Extra seconds a brick cell in front costs (a shot and its flight), and one beside (a detour
+// to a spot beside, a shot, and the way back).
+inline constexpr float kBrickTime = 0.35f;
+inline constexpr float kSideBrickTime = 1.2f;
+// Half the side of a tank's body, in cells.
+inline constexpr float kTankHalf = 0.92f;
+// Half the width of a shell, in cells.
+inline constexpr float kShellHalf = 0.25f;
+// Bricks a shot at an enemy may have to clear first.
+inline constexpr int kMaxBricksToShoot = 4;
+
+struct StepProbe {
+    bool hard = false;         // steel, water, the edge, or the castle's wall
+    int frontBricks = 0;       // bricks in front of the tank's own two cells (its shell clears them)
+    int sideBricks = 0;        // bricks beside those (cleared only by shots from a spot beside)
+    int sideR = 0, sideC = 0;  // the first of them
+    bool Free() const { return !hard && frontBricks == 0 && sideBricks == 0; }
+};
+
+// What one shot fired from anchor a facing d meets, walking out from the tank.
+struct ShotTrace {
+    enum class Stop { Edge, Castle, Wall } stop = Stop::Edge;  // Wall: a brick of the castle's wall
+    int cells = 0;                                             // rows (or columns) walked before the stop
+    int bricks = 0;       // rows holding bricks in the shell's path before the stop
+    int firstBrick = -1;  // walked distance of the first brick row, -1 for none
+};
+
+class Planner {
+public:
+    explicit Planner(const BattleView& view);
+
+    const BattleView& View() const { return _view; }
+    // True when the cell is a brick of the castle's wall.
+    bool CastleWall(int r, int c) const;
+    bool ValidAnchor(Anchor a) const { return a.r >= 0 && a.c >= 0 && a.r <= _view.rows - 2 && a.c <= _view.cols - 2; }
+    // True when the tank's two-by-two cells at a hold nothing solid.
+    bool Standable(Anchor a) const;
+
+    StepProbe Probe(Anchor a, Dir d) const;
+    ShotTrace Trace(Anchor a, Dir d) const;
+    // True when the first brick a shell fired from a facing d meets is in cell (r, c).
+    bool FirstBrickIs(Anchor a, Dir d, int r, int c) const;
+
+    // Whether a shell fired from a facing d hits a body of half side `half` centred at (u, v), and
+    // through how many brick rows; nullopt when it would stop first at steel, the edge, the castle
+    // or its wall, or the body is not in the line. `along` receives the distance in cells.
+    std::optional<int> ShotAt(Anchor a, Dir d, float u, float v, float half, float* along = nullptr) const;
+
+    // Cheapest seconds from start to every anchor (negative: unreachable); steps listed in
+    // `avoid` (anchor and direction) are treated as hard.
+    struct AvoidStep {
+        Anchor at;
+        Dir d;
+    };
+    void Search(Anchor start, const std::vector<AvoidStep>& avoid = {});
+    float Cost(Anchor a) const;
+    // The first step of the cheapest way to a (nullopt at the start or when unreachable).
+    std::optional<Dir> FirstStep(Anchor a) const;
+    // The whole way, as steps from the start.
+    std::vector<Dir> Path(Anchor a) const;
+
+private:
+    size_t Index(Anchor a) const { return static_cast<size_t>(a.r * (_view.cols - 1) + a.c); }
+    static constexpr int kPad = 3;
+    static constexpr uint8_t kOpen = 0, kBrick = 1, kHard = 2;
+    const BattleView& _view;
+    CellRect _wallZone;
+    int _stride = 0;
+    std::vector<uint8_t> _code;
+    Anchor _start;
+    std::vector<float> _cost;
+    std::vector<int8_t> _from;  // direction of the step that reached the anchor, -1 none
+};
+
+}  // namespace bot

@@ -1,0 +1,44 @@
+// PromotionWeb: the rules every promotion feature shares for what it takes from the maker's
+// services — which addresses it fetches and opens, how an app id becomes a file name, how much
+// of a list it is willing to read.
+//
+// Guarantees: OpenPromotionLink hands only http and https addresses to the OS bridge (which
+// starts the browser without a shell); anything else is refused with one log line. An id makes
+// a picture file name only under the catalogue's rule (IsSafePictureId: letters, digits,
+// '_', '-', '.', not starting with '.'), so a hostile catalogue or list cannot reach outside the picture folders.
+// Lists are fetched with a body cap of kMaxListBytes and read only when their JSON nesting stays
+// within kMaxListNesting, so a huge or deeply nested list costs little and never exhausts the
+// stack.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Http.h"
+
+namespace platform {
+class World;
+}
+
+namespace promotion {
+
+inline constexpr size_t kMaxListBytes = 1024 * 1024;
+inline constexpr size_t kMaxPictureBytes = 4 * 1024 * 1024;
+inline constexpr int kMaxListNesting = 32;
+
+// Opens a promoted link through the OS bridge; false (and one log line) when refused or when
+// there is no bridge.
+bool OpenPromotionLink(platform::World& world, const std::string& url);
+// "Apps/<id>.png" for folder "Apps"; nullopt for an id that cannot safely name a file (the
+// catalogue's rule, IsSafePictureId).
+std::optional<std::string> PictureFileName(std::string_view folder, std::string_view id);
+// True when no array or object in the text nests deeper than maxDepth (strings are skipped, so
+// brackets inside them do not count). Says nothing about whether the text is valid JSON.
+bool JsonNestingWithin(std::string_view text, int maxDepth = kMaxListNesting);
+// Fetch options for a list document and for a picture.
+platform::HttpOptions ListFetchOptions();
+platform::HttpOptions PictureFetchOptions();
+
+}  // namespace promotion

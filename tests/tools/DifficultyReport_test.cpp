@@ -1,0 +1,109 @@
+// The difficulty report's sums: results read back from the game, obstacle counts of a map, and
+// the stages it calls far off the curve.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "report/DifficultyReport.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using report::RunRecord;
+
+std::vector<RunRecord> Runs(int stages, int seeds, auto outcomeOf) {
+    std::vector<RunRecord> runs;
+    for (int stage = 1; stage <= stages; ++stage)
+        for (int seed = 1; seed <= seeds; ++seed) {
+            RunRecord r;
+            r.stage = stage;
+            r.seed = seed;
+            outcomeOf(r);
+            runs.push_back(r);
+        }
+    return runs;
+}
+
+TEST(DifficultyReport, ReadsTheGamesResult) {
+    auto r = report::ParseResult(
+        R"({"cause":"castle","enemiesDestroyed":7,"livesLost":1,"outcome":"lost","score":700,"seed":4,"stage":9,"time":31.5})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->stage, 9);
+    EXPECT_EQ(r->seed, 4);
+    EXPECT_EQ(r->outcome, "lost");
+    EXPECT_EQ(r->cause, "castle");
+    EXPECT_DOUBLE_EQ(r->time, 31.5);
+    EXPECT_EQ(r->livesLost, 1);
+    EXPECT_EQ(r->enemiesDestroyed, 7);
+    EXPECT_FALSE(report::ParseResult(""));
+    EXPECT_FALSE(report::ParseResult("{\"stage\": 1}"));
+}
+
+TEST(DifficultyReport, CountsAMapsObstacles) {
+    // Two bricks, one steel group (its even-even cell builds it), one water group, one tree group;
+    // a steel value on an odd cell builds nothing.
+    std::vector<int> terrain(56 * 56, 0), trees(56 * 56, 0);
+    terrain[0] = 9;
+    terrain[1] = 24;
+    terrain[2 * 56 + 2] = 11;
+    terrain[3 * 56 + 5] = 11;
+    terrain[4 * 56 + 4] = 13;
+    trees[6 * 56 + 6] = 3;
+    nlohmann::json doc = {{"width", 56},
+                          {"height", 56},
+                          {"layers", {{{"name", "Terrain"}, {"data", terrain}}, {{"name", "Tree"}, {"data", trees}}}}};
+    auto o = report::CountObstacles(doc.dump());
+    EXPECT_EQ(o.bricks, 2);
+    EXPECT_EQ(o.steel, 4);
+    EXPECT_EQ(o.water, 4);
+    EXPECT_EQ(o.trees, 4);
+    EXPECT_EQ(report::CountObstacles("not a map").bricks, 0);
+}
+
+TEST(DifficultyReport, SumsEachStage) {
+    auto runs = Runs(2, 4, [](RunRecord& r) {
+        r.outcome = r.seed <= 2 ? "won" : "lost";
+        r.cause = r.seed == 3 ? "castle" : r.seed == 4 ? "lives" : "";
+        r.time = 10.0 * r.seed;
+        r.livesLost = r.seed == 4 ? 2 : 0;
+    });
+    auto stages = report::Summarise(runs);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_DOUBLE_EQ(stages[0].winRate, 0.5);
+    EXPECT_DOUBLE_EQ(stages[0].medianWinTime, 15);
+    EXPECT_DOUBLE_EQ(stages[0].medianLossTime, 35);
+    EXPECT_EQ(stages[0].lostToCastle, 1);
+    EXPECT_EQ(stages[0].lostToLives, 1);
+    EXPECT_DOUBLE_EQ(stages[0].livesLost, 0.5);
+}
+
+TEST(DifficultyReport, NamesTheStagesOffTheCurveAndWritesTheFolder) {
+    // A gentle slope of win rates, one stage that nobody wins and one that takes four times as long.
+    auto runs = Runs(30, 5, [](RunRecord& r) {
+        bool win = r.stage != 12 && r.seed <= 5 - r.stage / 10;
+        r.outcome = win ? "won" : "lost";
+        r.cause = win ? "" : "castle";
+        r.time = r.stage == 25 ? 240 : 60;
+    });
+    auto stages = report::Summarise(runs);
+    report::ScoreAgainstCurve(stages);
+    auto far = report::FarOffCurve(stages, 2);
+    ASSERT_EQ(far.size(), 2u);
+    std::set<int> named{far[0].stage, far[1].stage};
+    EXPECT_EQ(named, (std::set<int>{12, 25}));
+    EXPECT_GT(far[1].offCurve, 2 * report::FarOffCurve(stages, 3)[2].offCurve) << "far ahead of the third";
+
+    testing_support::ScratchDir dir("difficulty-report");
+    ASSERT_TRUE(report::WriteReport(dir.Path(), runs, stages, "ironmoor_report --stages 1-30", 1.5));
+    for (const char* file : {"runs.csv", "stages.csv", "chart.png", "summary.md"})
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / file)) << file;
+    std::ifstream md(dir.Path() / "summary.md");
+    std::string text((std::istreambuf_iterator<char>(md)), {});
+    EXPECT_NE(text.find("| 12 | 0 % |"), std::string::npos) << "the odd stage is in the list";
+}
+
+}  // namespace
