@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "app/Presenter.h"
 #include "app/Recorder.h"
@@ -15,10 +17,12 @@
 #include "app/TracedAnalytics.h"
 #include "bot/Autopilot.h"
 #include "frontend/ConfirmPopup.h"
+#include "platform/Compat.h"
 #include "platform/DataFolder.h"
 #include "platform/FramePacer.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -75,11 +79,58 @@ std::string RemoteConfigAddress(const AppOptions& o, platform::Prefs& prefs) {
     return prefs.GetString(kRemoteConfigSetting, "");
 }
 
-int Run(const AppOptions& o) {
+// One run of the game as a coroutine: its state lives in the coroutine's frame, not on a stack,
+// so it outlives the call that started it where the host drives the frames (a browser page,
+// whose main() returns before the first animation frame). It runs up to the end of its first
+// frame at once, then one frame per resume.
+class RunTask {
+public:
+    struct promise_type {
+        int exitCode = 0;
+        std::exception_ptr error;
+        RunTask get_return_object() { return RunTask(Handle::from_promise(*this)); }
+        platform::compat::suspend_never initial_suspend() noexcept { return {}; }
+        platform::compat::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(int code) { exitCode = code; }
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = platform::compat::coroutine_handle<promise_type>;
+
+    explicit RunTask(Handle h) : _handle(h) {}
+    RunTask(RunTask&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
+    RunTask& operator=(RunTask&&) = delete;
+    ~RunTask() {
+        if (_handle) _handle.destroy();
+    }
+
+    bool Done() const { return _handle.done(); }
+    // Runs the next frame; rethrows what the run threw.
+    void Resume() {
+        if (!_handle.done()) _handle.resume();
+        Rethrow();
+    }
+    void Rethrow() const {
+        if (_handle.promise().error) std::rethrow_exception(_handle.promise().error);
+    }
+    int ExitCode() const { return _handle.promise().exitCode; }
+
+private:
+    Handle _handle;
+};
+
+// Suspends the run between two frames.
+struct FrameDone {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(RunTask::Handle) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+// Takes the options by value: the frame keeps its own copy.
+RunTask Run(const AppOptions o) {
     auto folder = platform::DataFolder::Open(o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path{});
     if (!folder) {
         Fail("cannot use the data folder " + (o.dataDir ? *o.dataDir : platform::DataFolder::DefaultPath().string()));
-        return 2;
+        co_return 2;
     }
     std::optional<Script> script;
     if (o.scriptFile || o.demo) {
@@ -87,18 +138,18 @@ int Run(const AppOptions& o) {
         script = o.demo ? Script::Parse(DemoScript(), error) : Script::Load(*o.scriptFile, error);
         if (!script) {
             Fail(error);
-            return 2;
+            co_return 2;
         }
     }
     Trace trace;
     if (o.traceFile && !trace.Open(*o.traceFile)) {
         Fail("cannot write the trace file " + *o.traceFile);
-        return 2;
+        co_return 2;
     }
     auto prefs = platform::Prefs::Open(folder->Root() / "prefs.db");
     if (!prefs) {
         Fail("cannot open the preference store in " + folder->Root().string());
-        return 2;
+        co_return 2;
     }
 
     DataManager::SetStore(prefs.get());
@@ -114,7 +165,7 @@ int Run(const AppOptions& o) {
     }
     if (recording && !recorder.Open(*recording, o.seed, o.stage)) {
         Fail("cannot write the recording " + recording->string());
-        return 2;
+        co_return 2;
     }
 
     platform::ManualClock manual;
@@ -169,7 +220,7 @@ int Run(const AppOptions& o) {
         presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height, o.renderer});
         if (!presenter && !o.headless) {
             Fail("cannot open a window (no display?); try --headless");
-            return 1;
+            co_return 1;
         }
     }
     if (!presenter) presenter = MakeNullPresenter();
@@ -205,7 +256,7 @@ int Run(const AppOptions& o) {
     double quitAfter = o.quitAfter ? *o.quitAfter : (o.headless ? kDefaultHeadlessSeconds : -1);
     bool screenshotTaken = false;
     std::vector<std::string> shots;
-    for (;;) {
+    auto frame = [&]() -> bool {
         if (o.headless) {
             // The manual clock runs as fast as the machine allows; the network does not. Web
             // requests in flight end before the next frame, so a headless run (and its trace)
@@ -213,7 +264,7 @@ int Run(const AppOptions& o) {
             platform::HttpClient::WaitForAllTransfers(std::chrono::seconds(30));
             manual.Advance(kHeadlessFrame);
         }
-        if (!presenter->PumpEvents()) break;
+        if (!presenter->PumpEvents()) return false;
         double rt = clock.Now() - start;
         if (script) script->Apply(world, rt, shots);
         if (autopilot) autopilot->Frame(world);
@@ -231,13 +282,16 @@ int Run(const AppOptions& o) {
             if (!presenter->SaveScreenshot(shot)) platform::LogError("Cannot write screenshot " + shot);
         shots.clear();
         presenter->Present();
-        if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) break;
+        if (quitAfter >= 0 && rt + 1e-9 >= quitAfter) return false;
         // A moment after the outcome, so the trace shows it.
-        if (o.quitOnOutcome && decidedAt && rt + 1e-9 >= *decidedAt + 0.5) break;
+        if (o.quitOnOutcome && decidedAt && rt + 1e-9 >= *decidedAt + 0.5) return false;
         // The game asked to leave (the quit confirmation): the frame is done, end cleanly.
-        if (os.QuitRequested()) break;
-        if (!o.headless) pacer.Pace(targetFps());
-    }
+        if (os.QuitRequested()) return false;
+        // Where the host calls the frames (a browser's animation frames), it paces them too.
+        if (!o.headless && !platform::MainLoopPacedByHost()) pacer.Pace(targetFps());
+        return true;
+    };
+    while (frame()) co_await FrameDone{};
     world.InputState().SetObserver(nullptr);
     if (o.resultFile) {
         std::ofstream out(*o.resultFile, std::ios::binary);
@@ -249,7 +303,7 @@ int Run(const AppOptions& o) {
     ConfirmPopup::onShown = nullptr;
     trace.Detach();
     prefs->Flush();
-    return 0;
+    co_return 0;
 }
 
 }  // namespace
@@ -267,11 +321,33 @@ const char* DemoScript() {
 }
 
 int RunApp(const AppOptions& options) {
-    try {
-        return Run(options);
-    } catch (const std::exception& e) {
+    auto internalError = [](const std::exception& e) {
         Fail(std::string("internal error: ") + e.what());
         return 1;
+    };
+    try {
+        auto run = std::make_shared<RunTask>(Run(options));
+        run->Rethrow();
+        if (run->Done()) return run->ExitCode();
+        // On the desktop this returns when the run is over; in a browser it returns at once and
+        // the page's frames resume the run (an internal error then ends them, logged).
+        auto exitCode = std::make_shared<int>(0);
+        platform::RunMainLoop(
+            [run, exitCode, internalError] {
+                try {
+                    run->Resume();
+                } catch (const std::exception& e) {
+                    *exitCode = internalError(e);
+                    return false;
+                }
+                return !run->Done();
+            },
+            [run, exitCode] {
+                if (*exitCode == 0) *exitCode = run->ExitCode();
+            });
+        return *exitCode;
+    } catch (const std::exception& e) {
+        return internalError(e);
     }
 }
 

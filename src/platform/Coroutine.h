@@ -11,11 +11,12 @@
 // takes ownership of its frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/Compat.h"
 
 namespace platform {
 
@@ -31,13 +32,13 @@ public:
         std::function<bool()> until;
         std::exception_ptr error;
 
-        Co get_return_object() { return Co(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Co get_return_object() { return Co(compat::coroutine_handle<promise_type>::from_promise(*this)); }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     Co() = default;
     explicit Co(Handle h) : _handle(h) {}

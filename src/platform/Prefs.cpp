@@ -22,12 +22,12 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <system_error>
 
+#include "platform/Compat.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -389,7 +389,7 @@ int Prefs::GetInt(std::string_view key, int def) {
 float Prefs::GetFloat(std::string_view key, float def) {
     std::string bytes;
     if (!ReadValue(key, Kind::Float, bytes) || bytes.size() != 4) return def;
-    return std::bit_cast<float>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
+    return compat::BitCast<float>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
@@ -406,7 +406,7 @@ void Prefs::SetInt(std::string_view key, int value) {
 
 void Prefs::SetFloat(std::string_view key, float value) {
     unsigned char bytes[4];
-    StoreLittleEndian32(std::bit_cast<uint32_t>(value), bytes);
+    StoreLittleEndian32(compat::BitCast<uint32_t>(value), bytes);
     WriteValue(key, Kind::Float, bytes, sizeof bytes);
 }
 
