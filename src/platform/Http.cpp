@@ -70,16 +70,6 @@ TransferTally& Tally() {
     return tally;
 }
 
-bool HasWebScheme(std::string_view url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t n = size * count;
@@ -149,8 +139,6 @@ HttpResult BuildResult(Transfer& transfer, CURLcode code) {
 }
 
 }  // namespace
-
-bool IsWebAddress(std::string_view url) { return HasWebScheme(url); }
 
 struct HttpClient::State {
     mutable std::mutex mutex;
@@ -327,7 +315,7 @@ uint64_t HttpClient::GetOnWorker(std::string url, Completion done, HttpOptions o
 
 uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options, bool onWorker) {
     auto transfer = std::make_unique<Transfer>();
-    transfer->refused = !HasWebScheme(url);
+    transfer->refused = !IsWebAddress(url);
     transfer->url = std::move(url);
     transfer->options = options;
     uint64_t id;

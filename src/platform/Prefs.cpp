@@ -85,17 +85,6 @@ private:
     sqlite3_stmt* _stmt;
 };
 
-uint32_t LoadLittleEndian32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLittleEndian32(uint32_t v, unsigned char* p) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
 }  // namespace
 
 struct Prefs::Statements {
@@ -378,40 +367,6 @@ void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t
         sqlite3_bind_blob64(stmt, 3, data, size, SQLITE_STATIC);
     if (sqlite3_step(stmt) != SQLITE_DONE) Report("write");
     NoteUnsavedChange();
-}
-
-int Prefs::GetInt(std::string_view key, int def) {
-    std::string bytes;
-    if (!ReadValue(key, Kind::Int, bytes) || bytes.size() != 4) return def;
-    return static_cast<int>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
-}
-
-float Prefs::GetFloat(std::string_view key, float def) {
-    std::string bytes;
-    if (!ReadValue(key, Kind::Float, bytes) || bytes.size() != 4) return def;
-    return compat::BitCast<float>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
-}
-
-std::string Prefs::GetString(std::string_view key, std::string_view def) {
-    std::string bytes;
-    if (!ReadValue(key, Kind::String, bytes)) return std::string(def);
-    return bytes;
-}
-
-void Prefs::SetInt(std::string_view key, int value) {
-    unsigned char bytes[4];
-    StoreLittleEndian32(static_cast<uint32_t>(value), bytes);
-    WriteValue(key, Kind::Int, bytes, sizeof bytes);
-}
-
-void Prefs::SetFloat(std::string_view key, float value) {
-    unsigned char bytes[4];
-    StoreLittleEndian32(compat::BitCast<uint32_t>(value), bytes);
-    WriteValue(key, Kind::Float, bytes, sizeof bytes);
-}
-
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    WriteValue(key, Kind::String, value.data(), value.size());
 }
 
 bool Prefs::HasKey(std::string_view key) {

@@ -27,19 +27,7 @@ size_t& InFlight() {
     return count;
 }
 
-bool HasWebScheme(std::string_view url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
 }  // namespace
-
-bool IsWebAddress(std::string_view url) { return HasWebScheme(url); }
 
 struct HttpClient::State {
     // A request whose answer nobody waits for any more (cancelled, too large, its client gone) stays
@@ -154,7 +142,7 @@ uint64_t HttpClient::GetOnWorker(std::string url, Completion done, HttpOptions o
 
 uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options, bool onWorker) {
     const uint64_t id = _state->nextId++;
-    if (!HasWebScheme(url)) {
+    if (!IsWebAddress(url)) {
         // Never inside Get itself: the answer waits for the next Poll, whichever kind of Get.
         HttpResult refused;
         refused.error = "Unsupported address (only http and https are fetched): " + url;

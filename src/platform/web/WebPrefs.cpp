@@ -71,16 +71,6 @@ bool Unhex(std::string_view text, std::string& out) {
     return true;
 }
 
-void StoreLittleEndian32(uint32_t v, unsigned char* out) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-uint32_t LoadLittleEndian32(const unsigned char* in) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return v;
-}
-
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file) {
@@ -140,40 +130,6 @@ void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t
         NoteUnsavedChange();
     }
     _statements->values[std::string(key)] = {kind, std::move(bytes)};
-}
-
-int Prefs::GetInt(std::string_view key, int def) {
-    std::string bytes;
-    if (!ReadValue(key, Kind::Int, bytes) || bytes.size() != 4) return def;
-    return static_cast<int>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
-}
-
-float Prefs::GetFloat(std::string_view key, float def) {
-    std::string bytes;
-    if (!ReadValue(key, Kind::Float, bytes) || bytes.size() != 4) return def;
-    return compat::BitCast<float>(LoadLittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data())));
-}
-
-std::string Prefs::GetString(std::string_view key, std::string_view def) {
-    std::string bytes;
-    if (!ReadValue(key, Kind::String, bytes)) return std::string(def);
-    return bytes;
-}
-
-void Prefs::SetInt(std::string_view key, int value) {
-    unsigned char bytes[4];
-    StoreLittleEndian32(static_cast<uint32_t>(value), bytes);
-    WriteValue(key, Kind::Int, bytes, sizeof bytes);
-}
-
-void Prefs::SetFloat(std::string_view key, float value) {
-    unsigned char bytes[4];
-    StoreLittleEndian32(compat::BitCast<uint32_t>(value), bytes);
-    WriteValue(key, Kind::Float, bytes, sizeof bytes);
-}
-
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    WriteValue(key, Kind::String, value.data(), value.size());
 }
 
 bool Prefs::HasKey(std::string_view key) { return _statements->values.find(key) != _statements->values.end(); }
