@@ -39,3 +39,9 @@ add_link_options(-fexceptions)
 
 # Its libc++ has coroutines only as std::experimental (platform/Compat.h), which it warns about.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# GoogleTest for the tests built for node (scripts/web-unit), from Debian's googletest sources.
+if(IRONMOOR_TESTS)
+  ironmoor_web_library(GTest::gtest libgtest.a)
+  ironmoor_web_library(GTest::gmock libgmock.a GTest::gtest)
+endif()

@@ -22,11 +22,11 @@ protected:
 
     PagerFixture() {
         platform::World::BuildScope build(world);
-        auto* canvas = world.CreateObject("Canvas");
+        platform::GameObject* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<platform::Canvas>();
-        auto* view = world.CreateObject("View", &canvas->transform());
+        platform::GameObject* view = world.CreateObject("View", &canvas->transform());
         view->AddComponent<platform::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {kWidth, 100});
-        auto* content = world.CreateObject("Content", &view->transform());
+        platform::GameObject* content = world.CreateObject("Content", &view->transform());
         auto* rect = content->AddComponent<platform::RectTransform>();
         rect->Place({0, 0.5f}, {0, 0}, {kWidth * kPages, 100}, {0, 0.5f});
         for (int i = 0; i < kPages; ++i) world.CreateObject("Page", &content->transform());
@@ -41,7 +41,7 @@ protected:
     }
 
     platform::GameObject* ButtonObject(const char* name, platform::GameObject* canvas) {
-        auto* o = world.CreateObject(name, &canvas->transform());
+        platform::GameObject* o = world.CreateObject(name, &canvas->transform());
         o->AddComponent<platform::RectTransform>();
         o->AddComponent<platform::Button>();
         return o;

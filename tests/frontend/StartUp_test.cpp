@@ -36,12 +36,21 @@ protected:
         world.SetService<platform::INotifications>(&notifications);
         world.LoadSceneNow("GameScene");
     }
-    // Runs the start-up, completes its fetch on another thread, and lets the main loop take it.
+    // Runs the start-up, completes its fetch off the main loop, and lets the main loop take it.
     void StartAndFetch(std::map<std::string, std::string> values, bool succeeds = true) {
         remote.SetRemoteValues(std::move(values), succeeds);
         Context::Init(world);
-        std::thread([this] { remote.CompleteFetch(); }).join();
+        CompleteFetchOffTheMainLoop();
         Frames(1);
+    }
+    // Where the platform's client completes a fetch: on a thread of its own on the desktop; in the
+    // browser, which has one thread, in the browser's callback between two frames.
+    void CompleteFetchOffTheMainLoop() {
+#ifdef __EMSCRIPTEN__
+        remote.CompleteFetch();
+#else
+        std::thread([this] { remote.CompleteFetch(); }).join();
+#endif
     }
     static std::vector<int64_t> Delays(const platform::TestNotifications& n) {
         std::vector<int64_t> d;
@@ -97,7 +106,7 @@ TEST_F(StartUpTest, RemoteValuesReachTheSettingsOnlyBackOnTheMainLoop) {
                             {"PercentShowStart", "0.25"},
                             {"PercentShowCross", "0.5"}});
     Context::Init(world);
-    std::thread([this] { remote.CompleteFetch(); }).join();
+    CompleteFetchOffTheMainLoop();
     EXPECT_TRUE(log.Contains("<color=green>Fetch Completed</color>"));
     EXPECT_TRUE(log.Contains("Active"));
     EXPECT_TRUE(log.Contains("Done"));
@@ -205,7 +214,7 @@ TEST_F(StartUpTest, APromotionListReplacesTheCachedOneAndIsConvertedAtOnce) {
         R"([{"id":"a","name":"A","link":"https://x/a","image":"ftp://no","package":"pa","score":"3"},)"
         R"({"id":"b","name":"B","link":"https://x/b","image":"ftp://no","package":"pb","score":2}])";
     remote.SetRemoteValues({{"AppPromotion", list}});
-    std::thread([this] { remote.CompleteFetch(); }).join();
+    CompleteFetchOffTheMainLoop();
     Frames(1);
     EXPECT_EQ(DataManager::AppPromotionData(), list);
     auto& apps = GetAppPromotion::Instance(world).listAppData;
