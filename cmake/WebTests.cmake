@@ -31,12 +31,6 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
   tests/platform/PrefsFile_test.cpp
   # Runs scripts/check-includes through a pipe to a shell.
   tests/tools/IncludeCheck_test.cpp
-  # The maintenance programs (tools/) are desktop programs: the browser build has the game alone.
-  tests/tools/ArtPack_test.cpp
-  tests/tools/DifficultyReport_test.cpp
-  tests/tools/SfxGen_test.cpp
-  tests/tools/StageGenerator_test.cpp
-  tests/tools/StageValidator_test.cpp
 )
 
 # Single tests (GoogleTest patterns); the rest of their files runs.
@@ -60,14 +54,16 @@ list(JOIN IRONMOOR_WEB_EXCLUDED_TESTS ":" IRONMOOR_WEB_EXCLUDED_FILTER)
 add_executable(ironmoor_tests ${TEST_SOURCES})
 target_include_directories(ironmoor_tests PRIVATE tests)
 target_link_libraries(ironmoor_tests PRIVATE ironmoor_app GTest::gtest GTest::gmock)
+get_property(tool_libs GLOBAL PROPERTY IRONMOOR_TOOL_LIBS)
+target_link_libraries(ironmoor_tests PRIVATE ${tool_libs})
 target_compile_definitions(ironmoor_tests PRIVATE
   IRONMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   IRONMOOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
   IRONMOOR_EXCLUDED_TESTS="${IRONMOOR_WEB_EXCLUDED_FILTER}")
 # node: the source tree, the assets and the fonts through node's file system, the process's
 # environment, what node lacks of a page (tests/web/node-pre.js.in); the exit code is main's.
-# The libraries are the game's, optimised as the page has them; the tests' own code and the link
-# are optimised lightly, at a fraction of the cost (the link's -O3 alone outlasts the whole run).
+# The libraries are the game's, optimised as the page has them; the tests' own code, the
+# maintenance programs' libraries and the link are optimised lightly, at a fraction of the cost (the link's -O3 alone outlasts the whole run).
 configure_file(tests/web/node-pre.js.in "${CMAKE_BINARY_DIR}/node-pre.js" @ONLY)
 target_compile_options(ironmoor_tests PRIVATE -O1)
 target_link_options(ironmoor_tests PRIVATE

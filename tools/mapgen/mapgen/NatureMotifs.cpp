@@ -104,7 +104,11 @@ void NatureMotifs::Ponds(const TileRect& band) {
     const int width = random.Between(2, 3);
     const int height = std::min(2, band.Height());
     const bool reeds = _ctx.TreeHere();
-    PlaceInRows(_ctx.Canvas, band, width, height, random.Between(2, 3), 1 + random.Below(2), [&](int top, int left) {
+    // Drawn one by one: the order of a call's arguments differs between compilers, and the maps must
+    // not. The gap is drawn first, as the maps were made.
+    const int axisGap = 1 + random.Below(2);
+    const int spacing = random.Between(2, 3);
+    PlaceInRows(_ctx.Canvas, band, width, height, spacing, axisGap, [&](int top, int left) {
         for (int row = top; row < top + height; ++row)
             for (int col = left; col < left + width; ++col) _ctx.Canvas.PaintTile(row, col, Ground::StillWater);
         if (!reeds) return;
