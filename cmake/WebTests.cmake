@@ -51,23 +51,36 @@ list(TRANSFORM IRONMOOR_WEB_EXCLUDED_FILES PREPEND "${CMAKE_SOURCE_DIR}/")
 list(REMOVE_ITEM TEST_SOURCES ${IRONMOOR_WEB_EXCLUDED_FILES})
 list(JOIN IRONMOOR_WEB_EXCLUDED_TESTS ":" IRONMOOR_WEB_EXCLUDED_FILTER)
 
-add_executable(ironmoor_tests ${TEST_SOURCES})
-target_include_directories(ironmoor_tests PRIVATE tests)
-target_link_libraries(ironmoor_tests PRIVATE ironmoor_app GTest::gtest GTest::gmock)
+# The test code is compiled once; two programs are linked from it.
+add_library(ironmoor_test_objects OBJECT ${TEST_SOURCES})
+target_include_directories(ironmoor_test_objects PRIVATE tests)
 get_property(tool_libs GLOBAL PROPERTY IRONMOOR_TOOL_LIBS)
-target_link_libraries(ironmoor_tests PRIVATE ${tool_libs})
-target_compile_definitions(ironmoor_tests PRIVATE
+target_link_libraries(ironmoor_test_objects PUBLIC ironmoor_app GTest::gtest GTest::gmock ${tool_libs})
+target_compile_definitions(ironmoor_test_objects PRIVATE
   IRONMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   IRONMOOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
   IRONMOOR_EXCLUDED_TESTS="${IRONMOOR_WEB_EXCLUDED_FILTER}")
+# The libraries are the game's, optimised as the page has them; the tests' own code, the
+# maintenance programs' libraries and the link are optimised lightly, at a fraction of the cost
+# (the link's -O3 alone outlasts the whole run).
+target_compile_options(ironmoor_test_objects PRIVATE -O1)
 # node: the source tree, the assets and the fonts through node's file system, the process's
 # environment, what node lacks of a page (tests/web/node-pre.js.in); the exit code is main's.
-# The libraries are the game's, optimised as the page has them; the tests' own code, the
-# maintenance programs' libraries and the link are optimised lightly, at a fraction of the cost (the link's -O3 alone outlasts the whole run).
 configure_file(tests/web/node-pre.js.in "${CMAKE_BINARY_DIR}/node-pre.js" @ONLY)
-target_compile_options(ironmoor_tests PRIVATE -O1)
-target_link_options(ironmoor_tests PRIVATE
-  -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -O1 -lnodefs.js "--pre-js=${CMAKE_BINARY_DIR}/node-pre.js")
-set_property(TARGET ironmoor_tests APPEND PROPERTY LINK_DEPENDS "${CMAKE_BINARY_DIR}/node-pre.js")
-set_target_properties(ironmoor_tests PROPERTIES SUFFIX ".js")
+function(ironmoor_node_tests target)
+  add_executable(${target} $<TARGET_OBJECTS:ironmoor_test_objects>)
+  target_link_libraries(${target} PRIVATE ironmoor_test_objects)
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -O1 -lnodefs.js "--pre-js=${CMAKE_BINARY_DIR}/node-pre.js" ${ARGN})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_BINARY_DIR}/node-pre.js")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+endfunction()
+ironmoor_node_tests(ironmoor_tests)
+# The same tests with every load and store checked (a null or misaligned pointer, which wasm
+# itself does not trap), emscripten's run-time assertions and stack checks: scripts/web-unit
+# --checked. Some five times slower, so not part of scripts/test. (Fetch's IndexedDB is left out:
+# node has none, and the assertions stop on its absence.)
+ironmoor_node_tests(ironmoor_tests_checked
+  -sSAFE_HEAP=1 -sASSERTIONS=2 -sSTACK_OVERFLOW_CHECK=2 -sFETCH_SUPPORT_INDEXEDDB=0)
+set_target_properties(ironmoor_tests_checked PROPERTIES EXCLUDE_FROM_ALL ON)
