@@ -260,27 +260,79 @@ def test_sizes(browser, server, pictures):
         png = page.screenshot()
         check_picture(wb.Picture(png), layout, "battle")
         save(pictures, f"web-battle-{size}.png", png)
+        # The on-screen fire button and stick.
+        battle = Battle(v, layout, pictures)
+        battle.fire(lambda: page.touch_down(*layout.at(*TOUCH_FIRE)), page.touch_up, WALL_ABOVE,
+                    f"{size}: the fire button")
+        stick, push = layout.at(*TOUCH_STICK), layout.at(TOUCH_STICK[0], TOUCH_STICK[1] - 70)
+        battle.move(lambda: (page.touch_down(*stick), page.touch_move(*push)), page.touch_up,
+                    lambda a, b: b[1] < a[1] - 10, f"{size}: the on-screen stick to move the tank up")
         expect(not v.errors(), f"{size}: errors in the trace: {v.errors()}")
         page.close()
         notes.append(f"{size} (battle at rt {on['rt']} s)")
     return ", ".join(notes)
 
 
-# Stage 1 at 1280 x 720: the player's tank comes on at about (568, 648), facing up, under the
-# left end of a brick wall; a brick column stands to its left, all the way from the wall's
-# height down to the tank's.
+# Stage 1, in the 1280 x 720 picture: the player's tank comes on at about (568, 648), facing up,
+# under the left end of a brick wall; a brick column stands to its left, all the way from the
+# wall's height down to the tank's.
 MAP = (304, 24, 976, 696)
 CASTLE = (600, 600, 690, 680)
 WALL_ABOVE = (556, 556, 592, 582)
 COLUMN_LEFT = (500, 576, 526, 672)
+# The on-screen controls a touch brings up: the stick's centre and the fire button.
+TOUCH_STICK = (152, 560)
+TOUCH_FIRE = (1128, 560)
 
 
-def tank_at(pic):
-    points = [(x, y) for y in range(MAP[1], MAP[3]) for x in range(MAP[0], MAP[2])
-              if not (CASTLE[0] <= x < CASTLE[2] and CASTLE[1] <= y < CASTLE[3])
-              and pic.pixel(x, y) == PLAYER_YELLOW]
-    expect(len(points) > 50, f"the player's tank is not on the map ({len(points)} pixels of its colour)")
-    return sum(x for x, _ in points) / len(points), sum(y for _, y in points) / len(points)
+class Battle:
+    """Stage 1 in play on a page: where the player's tank is, and whether a shot broke a wall,
+    both read from the pictures (the art's colours are exact: it is scaled without smoothing)."""
+
+    def __init__(self, visit, layout, pictures):
+        self.v, self.layout, self.pictures = visit, layout, pictures
+
+    def tank_at(self, pic):
+        x0, y0, x1, y1 = self.layout.box(*MAP)
+        c = self.layout.box(*CASTLE)
+        points = [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+                  if not (c[0] <= x < c[2] and c[1] <= y < c[3]) and pic.pixel(x, y) == PLAYER_YELLOW]
+        expect(len(points) > 10, f"the player's tank is not on the map ({len(points)} pixels of its colour)")
+        # In the picture's own pixels, whatever the page's size.
+        return ((sum(x for x, _ in points) / len(points) - self.layout.x) / self.layout.scale,
+                (sum(y for _, y in points) / len(points) - self.layout.y) / self.layout.scale)
+
+    def wait_picture(self, test, what, timeout=10, clip=None):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            pic = self.v.picture(clip)
+            if test(pic):
+                return pic
+            self.v.next_frames(1)
+        if self.pictures:
+            save(self.pictures, "web-test-failed.png", self.v.page.screenshot())
+        raise Failure(f"waited {timeout} s for {what} in vain")
+
+    def fire(self, press, release, box, what):
+        """press() fires at the wall in the box (picture pixels); the wall must lose bricks."""
+        clip = self.layout.box(*box)
+        before = count(self.v.picture(clip), BRICK)
+        expect(before > 100 * self.layout.scale ** 2,
+               f"{what}: the wall it aims at is not there ({before} brick pixels at {box})")
+        press()
+        self.v.next_frames(3)
+        release()
+        self.wait_picture(lambda p: count(p, BRICK) < 0.8 * before, f"{what} to break the wall at {box}", clip=clip)
+
+    def move(self, press, release, moved, what):
+        """press() drives the tank until moved(start, now) holds (picture pixels); release()."""
+        start = self.tank_at(self.v.picture())
+        press()
+        try:
+            self.wait_picture(lambda p: moved(start, self.tank_at(p)), what)
+        finally:
+            release()
+        return start, self.tank_at(self.v.picture())
 
 
 def test_input(browser, server, pictures):
@@ -296,46 +348,17 @@ def test_input(browser, server, pictures):
     v.state("the battle to start after Enter", GameState=0)
     v.next_frames()
 
-    def wait_picture(test, what, timeout=10, clip=None):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            pic = v.picture(clip)
-            if test(pic):
-                return pic
-            v.next_frames(1)
-        if pictures:
-            save(pictures, "web-test-failed.png", page.screenshot())
-        raise Failure(f"waited {timeout} s for {what} in vain")
-
-    def bricks(box):
-        return count(v.picture(box), BRICK)
-
-    def fire(press, release, box, what):
-        before = bricks(box)
-        expect(before > 100, f"{what}: the wall it aims at is not there ({before} brick pixels at {box})")
-        press()
-        v.next_frames(3)
-        release()
-        wait_picture(lambda p: count(p, BRICK) < 0.8 * before, f"{what} to break the wall at {box}", clip=box)
-
-    def move(press, release, moved, what):
-        start = tank_at(v.picture())
-        press()
-        try:
-            wait_picture(lambda p: moved(start, tank_at(p)), what)
-        finally:
-            release()
-        return start, tank_at(v.picture())
-
-    fire(lambda: page.key("Space", True), lambda: page.key("Space", False), WALL_ABOVE, "Space (fire)")
-    up = move(lambda: page.key("ArrowUp", True), lambda: page.key("ArrowUp", False),
-              lambda a, b: b[1] < a[1] - 10, "the Up key to move the tank up")
+    battle = Battle(v, Layout(1280, 720), pictures)
+    battle.fire(lambda: page.key("Space", True), lambda: page.key("Space", False), WALL_ABOVE, "Space (fire)")
+    up = battle.move(lambda: page.key("ArrowUp", True), lambda: page.key("ArrowUp", False),
+                     lambda a, b: b[1] < a[1] - 10, "the Up key to move the tank up")
     pad = "ironmoorPad.set({%s}, %s)"
-    left = move(lambda: page.evaluate(pad % ("", "[-1, 0, 0, 0]")), lambda: page.evaluate(pad % ("", "[0, 0, 0, 0]")),
-                lambda a, b: b[0] < a[0] - 10, "the pad's stick to move the tank left")
+    left = battle.move(lambda: page.evaluate(pad % ("", "[-1, 0, 0, 0]")),
+                       lambda: page.evaluate(pad % ("", "[0, 0, 0, 0]")),
+                       lambda a, b: b[0] < a[0] - 10, "the pad's stick to move the tank left")
     row = int(left[1][1])
-    fire(lambda: page.evaluate(pad % ("0: true", "null")), lambda: page.evaluate(pad % ("0: false", "null")),
-         (COLUMN_LEFT[0], row - 12, COLUMN_LEFT[2], row + 12), "the pad's A (fire)")
+    battle.fire(lambda: page.evaluate(pad % ("0: true", "null")), lambda: page.evaluate(pad % ("0: false", "null")),
+                (COLUMN_LEFT[0], row - 12, COLUMN_LEFT[2], row + 12), "the pad's A (fire)")
 
     # The page resized under a running battle: the canvas follows, the picture stays letterboxed.
     for width, height in [(1080, 2340), (2340, 1080), (1280, 720)]:
