@@ -158,7 +158,9 @@ class Visit:
         return self.wait(lambda t: t.get("kind") == "scene" and t.get("name") == name, f"the scene {name}", timeout)
 
     def errors(self):
-        return [t["text"] for t in self.page.trace(self.mark) if t.get("kind") == "log" and t.get("level") == "error"]
+        """The game's logged errors and the page's uncaught exceptions of this visit."""
+        logged = [t["text"] for t in self.page.trace(self.mark) if t.get("kind") == "log" and t.get("level") == "error"]
+        return logged + self.page.exceptions(self.mark)
 
     def sound(self):
         return self.page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null")
@@ -370,10 +372,13 @@ def test_input(browser, server, pictures):
             raise Failure(str(e))
         v.next_frames()
         check_picture(v.picture(), Layout(width, height), "battle")
+    # The page loses the focus (another tab, another app on a phone): the battle pauses.
+    page.evaluate("window.dispatchEvent(new FocusEvent('blur')), 1")
+    v.state("the battle to pause when the page loses the focus", timeScale=0.0, timeout=15)
     expect(not v.errors(), f"input: errors in the trace: {v.errors()}")
     page.close()
     return (f"tank moved left {left[0][0] - left[1][0]:.0f} px by the pad, up {up[0][1] - up[1][1]:.0f} px by "
-            f"the keys; walls broken by Space and by A; resized to 1080x2340, 2340x1080 and back")
+            f"the keys; walls broken by Space and by A; resized to 1080x2340, 2340x1080 and back; paused on blur")
 
 
 SOUND_BUTTON = (1210, 70)

@@ -300,6 +300,15 @@ class Page:
                             entry.get("timestamp")))
         return out
 
+    def exceptions(self, start=0):
+        """The page's uncaught exceptions since the mark, as texts."""
+        out = []
+        for session, method, params in self.browser.events(start):
+            if session == self.session and method == "Runtime.exceptionThrown":
+                d = params.get("exceptionDetails", {})
+                out.append("uncaught: " + (d.get("exception", {}).get("description") or d.get("text", "?")))
+        return out
+
     def trace(self, start=0):
         """The game's trace lines (JSON objects with a "kind") among the console lines."""
         lines = []
@@ -379,7 +388,8 @@ FAKE_GAMEPAD = r"""
       pad.timestamp = performance.now();
     },
   };
-  Object.defineProperty(Navigator.prototype, "getGamepads", { configurable: true, value: () => [pad, null, null, null] });
+  Object.defineProperty(Navigator.prototype, "getGamepads",
+                        { configurable: true, value: () => [pad, null, null, null] });
 })();
 """
 
