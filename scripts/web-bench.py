@@ -6,9 +6,10 @@ Chromium with SDL's software renderer:
   first frame  navigation start to the first frame the page shows (the page's own console mark,
                performance.now() when SDL hands the frame to the canvas), over fresh profiles
   battle fps   frames per second of the scripted demo's battle, from the trace's frame counts
-               and real times over at least 10 s of play, and from the page's shown frames
+               and real times over at least 10 s of play, and from the page's shown frames, at
+               1280x720 (the limit: 60) and at a phone's 2340x1080 (reported)
 
-Usage: web-bench.py BUILD_FOLDER [--runs N] [--seconds S] [--cpus LIST ...]
+Usage: web-bench.py BUILD_FOLDER [--runs N] [--seconds S] [--cpus LIST ...] [--size WxH ...]
 Each --cpus runs the browser under taskset -c LIST; "all" is the machine as it is."""
 import argparse
 import gzip
@@ -61,11 +62,11 @@ def first_frame(server, cpus, runs):
     return times
 
 
-def battle_fps(server, cpus, seconds):
+def battle_fps(server, cpus, seconds, size):
     browser = wb.Chromium(cpus=cpus)
     try:
         page = browser.new_page()
-        page.set_size(1280, 720)
+        page.set_size(*size)
         mark = page.navigate(server.url("index.html?demo&trace"))
         start = page.wait_trace(lambda t: t.get("kind") == "state" and t.get("GameState") == 0, 60, mark,
                                 "the demo's battle to start")
@@ -93,8 +94,11 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="page loads for the first frame (default 5)")
     parser.add_argument("--seconds", type=float, default=12, help="seconds of battle for the frame rate (default 12)")
     parser.add_argument("--cpus", action="append", help="taskset CPU list for the browser, or 'all' (repeatable)")
+    parser.add_argument("--size", action="append", help="page size of the battle, WxH (repeatable; default "
+                        "1280x720 and the phone's 2340x1080)")
     args = parser.parse_args()
     configs = args.cpus or ["all", "0,1"]
+    sizes = [tuple(int(n) for n in s.split("x")) for s in (args.size or ["1280x720", "2340x1080"])]
     print(f"web-bench: {wb.find_chromium()}, {os.cpu_count()} CPUs, load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}")
     total = download(args.build)
@@ -108,11 +112,14 @@ def main():
             print(f"first frame ({label}, {len(times)} fresh loads): median {statistics.median(times):.0f} ms, "
                   f"max {max(times):.0f} ms (limit 3000 ms) [{', '.join(f'{t:.0f}' for t in times)}]")
             ok = ok and statistics.median(times) <= 3000
-            fps = battle_fps(server, pinned, args.seconds)
-            print(f"battle ({label}, {fps['seconds']:.1f} s of the demo's battle, {fps['enemies']} enemies on): "
-                  f"{fps['fps']:.1f} fps from the trace, worst second {fps['worst']:.1f} fps; "
-                  f"{fps['page_fps']:.1f} frames shown per second by the page")
-            ok = ok and fps["fps"] >= 59
+            for size in sizes:
+                fps = battle_fps(server, pinned, args.seconds, size)
+                print(f"battle at {size[0]}x{size[1]} ({label}, {fps['seconds']:.1f} s of the demo's battle, "
+                      f"{fps['enemies']} enemies on): {fps['fps']:.1f} fps from the trace, worst second "
+                      f"{fps['worst']:.1f} fps; {fps['page_fps']:.1f} frames shown per second by the page")
+                # The target is held at the game's own picture size; larger pages are reported.
+                if size == (1280, 720):
+                    ok = ok and fps["fps"] >= 59
     finally:
         server.close()
     print("web-bench: " + ("within the limits" if ok else "OUTSIDE a limit (see above)"))
