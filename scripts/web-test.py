@@ -9,8 +9,9 @@
             stage 1 from the picker and start the battle; the first touch starts the sound
   input     keys and a gamepad move and fire in a battle; the first key starts the sound; the
             page resized mid-battle takes the canvas with it, still letterboxed
-  storage   a setting the picker changes (sound off, by mouse) is there after a reload, and the
-            game reads it back (the switch turns it on again)
+  storage   a setting the picker changes (the sound switch, by mouse) is there when the tab is
+            closed and the game opened again, and after a reload; the game reads it back (the
+            switch shows it and turns it over again)
 
 Every wait is on a condition (a trace line, a page value, a picture) with a time-out.
 Usage: web-test.py BUILD_FOLDER [--pictures DIR] [--only NAME,...]"""
@@ -399,44 +400,60 @@ def stored_sound(page):
     return int.from_bytes(bytes.fromhex(value[1:]), "little", signed=True)
 
 
-def test_storage(browser, server, pictures):
-    page = open_page(browser, 1280, 720)
-    v = Visit(page, server.url("index.html?trace"))
+def test_storage(_, server, pictures):
+    # A profile of its own: nothing another check did is in its storage.
+    browser = wb.Chromium()
+    try:
+        return storage_visits(browser, server)
+    finally:
+        browser.close()
 
-    def to_picker():
+
+def storage_visits(browser, server):
+    url = server.url("index.html?trace")
+
+    def to_picker(v):
         v.state("the start screen", startScreen=True)
-        page.key("Enter", True)  # START has the focus
-        page.key("Enter", False)
+        v.page.key("Enter", True)  # START has the focus
+        v.page.key("Enter", False)
         shown = v.state("the picker after Enter", startScreen=False)
         return v.after(shown, 1.0, "the picker to settle")
 
-    def icon():
+    def icon(v):
         return v.picture(SOUND_ICON).rows
 
-    to_picker()
-    expect(stored_sound(page) in (None, 0), f"a fresh profile stores sound {stored_sound(page)}")
-    sound_on = icon()
-    page.click(*SOUND_BUTTON)
-    try:
-        page.wait_value("0", lambda _: stored_sound(page) == 1, 15, "the sound switch to be stored as off")
-    except wb.BrowserError as e:
-        raise Failure(f"a click on the sound button did not store it: {e}")
-    v.next_frames()
-    sound_off = icon()
-    expect(sound_off != sound_on, "the sound button's picture did not change when it was switched off")
+    def switch(v, stored, what):
+        v.page.click(*SOUND_BUTTON)
+        try:
+            v.page.wait_value("0", lambda _: stored_sound(v.page) == stored, 15, what)
+        except wb.BrowserError as e:
+            raise Failure(f"a click on the sound button did not store it: {e}")
+        v.next_frames()
 
-    v.reload()
-    to_picker()
-    expect(stored_sound(page) == 1, f"after the reload the store holds sound {stored_sound(page)} (expected 1: off)")
-    expect(icon() == sound_off, "after the reload the sound button does not show the sound off")
-    page.click(*SOUND_BUTTON)
-    try:
-        page.wait_value("0", lambda _: stored_sound(page) == 0, 15, "the sound switch to be stored as on")
-    except wb.BrowserError as e:
-        raise Failure(f"after the reload the switch did not turn the sound on again: {e}")
+    # First visit: the sound switched off.
+    v = Visit(open_page(browser, 1280, 720), url)
+    to_picker(v)
+    expect(stored_sound(v.page) in (None, 0), f"a fresh profile stores sound {stored_sound(v.page)}")
+    sound_on = icon(v)
+    switch(v, 1, "the sound switch to be stored as off")
+    sound_off = icon(v)
+    expect(sound_off != sound_on, "the sound button's picture did not change when it was switched off")
     expect(not v.errors(), f"storage: errors in the trace: {v.errors()}")
-    page.close()
-    return "sound off survives the reload and is read back"
+    # The tab closed right after the write, the game opened again in a new one.
+    v.page.close()
+    v = Visit(open_page(browser, 1280, 720), url)
+    to_picker(v)
+    expect(stored_sound(v.page) == 1, f"in a new tab the store holds sound {stored_sound(v.page)} (expected 1: off)")
+    expect(icon(v) == sound_off, "in a new tab the sound button does not show the sound off")
+    # The game read the switch back: a click turns the sound on again, which a reload keeps.
+    switch(v, 0, "the sound switch to be stored as on")
+    v.reload()
+    to_picker(v)
+    expect(stored_sound(v.page) == 0, f"after a reload the store holds sound {stored_sound(v.page)} (expected 0: on)")
+    expect(icon(v) == sound_on, "after a reload the sound button does not show the sound on")
+    expect(not v.errors(), f"storage: errors in the trace: {v.errors()}")
+    v.page.close()
+    return "sound off kept when the tab is closed and opened again, sound on kept across a reload"
 
 
 TESTS = {"demo": test_demo, "sizes": test_sizes, "input": test_input, "storage": test_storage}
