@@ -8,7 +8,9 @@
             letterboxed (portrait: the picture fits the width); touches start the game, open
             stage 1 from the picker and start the battle; the first touch starts the sound
   input     keys and a gamepad move and fire in a battle; the first key starts the sound; the
-            page resized mid-battle takes the canvas with it, still letterboxed
+            page resized mid-battle takes the canvas with it, still letterboxed; the battle
+            pauses when the page loses the focus; the gamepad alone goes from the start screen
+            to a battle
   storage   a setting the picker changes (the sound switch, by mouse) is there when the tab is
             closed and the game opened again, and after a reload; the game reads it back (the
             switch shows it and turns it over again)
@@ -378,7 +380,29 @@ def test_input(browser, server, pictures):
     v.state("the battle to pause when the page loses the focus", timeScale=0.0, timeout=15)
     expect(not v.errors(), f"input: errors in the trace: {v.errors()}")
     page.close()
-    return (f"tank moved left {left[0][0] - left[1][0]:.0f} px by the pad, up {up[0][1] - up[1][1]:.0f} px by "
+
+    # The gamepad alone, from the start screen to a battle: A presses what has the focus.
+    page = open_page(browser, 1280, 720, wb.FAKE_GAMEPAD)
+    v = Visit(page, server.url("index.html?trace"))
+
+    def press_a():
+        page.evaluate("ironmoorPad.set({0: true}, null)")
+        v.next_frames(3)
+        page.evaluate("ironmoorPad.set({0: false}, null)")
+
+    v.state("the start screen", startScreen=True)
+    press_a()
+    shown = v.state("the picker after the pad's A", startScreen=False)
+    v.after(shown, 0.5, "the picker to settle")
+    press_a()  # stage 1 has the focus
+    v.scene("GameScene", 30)
+    boosts = v.state("the battle's boosts", GameState=-10)
+    v.after(boosts, 0.5, "the boosts panel")
+    press_a()
+    v.state("the battle to start after the pad's A", GameState=0)
+    expect(not v.errors(), f"input (pad alone): errors in the trace: {v.errors()}")
+    page.close()
+    return (f"the pad alone reaches a battle; tank moved left {left[0][0] - left[1][0]:.0f} px by the pad, up {up[0][1] - up[1][1]:.0f} px by "
             f"the keys; walls broken by Space and by A; resized to 1080x2340, 2340x1080 and back; paused on blur")
 
 
