@@ -110,8 +110,8 @@ def check_picture(pic, layout, screen):
     x0, y0, x1, y1 = layout.x + m, layout.y + m, layout.x + layout.w - m, layout.y + layout.h - m
     band = max(4, int(8 * layout.scale))
     edges = {"top": (x0, y0, x1, y0 + band), "left": (x0, y0, x0 + band, y1), "right": (x1 - band, y0, x1, y1)}
-    if screen != "start" and screen != "picker":
-        edges["bottom"] = (x0, y1 - band, x1, y1)  # the start screen and picker wear the ad banner there
+    if screen == "battle":  # the start screen and the picker wear the ad banner along the bottom
+        edges["bottom"] = (x0, y1 - band, x1, y1)
     for name, edge in edges.items():
         samples = [pic.pixel(x, y) for y in range(edge[1], edge[3], 3) for x in range(edge[0], edge[2], 3)]
         share = sum(p == background for p in samples) / max(1, len(samples))
