@@ -24,6 +24,7 @@ import os
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no cache folder among the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_browser as wb  # noqa: E402
 
