@@ -7,9 +7,11 @@ Chromium with SDL's software renderer:
                performance.now() when SDL hands the frame to the canvas), over fresh profiles
   battle fps   frames per second of the scripted demo's battle, from the trace's frame counts
                and real times over at least 10 s of play, and from the page's shown frames, at
-               1280x720 (the limit: 60) and at a phone's 2340x1080 (reported)
+               1280x720 (the limit: 60) and at a phone's 2340x1080 (reported); then again with
+               the browser's frame-rate limit off, which shows the time a frame takes (headroom)
 
 Usage: web-bench.py BUILD_FOLDER [--runs N] [--seconds S] [--cpus LIST ...] [--size WxH ...]
+                    [--no-headroom]
 Each --cpus runs the browser under taskset -c LIST; "all" is the machine as it is."""
 import argparse
 import gzip
@@ -63,8 +65,9 @@ def first_frame(server, cpus, runs):
     return times
 
 
-def battle_fps(server, cpus, seconds, size):
-    browser = wb.Chromium(cpus=cpus)
+def battle_fps(server, cpus, seconds, size, uncapped=False):
+    # Uncapped, the browser runs animation frames as fast as the page draws them: the headroom.
+    browser = wb.Chromium(["--disable-frame-rate-limit", "--disable-gpu-vsync"] if uncapped else (), cpus=cpus)
     try:
         page = browser.new_page()
         page.set_size(*size)
@@ -95,6 +98,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="page loads for the first frame (default 5)")
     parser.add_argument("--seconds", type=float, default=12, help="seconds of battle for the frame rate (default 12)")
     parser.add_argument("--cpus", action="append", help="taskset CPU list for the browser, or 'all' (repeatable)")
+    parser.add_argument("--no-headroom", dest="headroom", action="store_false",
+                        help="skip the uncapped runs that show how fast a frame is drawn")
     parser.add_argument("--size", action="append", help="page size of the battle, WxH (repeatable; default "
                         "1280x720 and the phone's 2340x1080)")
     args = parser.parse_args()
@@ -121,6 +126,10 @@ def main():
                 # The target is held at the game's own picture size; larger pages are reported.
                 if size == (1280, 720):
                     ok = ok and fps["fps"] >= 59
+                if args.headroom:
+                    top = battle_fps(server, pinned, min(args.seconds, 6), size, uncapped=True)
+                    print(f"  uncapped (--disable-frame-rate-limit, {top['seconds']:.1f} s): {top['fps']:.0f} fps, "
+                          f"worst second {top['worst']:.0f} fps: {1000 / top['fps']:.1f} ms a frame")
     finally:
         server.close()
     print("web-bench: " + ("within the limits" if ok else "OUTSIDE a limit (see above)"))
