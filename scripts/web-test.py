@@ -280,12 +280,12 @@ def test_sizes(browser, server, pictures):
 
 
 # Stage 1, in the 1280 x 720 picture: the player's tank comes on at about (568, 648), facing up,
-# under the left end of a brick wall; a brick column stands to its left, all the way from the
-# wall's height down to the tank's.
+# under the left end of a brick wall (y 563..576); straight above, past that wall, the next brick
+# wall (y 300..312) is the first thing in the line of fire. Up and to the left is open ground.
 MAP = (304, 24, 976, 696)
 CASTLE = (600, 600, 690, 680)
 WALL_ABOVE = (556, 556, 592, 582)
-COLUMN_LEFT = (500, 576, 526, 672)
+WALL_FAR_ABOVE = (556, 296, 584, 316)
 # The on-screen controls a touch brings up: the stick's centre and the fire button.
 TOUCH_STICK = (152, 560)
 TOUCH_FIRE = (1128, 560)
@@ -330,6 +330,7 @@ class Battle:
         release()
         self.wait_picture(lambda p: count(p, BRICK) < 0.8 * before, f"{what} to break the wall at {box}", clip=clip)
 
+
     def move(self, press, release, moved, what):
         """press() drives the tank until moved(start, now) holds (picture pixels); release()."""
         start = self.tank_at(self.v.picture())
@@ -355,16 +356,17 @@ def test_input(browser, server, pictures):
     v.next_frames()
 
     battle = Battle(v, Layout(1280, 720), pictures)
+    # Both shots from where the tank came on: Space breaks the wall above it, and the pad's A
+    # shoots through that hole at the next wall up. Then the tank moves, into open ground.
     battle.fire(lambda: page.key("Space", True), lambda: page.key("Space", False), WALL_ABOVE, "Space (fire)")
+    pad = "ironmoorPad.set({%s}, %s)"
+    battle.fire(lambda: page.evaluate(pad % ("0: true", "null")), lambda: page.evaluate(pad % ("0: false", "null")),
+                WALL_FAR_ABOVE, "the pad's A (fire)")
     up = battle.move(lambda: page.key("ArrowUp", True), lambda: page.key("ArrowUp", False),
                      lambda a, b: b[1] < a[1] - 10, "the Up key to move the tank up")
-    pad = "ironmoorPad.set({%s}, %s)"
     left = battle.move(lambda: page.evaluate(pad % ("", "[-1, 0, 0, 0]")),
                        lambda: page.evaluate(pad % ("", "[0, 0, 0, 0]")),
                        lambda a, b: b[0] < a[0] - 10, "the pad's stick to move the tank left")
-    row = int(left[1][1])
-    battle.fire(lambda: page.evaluate(pad % ("0: true", "null")), lambda: page.evaluate(pad % ("0: false", "null")),
-                (COLUMN_LEFT[0], row - 12, COLUMN_LEFT[2], row + 12), "the pad's A (fire)")
 
     # The page resized under a running battle: the canvas follows, the picture stays letterboxed.
     for width, height in [(1080, 2340), (2340, 1080), (1280, 720)]:
