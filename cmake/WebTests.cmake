@@ -14,8 +14,8 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
   tests/app/WindowedRun_test.cpp
   # Each test starts the game's executable, against a cpp-httplib server on its own thread.
   tests/app/StartUpRun_test.cpp
-  # Every test's fixture serves from a cpp-httplib server on its own thread; the browser's client
-  # is driven by the browser test (scripts/web-test) instead.
+  # Every test's fixture serves from a cpp-httplib server on its own thread (the browser's client
+  # fetches in the browser test instead: the page's remote configuration).
   tests/platform/Http_test.cpp
   tests/platform/services/HttpRemoteConfig_test.cpp
   # The fixture serves pictures from a cpp-httplib server on its own thread (reading the
