@@ -24,11 +24,12 @@ namespace {
 // Upper runs of fewer static sprites than this are drawn directly: cheaper than blending a layer.
 constexpr size_t kMinCachedRun = 64;
 constexpr int kPlaceholderPixels = 8;
-// The HUD cache holds at most this many pictures' pixels (each kept twice: under and result),
-// the scaled sprite copies as many; a battle's HUD needs about a tenth of it.
-constexpr size_t kMaxCachePixels = size_t{1} << 18;
-// Sprites larger on screen than this are not copied (a door sliding over the field, a banner).
-constexpr size_t kMaxCopyPixels = 128 * 128;
+// The HUD cache holds at most this many pictures' pixels (each kept twice: under and result;
+// a battle's HUD needs a fifth of it), the scaled sprite copies half as many.
+constexpr size_t kMaxCachePixels = size_t{1} << 17;
+// Sprites larger on screen than this are not copied (a door sliding over the field, a banner):
+// tanks, shells and blocks are.
+constexpr size_t kMaxCopyPixels = 64 * 64;
 
 bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
@@ -249,7 +250,7 @@ void SdlRenderer::DrawScaledSprite(const SDL_Rect& src, const SDL_Rect& dst) {
         return direct();
     }
     if (!found->second.made && found->second.lastUsed < _frame) {
-        if (_copyPixels + pixels > kMaxCachePixels) return direct();
+        if (_copyPixels + pixels > kMaxCachePixels / 2) return direct();
         SpriteCopy& copy = found->second;
         copy.made = true;
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
@@ -264,10 +265,10 @@ void SdlRenderer::DrawScaledSprite(const SDL_Rect& src, const SDL_Rect& dst) {
             SDL_Rect whole{0, 0, dst.w, dst.h};
             SDL_RenderCopy(_renderer, _atlasTexture, &src, &whole);
             SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_BLEND);
-            _readBack.resize(pixels);
+            std::vector<Uint32> art(pixels);
             bool binary =
-                SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _readBack.data(), dst.w * 4) == 0 &&
-                std::all_of(_readBack.begin(), _readBack.end(), [](Uint32 p) {
+                SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, art.data(), dst.w * 4) == 0 &&
+                std::all_of(art.begin(), art.end(), [](Uint32 p) {
                     Uint32 a = p >> 24;
                     return a == 0 || a == 255;
                 });
@@ -417,14 +418,14 @@ std::vector<bool> SdlRenderer::RunSignature(const std::vector<int>& separators) 
 
 void SdlRenderer::CutIntoPieces(Layer& layer) {
     const int w = layer.area.w, h = layer.area.h;
-    _readBack.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, _readBack.data(), w * 4) != 0) return;
+    // One band of pieces at a time, so that the layer is never read back whole.
+    std::vector<Uint32> band(static_cast<size_t>(w) * kLayerPiece);
     // 0 clear, 1 opaque, 2 mixed.
-    auto kind = [&](int x0, int y0, int x1, int y1) {
+    auto kind = [&](int x0, int x1, int rows) {
         bool clear = true, opaque = true;
-        for (int y = y0; y < y1 && (clear || opaque); ++y)
+        for (int y = 0; y < rows && (clear || opaque); ++y)
             for (int x = x0; x < x1; ++x) {
-                Uint32 a = _readBack[static_cast<size_t>(y) * w + x] >> 24;
+                Uint32 a = band[static_cast<size_t>(y) * w + x] >> 24;
                 clear = clear && a == 0;
                 opaque = opaque && a == 255;
             }
@@ -433,9 +434,11 @@ void SdlRenderer::CutIntoPieces(Layer& layer) {
     std::vector<Piece> pieces;
     for (int y = 0; y < h; y += kLayerPiece) {
         const int y1 = std::min(h, y + kLayerPiece);
+        SDL_Rect rows{0, y, w, y1 - y};
+        if (SDL_RenderReadPixels(_renderer, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), w * 4) != 0) return;
         int start = -1, startKind = 0;
         for (int x = 0;; x += kLayerPiece) {
-            const int k = x < w ? kind(x, y, std::min(w, x + kLayerPiece), y1) : -1;
+            const int k = x < w ? kind(x, std::min(w, x + kLayerPiece), y1 - y) : -1;
             if (start >= 0 && k != startKind) {
                 pieces.push_back({{start, y, std::min(w, x) - start, y1 - y}, startKind == 1});
                 start = -1;
