@@ -27,8 +27,8 @@ constexpr int kPlaceholderPixels = 8;
 // The HUD cache holds at most this many pictures' pixels (each kept twice: under and result;
 // a battle's HUD needs a fifth of it), the scaled sprite copies half as many.
 constexpr size_t kMaxCachePixels = size_t{1} << 17;
-// Sprites larger on screen than this are not copied (a door sliding over the field, a banner):
-// tanks, shells and blocks are.
+// Sprites larger on screen than this are not copied (a door sliding over the field): tanks,
+// shells and blocks are. HUD pictures up to four times as large are kept.
 constexpr size_t kMaxCopyPixels = 64 * 64;
 
 bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -186,6 +186,8 @@ void SdlRenderer::DrawCanvasPicture(const void* owner, const SDL_Rect& src, cons
     if (!(dst.x >= clip.x && dst.y >= clip.y) || at.x + at.w > clip.x + clip.w || at.y + at.h > clip.y + clip.h)
         return direct();
     const size_t pixels = static_cast<size_t>(at.w) * static_cast<size_t>(at.h);
+    // Controls and icons, not a popup's frame or a banner that shows for a moment.
+    if (pixels > kMaxCopyPixels * 4) return direct();
     auto found = _hud.find(owner);
     const bool same = found != _hud.end() && Same(found->second.src, src) && Same(found->second.dst, at) &&
                       found->second.tint == _tint;
