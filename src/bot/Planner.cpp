@@ -174,7 +174,29 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
     return bricks;
 }
 
-void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
+std::optional<int> Planner::CastleLine(Anchor a, Dir d) const {
+    if (_view.castle.Empty() || !ValidAnchor(a)) return std::nullopt;
+    int bricks = 0;
+    for (int k = 1;; ++k) {
+        bool brick = false;
+        for (auto [r, c] : LineCells(a, d, k)) {
+            if (_view.castle.Contains(r, c)) return bricks;
+            Tile tile = _view.At(r, c);
+            if (tile == Tile::Steel) return std::nullopt;
+            brick = brick || tile == Tile::Brick;
+        }
+        bricks += brick ? 1 : 0;
+    }
+}
+
+bool Planner::EnemyCanStep(Anchor a, Dir d) const {
+    if (!ValidAnchor({a.r + Dv(d), a.c + Du(d)})) return false;
+    for (auto [r, c] : LineCells(a, d, 1))
+        if (_view.At(r, c) != Tile::Free || _view.castle.Contains(r, c)) return false;
+    return true;
+}
+
+void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
     _start = start;
     size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
     _cost.assign(n, -1);
@@ -208,7 +230,8 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
                 if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
                 if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
                 StepProbe p = Probe(at, d);
-                if (p.hard) continue;
+                if (p.hard || (sideBricksHard && p.sideBricks > 0)) continue;
+                if (Pocket(next)) continue;
                 int step = cost + stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks;
                 if (step < best[Index(next)] && step - cost < kRing) {
                     best[Index(next)] = step;
@@ -220,6 +243,20 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
         }
         bucket.clear();
     }
+}
+
+bool Planner::Pocket(Anchor a) const {
+    if (!ValidAnchor(a)) return false;
+    if (_pocket.empty()) _pocket.assign(static_cast<size_t>((_view.rows - 1) * (_view.cols - 1)), kUnknown);
+    uint8_t& known = _pocket[Index(a)];
+    if (known == kUnknown) {
+        known = 1;
+        for (Dir d : kDirs) {
+            StepProbe p = Probe(a, d);
+            if (!p.hard && p.sideBricks == 0) known = 0;
+        }
+    }
+    return known == 1;
 }
 
 float Planner::Cost(Anchor a) const { return ValidAnchor(a) && !_cost.empty() ? _cost[Index(a)] : -1; }
