@@ -234,6 +234,9 @@ std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner&
             if (!bricks || *bricks > kMaxBricksToShoot) continue;
             // An enemy looking down our line shoots back: deal with it first.
             bool facesUs = e.facing == Opposite(d) && *bricks == 0;
+            // While an enemy is bound for the castle, the bot turns aside only for it or for an
+            // enemy about to shoot the bot; one already in front is worth its shot.
+            if (!threats.empty() && !threat && !facesUs && d != facing) continue;
             float score = along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f) -
                           (facesUs ? 10.0f : 0.0f) - (threat ? 12.0f : 0.0f);
             if (score < bestScore) bestScore = score, best = d, bestAlong = along, bestFacesUs = facesUs;

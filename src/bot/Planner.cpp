@@ -176,6 +176,20 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
 
 std::optional<int> Planner::CastleLine(Anchor a, Dir d) const {
     if (_view.castle.Empty() || !ValidAnchor(a)) return std::nullopt;
+    // Only a line through the castle's rows or columns, towards it, can meet it.
+    const CellRect& home = _view.castle;
+    switch (d) {
+        case Dir::Up:
+        case Dir::Down:
+            if (a.c + 1 < home.c0 || a.c > home.c1 || (d == Dir::Up ? a.r <= home.r1 : a.r + 1 >= home.r0))
+                return std::nullopt;
+            break;
+        case Dir::Left:
+        case Dir::Right:
+            if (a.r + 1 < home.r0 || a.r > home.r1 || (d == Dir::Left ? a.c <= home.c1 : a.c + 1 >= home.c0))
+                return std::nullopt;
+            break;
+    }
     int bricks = 0;
     for (int k = 1;; ++k) {
         bool brick = false;
@@ -231,7 +245,9 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sid
                 if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
                 StepProbe p = Probe(at, d);
                 if (p.hard || (sideBricksHard && p.sideBricks > 0)) continue;
-                if (Pocket(next)) continue;
+                // Only a free step between free spots: a spot reached by digging has had its
+                // way back shot open, which the view does not show yet.
+                if (p.Free() && Pocket(next) && Standable(at) && Standable(next)) continue;
                 int step = cost + stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks;
                 if (step < best[Index(next)] && step - cost < kRing) {
                     best[Index(next)] = step;
@@ -253,7 +269,10 @@ bool Planner::Pocket(Anchor a) const {
         known = 1;
         for (Dir d : kDirs) {
             StepProbe p = Probe(a, d);
-            if (!p.hard && p.sideBricks == 0) known = 0;
+            if (!p.hard && p.sideBricks == 0) {
+                known = 0;
+                break;
+            }
         }
     }
     return known == 1;

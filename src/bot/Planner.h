@@ -7,8 +7,8 @@
 // them as slow cells; bricks beside them, steel, water and the map's edge stop the tank. Bricks
 // within two cells of the castle are its wall: the bot neither digs through nor shoots them.
 // A tank may drive into a spot it cannot leave: every way out has a brick beside it that no
-// shell from the spot can reach (the probes are wider than the shell). The search never enters
-// such a pocket.
+// shell from the spot can reach (the probes are wider than the shell). The search never drives
+// into such a pocket.
 #pragma once
 
 #include <array>
