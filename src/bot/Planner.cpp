@@ -226,7 +226,9 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sid
     auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
     const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
     constexpr int kRing = 1024;
-    std::vector<std::vector<int>> ring(kRing);
+    // The buckets keep their room from one search to the next (a search a look).
+    static thread_local std::vector<std::vector<int>> ring(kRing);
+    for (auto& bucket : ring) bucket.clear();
     std::vector<int> best(n, 1 << 30);
     best[Index(start)] = 0;
     ring[0].push_back(static_cast<int>(Index(start)));
@@ -243,7 +245,7 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sid
                 Anchor next{at.r + Dv(d), at.c + Du(d)};
                 if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
                 if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
-                StepProbe p = Probe(at, d);
+                StepProbe p = CachedProbe(at, d);
                 if (p.hard || (sideBricksHard && p.sideBricks > 0)) continue;
                 // Only a free step between free spots: a spot reached by digging has had its
                 // way back shot open, which the view does not show yet.
@@ -261,6 +263,20 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sid
     }
 }
 
+StepProbe Planner::CachedProbe(Anchor a, Dir d) const {
+    if (_probes.empty()) _probes.assign(static_cast<size_t>((_view.rows - 1) * (_view.cols - 1)) * 4, 0);
+    uint8_t& known = _probes[Index(a) * 4 + static_cast<size_t>(d)];
+    if (known == 0) {
+        StepProbe p = Probe(a, d);
+        known = static_cast<uint8_t>(1 | (p.hard ? 2 : 0) | (p.frontBricks << 2) | (p.sideBricks << 4));
+    }
+    StepProbe p;
+    p.hard = (known & 2) != 0;
+    p.frontBricks = (known >> 2) & 3;
+    p.sideBricks = (known >> 4) & 7;
+    return p;
+}
+
 bool Planner::Pocket(Anchor a) const {
     if (!ValidAnchor(a)) return false;
     if (_pocket.empty()) _pocket.assign(static_cast<size_t>((_view.rows - 1) * (_view.cols - 1)), kUnknown);
@@ -268,7 +284,7 @@ bool Planner::Pocket(Anchor a) const {
     if (known == kUnknown) {
         known = 1;
         for (Dir d : kDirs) {
-            StepProbe p = Probe(a, d);
+            StepProbe p = CachedProbe(a, d);
             if (!p.hard && p.sideBricks == 0) {
                 known = 0;
                 break;

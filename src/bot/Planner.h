@@ -104,6 +104,9 @@ private:
     Anchor _start;
     std::vector<float> _cost;
     std::vector<int8_t> _from;  // direction of the step that reached the anchor, -1 none
+    // Probe of a valid anchor without the first side brick's place, looked at once a planner.
+    StepProbe CachedProbe(Anchor a, Dir d) const;
+    mutable std::vector<uint8_t> _probes;  // per anchor and direction: 0 not looked at yet
     static constexpr uint8_t kUnknown = 2;
     mutable std::vector<uint8_t> _pocket;  // per anchor: 0 no, 1 yes, kUnknown not looked at yet
 };
