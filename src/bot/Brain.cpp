@@ -73,6 +73,12 @@ std::optional<ShellThreat> WorstShell(const BattleView& view, float pu, float pv
     return worst;
 }
 
+// A turn where the way is free is a step: true when that step drives into a pocket.
+bool TurnIntoPocket(const Planner& plan, Anchor me, Dir d) {
+    Anchor ahead{me.r + Dv(d), me.c + Du(d)};
+    return plan.Probe(me, d).Free() && plan.Pocket(ahead) && plan.Standable(me) && plan.Standable(ahead);
+}
+
 }  // namespace
 
 std::vector<LaneThreat> LaneThreats(const BattleView& view, const Planner& plan) {
@@ -225,6 +231,7 @@ std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner&
     float bestScore = 1e9f, bestAlong = 0;
     bool bestFacesUs = false;
     for (Dir d : kDirs) {
+        if (d != facing && TurnIntoPocket(plan, me, d)) continue;
         for (size_t i = 0; i < view.enemies.size(); ++i) {
             const TankSeen& e = view.enemies[i];
             bool threat =
@@ -334,7 +341,8 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
     _reason = why;
     if (!goal) return {};
     if (*goal == me) {
-        if (goalFacing && *goalFacing != view.player.facing) return {*goalFacing, false};
+        if (goalFacing && *goalFacing != view.player.facing && !TurnIntoPocket(plan, me, *goalFacing))
+            return {*goalFacing, false};
         return {};
     }
     auto step = plan.FirstStep(*goal);

@@ -247,9 +247,9 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sid
                 if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
                 StepProbe p = CachedProbe(at, d);
                 if (p.hard || (sideBricksHard && p.sideBricks > 0)) continue;
-                // Only a free step between free spots: a spot reached by digging has had its
-                // way back shot open, which the view does not show yet.
-                if (p.Free() && Pocket(next) && Standable(at) && Standable(next)) continue;
+                // Only between free spots: a spot reached by digging through its own cells has
+                // had its way back shot open, which the view does not show yet.
+                if (Pocket(next) && Standable(at) && Standable(next)) continue;
                 int step = cost + stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks;
                 if (step < best[Index(next)] && step - cost < kRing) {
                     best[Index(next)] = step;
