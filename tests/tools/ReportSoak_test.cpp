@@ -82,19 +82,19 @@ TEST_P(ReportSoak, FailsOnASanitizerReportOrACrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportSoak,
-    ::testing::Values(
-        SoakCase{"Clean", "exit 0", 0, "", ""},
-        SoakCase{"AddressSanitizer",
-                 "echo '==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010' >&2", 1,
-                 "sanitizer report (exit code 0)", "heap-use-after-free"},
-        // Undefined behaviour is reported and the run goes on to a clean exit unless told to halt.
-        SoakCase{"UndefinedBehaviour", "echo 'src/x.cpp:3:5: runtime error: signed integer overflow' >&2", 1,
-                 "sanitizer report (exit code 0)", "signed integer overflow"},
-        SoakCase{"LeakAtExit", "echo '==4242==ERROR: LeakSanitizer: detected memory leaks' >&2; exit 23", 1,
-                 "sanitizer report (exit code 23)", "detected memory leaks"},
-        SoakCase{"Crash", "echo 'about to fall over' >&2; kill -SEGV $$", 1, "the game failed (exit code 139)",
-                 "about to fall over"},
-        SoakCase{"ErrorExit", "exit 1", 1, "the game failed (exit code 1)", ""}),
+    ::testing::Values(SoakCase{"Clean", "exit 0", 0, "", ""},
+                      SoakCase{
+                          "AddressSanitizer",
+                          "echo '==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010' >&2",
+                          1, "sanitizer report (exit code 0)", "heap-use-after-free"},
+                      // Undefined behaviour is reported and the run goes on to a clean exit unless told to halt.
+                      SoakCase{"UndefinedBehaviour", "echo 'src/x.cpp:3:5: runtime error: signed integer overflow' >&2",
+                               1, "sanitizer report (exit code 0)", "signed integer overflow"},
+                      SoakCase{"LeakAtExit", "echo '==4242==ERROR: LeakSanitizer: detected memory leaks' >&2; exit 23",
+                               1, "sanitizer report (exit code 23)", "detected memory leaks"},
+                      SoakCase{"Crash", "echo 'about to fall over' >&2; kill -SEGV $$", 1,
+                               "the game failed (exit code 139)", "about to fall over"},
+                      SoakCase{"ErrorExit", "exit 1", 1, "the game failed (exit code 1)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
