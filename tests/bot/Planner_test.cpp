@@ -395,6 +395,37 @@ TEST(Planner, NeverDrivesIntoAPocketItCannotLeave) {
     }
 }
 
+TEST(Brain, NeverTurnsIntoAPocket) {
+    // On its guard spot the bot turns to face up; with the way up free, that turn is a step, into
+    // a spot whose every way out has a brick beside it.
+    BattleView view = Map({
+        "............",
+        "............",
+        "............",
+        "....#..#....",
+        "............",
+        ".....P......",
+        "....#..#....",
+        "............",
+        "............",
+        "............",
+        "............",
+        "............",
+        ".....CC.....",
+        ".....CC.....",
+        "............",
+        "............",
+    });
+    view.player.facing = Dir::Down;
+    Planner plan(view);
+    ASSERT_TRUE(plan.Pocket({4, 5}));
+    ASSERT_TRUE(plan.Probe(view.PlayerAnchor(), Dir::Up).Free());
+    bot::Brain brain;
+    auto command = brain.Think(view, 0);
+    EXPECT_EQ(brain.Reason(), "guard");
+    EXPECT_NE(command.move, std::optional<Dir>(Dir::Up));
+}
+
 TEST(BattleView, PictureRejectsRaggedLines) {
     EXPECT_FALSE(BattleView::FromPicture({"....", "..."}).has_value());
     EXPECT_FALSE(BattleView::FromPicture({}).has_value());
