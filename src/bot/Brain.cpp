@@ -106,6 +106,7 @@ std::vector<LaneThreat> LaneThreats(const BattleView& view, const Planner& plan)
         }
         if (t.time > kFlankHorizon) continue;
         t.path.resize(t.firing + 1);
+        t.stops = !plan.EnemyCanStep(t.path.back(), e.facing);
         threats.push_back(std::move(t));
     }
     std::stable_sort(threats.begin(), threats.end(),
@@ -113,7 +114,7 @@ std::vector<LaneThreat> LaneThreats(const BattleView& view, const Planner& plan)
     return threats;
 }
 
-std::optional<Brain::Spot> Brain::FlankSpot(const BattleView&, const Planner& plan,
+std::optional<Brain::Spot> Brain::FlankSpot(const BattleView& view, const Planner& plan,
                                             const std::vector<LaneThreat>& threats) {
     // Per threat, the spot that lets the bot hit the enemy soonest on its way; then the threat:
     // the most urgent one the bot can still beat to its firing spot, or else the one it is
@@ -130,6 +131,9 @@ std::optional<Brain::Spot> Brain::FlankSpot(const BattleView&, const Planner& pl
             float when = static_cast<float>(j) * kEnemyCellTime;
             float u = static_cast<float>(t.path[j].c + 1), v = static_cast<float>(t.path[j].r + 1);
             for (Dir d : kDirs) {
+                // An enemy that drives on past its firing spot stays in the line of a shot along
+                // its way only: a spot across its way sees it there only while it passes.
+                bool stays = firing && (t.stops || Vertical(d) == Vertical(view.enemies[t.enemy].facing));
                 Dir back = Opposite(d);
                 for (int lateral = -1; lateral <= 1; ++lateral)
                     for (int k = 2; k <= 20; ++k) {
@@ -142,8 +146,8 @@ std::optional<Brain::Spot> Brain::FlankSpot(const BattleView&, const Planner& pl
                         float cost = plan.Cost(a);
                         if (cost < 0) continue;
                         // A spot the enemy has driven past by the time the bot is there is no
-                        // use; the spot it stops to fire from is, however late.
-                        if (!firing && cost > when + 0.3f) continue;
+                        // use; one that sees it at its firing spot as long as it stays is, however late.
+                        if (!stays && cost > when + 0.3f) continue;
                         float hit = std::max(cost, when) + 0.5f * static_cast<float>(*bricks) + along * kShellCellTime;
                         float score = hit + 0.02f * along;
                         if (score >= bestScore) continue;

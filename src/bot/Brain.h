@@ -40,6 +40,7 @@ struct LaneThreat {
     std::vector<Anchor> path;  // where it drives if it goes on straight, from where it is
     size_t firing = 0;         // the index in path of the spot it fires at the castle from
     float time = 0;            // seconds until its shells could reach the castle
+    bool stops = false;        // its way ends at its firing spot: it cannot drive on
 };
 // The enemies that could fire at the castle within kFlankHorizon, soonest first.
 std::vector<LaneThreat> LaneThreats(const BattleView& view, const Planner& plan);
