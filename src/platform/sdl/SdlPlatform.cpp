@@ -368,6 +368,18 @@ bool SdlPlatform::PumpEvents() {
             default: break;
         }
     }
+    // SDL takes the first value it hears from an axis for the stick's rest position and reports
+    // no motion for it. A pad that jumps straight to full deflection (a browser's pad read after
+    // the push, a D-pad reported as axes) would lose its first push: the stick's position is read
+    // back every frame as well.
+    if (_pad) {
+        Vec2 stick{static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
+                   -static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f};
+        if (stick.x != _stick.x || stick.y != _stick.y) {
+            _stick = stick;
+            _world.InputState().QueueStick(_stick);
+        }
+    }
     // A window manager reports size changes; a bare X server may resize a window (fullscreen,
     // for one) without a word, so the output size is read again every frame.
     if (_window) UpdateLayout();

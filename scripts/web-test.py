@@ -1,0 +1,528 @@
+#!/usr/bin/env python3
+"""The browser test (scripts/web-test runs it after building): the web build served on
+127.0.0.1 and played in headless Chromium in real time.
+
+  demo      the scripted demo of stage 1 reaches an enemy spawn; the battle is drawn; the trace
+            lines arrive on the console
+  sizes     at 1280x720, 2340x1080 and 1080x2340 the start screen, the picker and a battle draw
+            letterboxed (portrait: the picture fits the width); touches start the game, open
+            stage 1 from the picker and start the battle; the first touch starts the sound
+  input     keys and a gamepad move and fire in a battle; the first key starts the sound; the
+            page resized mid-battle takes the canvas with it, still letterboxed; the battle
+            pauses when the page loses the focus; the gamepad alone goes from the start screen
+            to a battle
+  storage   a setting the picker changes (the sound switch, by mouse) is there when the tab is
+            closed and the game opened again, and after a reload; the game reads it back (the
+            switch shows it and turns it over again)
+
+Every wait is on a condition (a trace line, a page value, a picture) with a time-out.
+Usage: web-test.py BUILD_FOLDER [--pictures DIR] [--only NAME,...]"""
+import argparse
+import json
+import math
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no cache folder among the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_browser as wb  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SIZES = [(1280, 720), (2340, 1080), (1080, 2340)]
+
+# Headless Chromium lets any page start sound; a browser on a desk or a phone does so only after
+# the player's first gesture (the page's sticky user activation), and refuses resume() before
+# it. The test pages keep that rule, so the test sees what a player's browser does.
+AUTOPLAY_RULE = r"""
+(() => {
+  const Real = window.AudioContext;
+  if (!Real) return;
+  window.AudioContext = window.webkitAudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      if (!navigator.userActivation.hasBeenActive) super.suspend();
+    }
+    resume() {
+      if (navigator.userActivation.hasBeenActive) return super.resume();
+      console.warn("web-test: the AudioContext was not allowed to start (no gesture yet)");
+      return new Promise(() => {});
+    }
+  };
+})();
+"""
+
+# Colours of the game's art, exact in the pictures (the picture is scaled without smoothing).
+START_BACKGROUND = (15, 18, 15)
+PICKER_BACKGROUND = (26, 31, 26)
+BATTLE_BACKGROUND = (36, 32, 28)
+BRICK = {(217, 133, 80), (168, 72, 44), (125, 48, 32), (62, 42, 34)}
+PLAYER_YELLOW = (224, 154, 44)
+BLACK = (0, 0, 0)
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Layout:
+    """Where the game puts its 1280 x 720 picture in a W x H page (the game's own rule: a whole
+    scale when one loses less than 15 % against the exact fit, centred, bars on the other axis)."""
+
+    def __init__(self, width, height):
+        fit = min(width / 1280, height / 720)
+        whole = math.floor(fit)
+        self.scale = whole if whole >= 1 and whole >= 0.85 * fit else fit
+        self.w, self.h = round(1280 * self.scale), round(720 * self.scale)
+        self.x, self.y = (width - self.w) // 2, (height - self.h) // 2
+        self.width, self.height = width, height
+
+    def at(self, x, y):
+        """A point of the 1280 x 720 picture in page pixels."""
+        return self.x + x * self.scale, self.y + y * self.scale
+
+    def box(self, x0, y0, x1, y1):
+        (a, b), (c, d) = self.at(x0, y0), self.at(x1, y1)
+        return int(a), int(b), int(math.ceil(c)), int(math.ceil(d))
+
+
+def check_picture(pic, layout, screen):
+    """The page shows the picture at the layout's place: black bars outside it, the screen's
+    own background along every edge inside it, and the screen's colours."""
+    where = f"{screen} at {layout.width}x{layout.height}"
+    expect((pic.width, pic.height) == (layout.width, layout.height),
+           f"{where}: the screenshot is {pic.width}x{pic.height}")
+    m = 3  # pixels kept clear of the picture's edge on either side
+    bars = []
+    if layout.x > m:
+        bars += [(0, 0, layout.x - m, layout.height), (layout.x + layout.w + m, 0, layout.width, layout.height)]
+    if layout.y > m:
+        bars += [(0, 0, layout.width, layout.y - m), (0, layout.y + layout.h + m, layout.width, layout.height)]
+    for bar in bars:
+        stray = pic.colours(bar, 6) - {BLACK}
+        expect(not stray, f"{where}: the bar {bar} is not black (colours {sorted(stray)[:4]}): the picture is "
+               f"not letterboxed at {layout.w}x{layout.h}+{layout.x}+{layout.y}")
+    background = {"start": START_BACKGROUND, "picker": PICKER_BACKGROUND, "battle": BATTLE_BACKGROUND}[screen]
+    x0, y0, x1, y1 = layout.x + m, layout.y + m, layout.x + layout.w - m, layout.y + layout.h - m
+    band = max(4, int(8 * layout.scale))
+    edges = {"top": (x0, y0, x1, y0 + band), "left": (x0, y0, x0 + band, y1), "right": (x1 - band, y0, x1, y1)}
+    if screen == "battle":  # the start screen and the picker wear the ad banner along the bottom
+        edges["bottom"] = (x0, y1 - band, x1, y1)
+    for name, edge in edges.items():
+        samples = [pic.pixel(x, y) for y in range(edge[1], edge[3], 3) for x in range(edge[0], edge[2], 3)]
+        share = sum(p == background for p in samples) / max(1, len(samples))
+        expect(share > 0.3, f"{where}: the picture's {name} edge is not the {screen}'s background {background} "
+               f"({share:.0%} of it): the picture is not where the layout puts it")
+    colours = pic.colours((x0, y0, x1, y1), 4)
+    expect(len(colours) >= 24, f"{where}: the picture is blank or nearly so ({len(colours)} colours)")
+    if screen == "start":
+        expect(PLAYER_YELLOW in colours, f"{where}: no gold of the title and the Start button")
+    if screen == "battle":
+        expect(colours & BRICK, f"{where}: no brick wall drawn")
+        expect(BLACK in colours, f"{where}: no map ground drawn")
+
+
+def count(pic, colours, box=None):
+    x0, y0, x1, y1 = box or (0, 0, pic.width, pic.height)
+    return sum(pic.pixel(x, y) in colours for y in range(y0, y1) for x in range(x0, x1))
+
+
+class Visit:
+    """One page of the game in a tab, with waits on its trace."""
+
+    def __init__(self, page, url):
+        self.page = page
+        self.mark = page.navigate(url)
+
+    def reload(self):
+        self.mark = self.page.reload()
+
+    def wait(self, predicate, what, timeout=60):
+        try:
+            return self.page.wait_trace(predicate, timeout, self.mark, what)
+        except wb.BrowserError as e:
+            tail = [json.dumps(t) for t in self.page.trace(self.mark)[-6:]]
+            raise Failure(f"{e}; the last trace lines:\n    " + "\n    ".join(tail or ["(none)"]))
+
+    def state(self, what, timeout=60, **fields):
+        return self.wait(lambda t: t.get("kind") == "state" and all(t.get(k) == v for k, v in fields.items()),
+                         what, timeout)
+
+    def after(self, line, seconds, what):
+        """A state snapshot at least `seconds` of the game's real time after the given line."""
+        rt = line["rt"] + seconds
+        return self.wait(lambda t: t.get("kind") == "state" and t["rt"] >= rt, what)
+
+    def scene(self, name, timeout=60):
+        return self.wait(lambda t: t.get("kind") == "scene" and t.get("name") == name, f"the scene {name}", timeout)
+
+    def errors(self):
+        """The game's logged errors and the page's uncaught exceptions of this visit."""
+        logged = [t["text"] for t in self.page.trace(self.mark) if t.get("kind") == "log" and t.get("level") == "error"]
+        return logged + self.page.exceptions(self.mark)
+
+    def sound(self):
+        return self.page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null")
+
+    def wait_sound(self, state, timeout=15):
+        try:
+            return self.page.wait_value(
+                "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null",
+                lambda v: v == state, timeout, f"the sound to be {state}")
+        except wb.BrowserError as e:
+            raise Failure(str(e))
+
+    def picture(self, clip=None):
+        if clip:
+            x0, y0, x1, y1 = clip
+            data = self.page.send("Page.captureScreenshot", {
+                "format": "png", "clip": {"x": x0, "y": y0, "width": x1 - x0, "height": y1 - y0, "scale": 1}})
+            return wb.Picture(wb.base64.b64decode(data["data"]))
+        return wb.Picture(self.page.screenshot())
+
+    def shown_frames(self):
+        return self.page.evaluate("Module.framesShown || 0")
+
+    def next_frames(self, n=2, timeout=15):
+        """Waits until the page has shown n more frames of the game."""
+        start = self.shown_frames()
+        self.page.wait_value("Module.framesShown || 0", lambda v: v >= start + n, timeout, "the next frames")
+
+
+def open_page(browser, width, height, *scripts):
+    page = browser.new_page()
+    for s in scripts:
+        page.add_script(s)
+    phone = (width, height) != (1280, 720)
+    page.set_size(width, height, mobile=phone, touch=True)
+    return page
+
+
+def save(pictures, name, png):
+    if pictures:
+        with open(os.path.join(pictures, name), "wb") as f:
+            f.write(png)
+
+
+# The checks ---------------------------------------------------------------------------------
+
+def test_demo(browser, server, pictures):
+    page = open_page(browser, 1280, 720)
+    v = Visit(page, server.url("index.html?demo&trace"))
+    v.scene("GameScene", 30)
+    spawn = v.wait(lambda t: t.get("kind") == "state" and t.get("scene") == "GameScene"
+                   and (t.get("enemiesSpawned") or 0) >= 1, "an enemy tank to come on in the demo", 60)
+    png = page.screenshot()
+    pic = wb.Picture(png)
+    check_picture(pic, Layout(1280, 720), "battle")
+    expect(count(pic, {PLAYER_YELLOW}, (304, 24, 976, 696)) > 50, "demo: the player's tank is not on the map")
+    lines = page.trace(v.mark)
+    kinds = {t.get("kind") for t in lines}
+    expect({"log", "scene", "state"} <= kinds, f"demo: the console lacks trace lines of some kind (kinds: {kinds})")
+    expect(all({"t", "rt", "frame"} <= set(t) for t in lines), "demo: a trace line lacks its times")
+    marks = [text for text, _ in page.console_lines(v.mark) if text.startswith('{"page":"first-frame"')]
+    expect(marks, "demo: the page did not mark its first frame on the console")
+    expect(not v.errors(), f"demo: errors in the trace: {v.errors()}")
+    page.close()
+    return f"enemy on at rt {spawn['rt']} s (frame {spawn['frame']}), {len(lines)} trace lines"
+
+
+def test_sizes(browser, server, pictures):
+    notes = []
+    for width, height in SIZES:
+        size = f"{width}x{height}"
+        layout = Layout(width, height)
+        page = open_page(browser, width, height, AUTOPLAY_RULE)
+        v = Visit(page, server.url("index.html?trace"))
+        v.scene("State", 30)
+        # The banner has come in: the start screen as a player sees it.
+        v.state("the start screen with its banner", startScreen=True, ad="banner")
+        png = page.screenshot()
+        check_picture(wb.Picture(png), layout, "start")
+        save(pictures, f"web-start-{size}.png", png)
+        expect(v.sound() == "suspended", f"{size}: the sound is {v.sound()!r} before any gesture (expected suspended)")
+
+        page.touch(*layout.at(640, 410))  # START
+        shown = v.state(f"{size}: the picker after a touch on START", startScreen=False)
+        v.wait_sound("running")
+        v.after(shown, 1.0, "the picker to settle")
+        png = page.screenshot()
+        check_picture(wb.Picture(png), layout, "picker")
+        save(pictures, f"web-picker-{size}.png", png)
+
+        page.touch(*layout.at(320, 260))  # stage 1
+        v.scene("GameScene", 30)
+        v.state(f"{size}: the battle's boosts", scene="GameScene", GameState=-10)
+        page.touch(*layout.at(710, 595))  # the boosts' START
+        v.state(f"{size}: the battle to start after a touch on the boosts' START", GameState=0)
+        on = v.wait(lambda t: t.get("kind") == "state" and (t.get("enemiesSpawned") or 0) >= 1,
+                    f"{size}: an enemy tank to come on")
+        v.next_frames()
+        png = page.screenshot()
+        check_picture(wb.Picture(png), layout, "battle")
+        save(pictures, f"web-battle-{size}.png", png)
+        # The on-screen fire button and stick.
+        battle = Battle(v, layout, pictures)
+        battle.fire(lambda: page.touch_down(*layout.at(*TOUCH_FIRE)), page.touch_up, WALL_ABOVE,
+                    f"{size}: the fire button")
+        stick, push = layout.at(*TOUCH_STICK), layout.at(TOUCH_STICK[0], TOUCH_STICK[1] - 70)
+        battle.move(lambda: (page.touch_down(*stick), page.touch_move(*push)), page.touch_up,
+                    lambda a, b: b[1] < a[1] - 10, f"{size}: the on-screen stick to move the tank up")
+        expect(not v.errors(), f"{size}: errors in the trace: {v.errors()}")
+        page.close()
+        notes.append(f"{size} (battle at rt {on['rt']} s)")
+    return ", ".join(notes)
+
+
+# Stage 1, in the 1280 x 720 picture: the player's tank comes on at about (568, 648), facing up,
+# under the left end of a brick wall (y 563..576); straight above, past that wall, the next brick
+# wall (y 300..312) is the first thing in the line of fire. Up and to the left is open ground.
+MAP = (304, 24, 976, 696)
+CASTLE = (600, 600, 690, 680)
+WALL_ABOVE = (556, 556, 592, 582)
+WALL_FAR_ABOVE = (556, 296, 584, 316)
+# The on-screen controls a touch brings up: the stick's centre and the fire button.
+TOUCH_STICK = (152, 560)
+TOUCH_FIRE = (1128, 560)
+
+
+class Battle:
+    """Stage 1 in play on a page: where the player's tank is, and whether a shot broke a wall,
+    both read from the pictures (the art's colours are exact: it is scaled without smoothing)."""
+
+    def __init__(self, visit, layout, pictures):
+        self.v, self.layout, self.pictures = visit, layout, pictures
+
+    def tank_at(self, pic):
+        x0, y0, x1, y1 = self.layout.box(*MAP)
+        c = self.layout.box(*CASTLE)
+        points = [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+                  if not (c[0] <= x < c[2] and c[1] <= y < c[3]) and pic.pixel(x, y) == PLAYER_YELLOW]
+        expect(len(points) > 10, f"the player's tank is not on the map ({len(points)} pixels of its colour)")
+        # In the picture's own pixels, whatever the page's size.
+        return ((sum(x for x, _ in points) / len(points) - self.layout.x) / self.layout.scale,
+                (sum(y for _, y in points) / len(points) - self.layout.y) / self.layout.scale)
+
+    def wait_picture(self, test, what, timeout=10, clip=None):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            pic = self.v.picture(clip)
+            if test(pic):
+                return pic
+            self.v.next_frames(1)
+        if self.pictures:
+            save(self.pictures, "web-test-failed.png", self.v.page.screenshot())
+        raise Failure(f"waited {timeout} s for {what} in vain")
+
+    def fire(self, press, release, box, what):
+        """press() fires at the wall in the box (picture pixels); the wall must lose bricks."""
+        clip = self.layout.box(*box)
+        before = count(self.v.picture(clip), BRICK)
+        expect(before > 100 * self.layout.scale ** 2,
+               f"{what}: the wall it aims at is not there ({before} brick pixels at {box})")
+        press()
+        self.v.next_frames(3)
+        release()
+        self.wait_picture(lambda p: count(p, BRICK) < 0.8 * before, f"{what} to break the wall at {box}", clip=clip)
+
+
+    def move(self, press, release, moved, what):
+        """press() drives the tank until moved(start, now) holds (picture pixels); release()."""
+        start = self.tank_at(self.v.picture())
+        press()
+        try:
+            self.wait_picture(lambda p: moved(start, self.tank_at(p)), what)
+        finally:
+            release()
+        return start, self.tank_at(self.v.picture())
+
+
+def test_input(browser, server, pictures):
+    page = open_page(browser, 1280, 720, AUTOPLAY_RULE, wb.FAKE_GAMEPAD)
+    v = Visit(page, server.url("index.html?trace&stage=1"))
+    v.scene("GameScene", 30)
+    boosts = v.state("the battle's boosts", GameState=-10)
+    v.after(boosts, 0.5, "the boosts panel")
+    expect(v.sound() == "suspended", f"the sound is {v.sound()!r} before any gesture (expected suspended)")
+    page.key("Enter", True)  # the boosts' START has the focus
+    page.key("Enter", False)
+    v.wait_sound("running")
+    v.state("the battle to start after Enter", GameState=0)
+    v.next_frames()
+
+    battle = Battle(v, Layout(1280, 720), pictures)
+    # Both shots from where the tank came on: Space breaks the wall above it, and the pad's A
+    # shoots through that hole at the next wall up. Then the tank moves, into open ground.
+    battle.fire(lambda: page.key("Space", True), lambda: page.key("Space", False), WALL_ABOVE, "Space (fire)")
+    pad = "ironmoorPad.set({%s}, %s)"
+    battle.fire(lambda: page.evaluate(pad % ("0: true", "null")), lambda: page.evaluate(pad % ("0: false", "null")),
+                WALL_FAR_ABOVE, "the pad's A (fire)")
+    up = battle.move(lambda: page.key("ArrowUp", True), lambda: page.key("ArrowUp", False),
+                     lambda a, b: b[1] < a[1] - 10, "the Up key to move the tank up")
+    left = battle.move(lambda: page.evaluate(pad % ("", "[-1, 0, 0, 0]")),
+                       lambda: page.evaluate(pad % ("", "[0, 0, 0, 0]")),
+                       lambda a, b: b[0] < a[0] - 10, "the pad's stick to move the tank left")
+
+    # The page resized under a running battle: the canvas follows, the picture stays letterboxed.
+    for width, height in [(1080, 2340), (2340, 1080), (1280, 720)]:
+        page.set_size(width, height, mobile=True, touch=True)
+        try:
+            page.wait_value("[canvas.width, canvas.height]", lambda s: s == [width, height], 15,
+                            f"the canvas to take the page's new size {width}x{height}")
+        except wb.BrowserError as e:
+            raise Failure(str(e))
+        v.next_frames()
+        check_picture(v.picture(), Layout(width, height), "battle")
+    # The page loses the focus (another tab, another app on a phone): the battle pauses.
+    page.evaluate("window.dispatchEvent(new FocusEvent('blur')), 1")
+    v.state("the battle to pause when the page loses the focus", timeScale=0.0, timeout=15)
+    expect(not v.errors(), f"input: errors in the trace: {v.errors()}")
+    page.close()
+
+    # The gamepad alone, from the start screen to a battle: A presses what has the focus.
+    page = open_page(browser, 1280, 720, wb.FAKE_GAMEPAD)
+    v = Visit(page, server.url("index.html?trace"))
+
+    def press_a():
+        page.evaluate("ironmoorPad.set({0: true}, null)")
+        v.next_frames(3)
+        page.evaluate("ironmoorPad.set({0: false}, null)")
+
+    v.state("the start screen", startScreen=True)
+    press_a()
+    shown = v.state("the picker after the pad's A", startScreen=False)
+    v.after(shown, 0.5, "the picker to settle")
+    press_a()  # stage 1 has the focus
+    v.scene("GameScene", 30)
+    boosts = v.state("the battle's boosts", GameState=-10)
+    v.after(boosts, 0.5, "the boosts panel")
+    press_a()
+    v.state("the battle to start after the pad's A", GameState=0)
+    expect(not v.errors(), f"input (pad alone): errors in the trace: {v.errors()}")
+    page.close()
+    return (f"the pad alone reaches a battle; tank moved left {left[0][0] - left[1][0]:.0f} px by the pad, up {up[0][1] - up[1][1]:.0f} px by "
+            f"the keys; walls broken by Space and by A; resized to 1080x2340, 2340x1080 and back; paused on blur")
+
+
+SOUND_BUTTON = (1210, 70)
+SOUND_ICON = (1180, 40, 1240, 100)
+
+
+def stored_sound(page):
+    """The stored sound switch, read from the page's localStorage (the store's own encoding: the
+    kind's digit, then the bytes in hex; an int is 4 bytes, least significant first)."""
+    key = "".join(f"{b:02x}" for b in b"OnSound")
+    value = page.evaluate(
+        f"(() => {{ for (let i = 0; i < localStorage.length; ++i) {{ const k = localStorage.key(i);"
+        f" if (k.startsWith('ironmoor:') && k.endsWith(':{key}')) return localStorage.getItem(k); }}"
+        f" return null; }})()")
+    if value is None:
+        return None
+    expect(value[0] == "1" and len(value) == 9, f"the stored sound switch is not an int: {value!r}")
+    return int.from_bytes(bytes.fromhex(value[1:]), "little", signed=True)
+
+
+def test_storage(_, server, pictures):
+    # A profile of its own: nothing another check did is in its storage.
+    browser = wb.Chromium()
+    try:
+        return storage_visits(browser, server)
+    finally:
+        browser.close()
+
+
+def storage_visits(browser, server):
+    url = server.url("index.html?trace")
+
+    def to_picker(v):
+        v.state("the start screen", startScreen=True)
+        v.page.key("Enter", True)  # START has the focus
+        v.page.key("Enter", False)
+        shown = v.state("the picker after Enter", startScreen=False)
+        return v.after(shown, 1.0, "the picker to settle")
+
+    def icon(v):
+        return v.picture(SOUND_ICON).rows
+
+    def switch(v, stored, what):
+        v.page.click(*SOUND_BUTTON)
+        try:
+            v.page.wait_value("0", lambda _: stored_sound(v.page) == stored, 15, what)
+        except wb.BrowserError as e:
+            raise Failure(f"a click on the sound button did not store it: {e}")
+        v.next_frames()
+
+    # First visit: the sound switched off.
+    v = Visit(open_page(browser, 1280, 720), url)
+    to_picker(v)
+    expect(stored_sound(v.page) in (None, 0), f"a fresh profile stores sound {stored_sound(v.page)}")
+    sound_on = icon(v)
+    switch(v, 1, "the sound switch to be stored as off")
+    sound_off = icon(v)
+    expect(sound_off != sound_on, "the sound button's picture did not change when it was switched off")
+    expect(not v.errors(), f"storage: errors in the trace: {v.errors()}")
+    # The tab closed right after the write, the game opened again in a new one.
+    v.page.close()
+    v = Visit(open_page(browser, 1280, 720), url)
+    to_picker(v)
+    expect(stored_sound(v.page) == 1, f"in a new tab the store holds sound {stored_sound(v.page)} (expected 1: off)")
+    expect(icon(v) == sound_off, "in a new tab the sound button does not show the sound off")
+    # The game read the switch back: a click turns the sound on again, which a reload keeps.
+    switch(v, 0, "the sound switch to be stored as on")
+    v.reload()
+    to_picker(v)
+    expect(stored_sound(v.page) == 0, f"after a reload the store holds sound {stored_sound(v.page)} (expected 0: on)")
+    expect(icon(v) == sound_on, "after a reload the sound button does not show the sound on")
+    expect(not v.errors(), f"storage: errors in the trace: {v.errors()}")
+    v.page.close()
+    return "sound off kept when the tab is closed and opened again, sound on kept across a reload"
+
+
+TESTS = {"demo": test_demo, "sizes": test_sizes, "input": test_input, "storage": test_storage}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--pictures", help="save the screenshots of every size into this folder")
+    parser.add_argument("--only", help="comma-separated checks to run: " + ",".join(TESTS))
+    args = parser.parse_args()
+    names = args.only.split(",") if args.only else list(TESTS)
+    unknown = [n for n in names if n not in TESTS]
+    if unknown:
+        parser.error(f"unknown checks {unknown}")
+    for f in ("index.html", "ironmoor.js", "ironmoor.wasm", "ironmoor.data"):
+        if not os.path.exists(os.path.join(args.build, f)):
+            sys.exit(f"web-test: {args.build}/{f} is missing (scripts/web --build-only builds it)")
+    server = wb.Server(args.build, {"/remote-config.json": os.path.join(REPO, "docs/remote-config.example.json")})
+    failures = 0
+    started = time.monotonic()
+    try:
+        browser = wb.Chromium()
+    except wb.BrowserError as e:
+        sys.exit(f"web-test: {e}")
+    try:
+        for name in names:
+            t0 = time.monotonic()
+            try:
+                note = TESTS[name](browser, server, args.pictures)
+                print(f"web-test: {name}: passed in {time.monotonic() - t0:.1f} s ({note})", flush=True)
+            except (Failure, wb.BrowserError) as e:
+                failures += 1
+                print(f"web-test: {name}: FAILED after {time.monotonic() - t0:.1f} s: {e}", file=sys.stderr, flush=True)
+    finally:
+        browser.close()
+        server.close()
+    total = time.monotonic() - started
+    if failures:
+        sys.exit(f"web-test: {failures} of {len(names)} checks failed ({total:.0f} s)")
+    print(f"web-test: all {len(names)} checks passed ({total:.0f} s)")
+
+
+if __name__ == "__main__":
+    main()
