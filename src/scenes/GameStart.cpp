@@ -16,10 +16,13 @@
 namespace scenes {
 
 StateSnapshot TakeStateSnapshot(platform::World& world) {
+    StateSnapshot s = TakeBattleSnapshot(world);
+    if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
+    return s;
+}
+
+StateSnapshot TakeBattleSnapshot(platform::World&) {
     StateSnapshot s;
-    // The start screen lives in "State" only; looking for it elsewhere walks every object.
-    if (world.ActiveScene() == "State")
-        if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
     ManagerController* battle = ManagerController::Instance.Get();
     if (!battle) return s;
     s.gameState = static_cast<int>(battle->GameState);
