@@ -9,7 +9,7 @@ namespace app {
 
 void RunResult::AfterFrame(platform::World& world) {
     if (_outcome) return;
-    auto s = scenes::TakeStateSnapshot(world);
+    auto s = scenes::TakeBattleSnapshot(world);
     if (!s.gameState) return;
     if (!_stage) _stage = s.level;
     _now = world.time().time;

@@ -25,13 +25,15 @@ CoroutineId CoroutineScheduler::Start(Component& owner, Co co) {
     Routine r{_nextId++, handle, Ref<Component>(&owner), &owner.gameObject()};
     CoroutineId id = r.id;
     _routines.push_back(std::move(r));
-    // A sequence may start others while it runs, which moves the vector: step by id.
-    for (auto& routine : _routines)
-        if (routine.id == id) {
-            Step(routine);
-            break;
-        }
+    Step(_routines.back());
     return id;
+}
+
+const CoroutineScheduler::Routine* CoroutineScheduler::Find(CoroutineId id) const {
+    // Ids grow with every start and removals keep the order, so the list is sorted by id.
+    auto it = std::lower_bound(_routines.begin(), _routines.end(), id,
+                               [](const Routine& r, CoroutineId wanted) { return r.id < wanted; });
+    return it != _routines.end() && it->id == id ? &*it : nullptr;
 }
 
 void CoroutineScheduler::Step(Routine& r) {
@@ -39,11 +41,11 @@ void CoroutineScheduler::Step(Routine& r) {
     r.running = true;
     auto handle = r.handle;
     handle.resume();
-    // The vector may have grown during the resume; find the routine again.
-    auto it = std::find_if(_routines.begin(), _routines.end(), [id](const Routine& x) { return x.id == id; });
-    if (it == _routines.end()) return;
-    it->running = false;
-    AfterSuspend(*it);
+    // A sequence may start others while it runs, which moves the vector: find it again.
+    Routine* again = Find(id);
+    if (!again) return;
+    again->running = false;
+    AfterSuspend(*again);
 }
 
 void CoroutineScheduler::AfterSuspend(Routine& r) {
@@ -69,8 +71,7 @@ void CoroutineScheduler::AfterSuspend(Routine& r) {
 }
 
 void CoroutineScheduler::Stop(CoroutineId id) {
-    for (auto& r : _routines)
-        if (r.id == id) r.stopped = true;
+    if (Routine* r = Find(id)) r->stopped = true;
 }
 
 void CoroutineScheduler::StopAll(const Component& owner) {
@@ -84,9 +85,8 @@ void CoroutineScheduler::StopAllOf(const GameObject& object) {
 }
 
 bool CoroutineScheduler::IsRunning(CoroutineId id) const {
-    for (auto& r : _routines)
-        if (r.id == id) return !r.stopped && r.owner;
-    return false;
+    const Routine* r = Find(id);
+    return r && !r->stopped && r->owner;
 }
 
 size_t CoroutineScheduler::Count() const {

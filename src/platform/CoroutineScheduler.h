@@ -6,6 +6,7 @@
 // destroyed while it runs. Sequences are resumed in the order they were started.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/Coroutine.h"
@@ -46,6 +47,9 @@ private:
     };
     void Step(Routine& r);
     void AfterSuspend(Routine& r);
+    // By binary search: the list is in id order. Null when it has been collected.
+    const Routine* Find(CoroutineId id) const;
+    Routine* Find(CoroutineId id) { return const_cast<Routine*>(std::as_const(*this).Find(id)); }
 
     const Time& _time;
     std::vector<Routine> _routines;

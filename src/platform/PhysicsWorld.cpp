@@ -134,7 +134,18 @@ void PhysicsWorld::Rebucket(Collider2D& c) {
     c._by1 = y1;
     Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &c, c._serial};
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) buckets[y * _grid.columns + x].push_back(filed);
+        for (int x = x0; x <= x1; ++x) {
+            std::vector<Filed>& bucket = buckets[y * _grid.columns + x];
+            if (!c._body) {
+                bucket.push_back(filed);
+                continue;
+            }
+            // Movers by serial, so that a step reads only the later ones (the tail). Queries sort
+            // what they find, so the order inside a bucket is never seen.
+            auto at = bucket.end();
+            while (at != bucket.begin() && (at - 1)->serial > filed.serial) --at;
+            bucket.insert(at, filed);
+        }
 }
 
 void PhysicsWorld::UpdateDirty() {
@@ -305,15 +316,20 @@ void PhysicsWorld::Step() {
         });
         if (!_movingBuckets.empty())
             for (int y = y1; y >= y0; --y)
-                for (int x = x0; x <= x1; ++x)
-                    for (const Filed& filed : _movingBuckets[y * _grid.columns + x]) {
-                        // Later serials only (each pair once), met in the first shared bucket.
-                        if (filed.serial <= m->_serial) continue;
+                for (int x = x0; x <= x1; ++x) {
+                    // Later serials only (each pair once): the bucket's tail. Met in the first
+                    // shared bucket.
+                    const std::vector<Filed>& bucket = _movingBuckets[y * _grid.columns + x];
+                    const uint64_t serial = m->_serial;
+                    for (size_t k = bucket.size(); k-- > 0;) {
+                        const Filed& filed = bucket[k];
+                        if (filed.serial <= serial) break;
                         if (x != std::max<int>(filed.x0, x0) || y != std::max<int>(filed.y0, y0)) continue;
                         Collider2D& n = *filed.collider;
                         if (n._body == m->_body || !Overlaps(m->_bounds, n._bounds)) continue;
                         now.push_back(MakePair(*m, n));
                     }
+                }
         // A mover finds a handful: insertion sort by the other serial.
         for (size_t i = first + 1; i < now.size(); ++i)
             for (size_t j = i; j > first && Pair::OwnerLess(now[j], now[j - 1]); --j) std::swap(now[j], now[j - 1]);

@@ -11,7 +11,8 @@
 // A sweep returns every collider it touches, those overlapping at its start included, nearest
 // first. Cost: static colliders live in a uniform grid of buckets sized to the map's cells and
 // are re-bucketed only when they move; colliders with a body live in a second grid of the same
-// buckets, re-bucketed when they cross a bucket line. A step, a sweep or an overlap test looks
+// buckets, re-bucketed when they cross a bucket line and kept in serial order inside a bucket
+// (a step pairs each mover only with later ones: a bucket's tail). A step, a sweep or an overlap test looks
 // only into the buckets its box covers, so a step costs in proportion to the moving colliders
 // and what they touch, whatever the number of static tiles or of other movers far away.
 // Assumes: rotations are quarter turns; boxes that merely touch do not overlap; a collider's

@@ -31,6 +31,9 @@ struct StateSnapshot {
     std::optional<bool> startScreen;
 };
 StateSnapshot TakeStateSnapshot(platform::World& world);
+// The same without `startScreen`, which costs a walk over every object: cheap enough for every
+// frame (the run's outcome is followed frame by frame).
+StateSnapshot TakeBattleSnapshot(platform::World& world);
 
 // Opens the game's first scene: the battle of the given stage (after the start-up routine the
 // start screen would have run), or "State", the start screen over the stage picker.

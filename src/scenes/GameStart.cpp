@@ -16,8 +16,13 @@
 namespace scenes {
 
 StateSnapshot TakeStateSnapshot(platform::World& world) {
-    StateSnapshot s;
+    StateSnapshot s = TakeBattleSnapshot(world);
     if (auto* screen = world.FindObjectOfType<StartScreenController>()) s.startScreen = screen->IsOverlayShown();
+    return s;
+}
+
+StateSnapshot TakeBattleSnapshot(platform::World&) {
+    StateSnapshot s;
     ManagerController* battle = ManagerController::Instance.Get();
     if (!battle) return s;
     s.gameState = static_cast<int>(battle->GameState);

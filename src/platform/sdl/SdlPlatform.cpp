@@ -89,7 +89,7 @@ bool SdlPlatform::Init() {
     int w = std::max(1, _options.windowWidth), h = std::max(1, _options.windowHeight);
     if (_options.headless) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, _options.headlessFormat);
         if (_surface) _sdl = SDL_CreateSoftwareRenderer(_surface);
     } else {
         _videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;

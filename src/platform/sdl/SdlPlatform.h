@@ -67,6 +67,8 @@ public:
         bool audio = true;
         enum class RendererChoice { Auto, Accelerated, Software };
         RendererChoice renderer = RendererChoice::Auto;
+        // Headless only: the off-screen picture's pixel format (a window's is often RGB888).
+        Uint32 headlessFormat = SDL_PIXELFORMAT_ARGB8888;
     };
 
     // True for an OpenGL renderer string of a software rasteriser ("llvmpipe (LLVM 15.0.6,

@@ -24,6 +24,14 @@ namespace {
 // Upper runs of fewer static sprites than this are drawn directly: cheaper than blending a layer.
 constexpr size_t kMinCachedRun = 64;
 constexpr int kPlaceholderPixels = 8;
+// The HUD cache holds at most this many pictures' pixels (each kept twice: under and result;
+// a battle's HUD needs a fifth of it), the scaled sprite copies half as many.
+constexpr size_t kMaxCachePixels = size_t{1} << 17;
+// Sprites larger on screen than this are not copied (a door sliding over the field): tanks,
+// shells and blocks are. HUD pictures up to four times as large are kept.
+constexpr size_t kMaxCopyPixels = 64 * 64;
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -103,10 +111,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, World& world, RenderRegistry& r
         Uint32 format = SDL_GetWindowPixelFormat(window);
         if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4) _opaqueFormat = format;
     }
+    // Reading pixels back is cheap only where they are in memory anyway.
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
     FreeLayers();
+    for (auto& [owner, entry] : _hud)
+        if (entry.result) SDL_DestroyTexture(entry.result);
+    for (auto& [key, copy] : _copies)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
     for (auto& [key, entry] : _pictures)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
@@ -158,6 +173,148 @@ void SdlRenderer::FillRect(SDL_FRect r, Color c) {
     SDL_RenderFillRectF(_renderer, &r);
 }
 
+void SdlRenderer::DrawCanvasPicture(const void* owner, const SDL_Rect& src, const SDL_FRect& dst) {
+    auto direct = [&] { SDL_RenderCopyF(_renderer, _atlasTexture, &src, &dst); };
+    // What the software renderer makes of a float rectangle: each field truncated.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    const bool slow = at.w != src.w || at.h != src.h || _tint != 0xffffffff;
+    if (!useHudCache || !_software || !slow || at.w <= 0 || at.h <= 0) return direct();
+    // Wholly inside the clip, so that the draw covers exactly the rectangle read back.
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(_renderer, &clip);
+    if (!(dst.x >= clip.x && dst.y >= clip.y) || at.x + at.w > clip.x + clip.w || at.y + at.h > clip.y + clip.h)
+        return direct();
+    const size_t pixels = static_cast<size_t>(at.w) * static_cast<size_t>(at.h);
+    // Controls and icons, not a popup's frame or a banner that shows for a moment.
+    if (pixels > kMaxCopyPixels * 4) return direct();
+    auto found = _hud.find(owner);
+    const bool same = found != _hud.end() && Same(found->second.src, src) && Same(found->second.dst, at) &&
+                      found->second.tint == _tint;
+    if (!same) {
+        if (found != _hud.end()) {
+            if (found->second.result) SDL_DestroyTexture(found->second.result);
+            _hudPixels -= static_cast<size_t>(found->second.dst.w) * static_cast<size_t>(found->second.dst.h);
+            _hud.erase(found);
+        }
+        if (_hudPixels + pixels > kMaxCachePixels) return direct();
+        found = _hud.emplace(owner, HudEntry{src, at, _tint, {}, nullptr, _frame}).first;
+        _hudPixels += pixels;
+    }
+    HudEntry& entry = found->second;
+    entry.lastUsed = _frame;
+    _readBack.resize(pixels);
+    if (SDL_RenderReadPixels(_renderer, &at, _opaqueFormat, _readBack.data(), at.w * 4) != 0) return direct();
+    const bool sameUnder = same && _readBack == entry.under;
+    if (sameUnder && entry.result) {
+        SDL_RenderCopy(_renderer, entry.result, nullptr, &at);
+        ++_hudHits;
+        return;
+    }
+    direct();
+    entry.under.swap(_readBack);
+    if (entry.result && !sameUnder) {
+        SDL_DestroyTexture(entry.result);
+        entry.result = nullptr;
+    }
+    // The same input two frames running: keep what SDL made of it.
+    if (!sameUnder) return;
+    entry.result = SDL_CreateTexture(_renderer, _opaqueFormat, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+    _readBack.resize(pixels);
+    if (!entry.result) return;
+    if (SDL_RenderReadPixels(_renderer, &at, _opaqueFormat, _readBack.data(), at.w * 4) != 0 ||
+        SDL_UpdateTexture(entry.result, nullptr, _readBack.data(), at.w * 4) != 0) {
+        SDL_DestroyTexture(entry.result);
+        entry.result = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(entry.result, SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::DrawScaledSprite(const SDL_Rect& src, const SDL_Rect& dst) {
+    auto direct = [&] { SDL_RenderCopy(_renderer, _atlasTexture, &src, &dst); };
+    if (!useSpriteCopies || !_software || _tint != 0xffffffff || (dst.w == src.w && dst.h == src.h) || dst.w <= 0 ||
+        dst.h <= 0)
+        return direct();
+    // Clipped, a scaled blend moves its source in floating point where a copy would not.
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(_renderer, &clip);
+    if (dst.x < clip.x || dst.y < clip.y || dst.x + dst.w > clip.x + clip.w || dst.y + dst.h > clip.y + clip.h)
+        return direct();
+    const size_t pixels = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h);
+    if (pixels > kMaxCopyPixels) return direct();
+    const CopyKey key{src.x, src.y, src.w, src.h, dst.w, dst.h};
+    auto found = _copies.find(key);
+    // A size seen in one frame only (a sprite growing or shrinking) is not worth a copy: the
+    // first sight only notes it.
+    if (found == _copies.end()) {
+        _copies.emplace(key, SpriteCopy{nullptr, _frame, false});
+        return direct();
+    }
+    if (!found->second.made && found->second.lastUsed < _frame) {
+        if (_copyPixels + pixels > kMaxCachePixels / 2) return direct();
+        SpriteCopy& copy = found->second;
+        copy.made = true;
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_QueryTexture(_atlasTexture, &format, nullptr, nullptr, nullptr);
+        if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_ARGB8888;
+        copy.texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+        if (copy.texture) {
+            // Scaled without blending: the art's own pixels, picked as the scaled blend picks them.
+            SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+            SDL_SetRenderTarget(_renderer, copy.texture);
+            SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_NONE);
+            SDL_Rect whole{0, 0, dst.w, dst.h};
+            SDL_RenderCopy(_renderer, _atlasTexture, &src, &whole);
+            SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_BLEND);
+            std::vector<Uint32> art(pixels);
+            bool binary =
+                SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, art.data(), dst.w * 4) == 0 &&
+                std::all_of(art.begin(), art.end(), [](Uint32 p) {
+                    Uint32 a = p >> 24;
+                    return a == 0 || a == 255;
+                });
+            SDL_SetRenderTarget(_renderer, target);
+            SDL_RenderSetClipRect(_renderer, &clip);
+            // SDL's one-to-one blend rounds part-transparent pixels otherwise than its scaled one.
+            if (!binary) {
+                SDL_DestroyTexture(copy.texture);
+                copy.texture = nullptr;
+            } else {
+                SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+                _copyPixels += pixels;
+            }
+        }
+    }
+    found->second.lastUsed = _frame;
+    if (!found->second.texture) return direct();
+    SDL_RenderCopy(_renderer, found->second.texture, nullptr, &dst);
+}
+
+void SdlRenderer::DropUnusedHudEntries() {
+    ++_frame;
+    for (auto it = _copies.begin(); it != _copies.end();) {
+        if (it->second.lastUsed + kHudCacheFrames < _frame) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                _copyPixels -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height);
+            }
+            it = _copies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _hud.begin(); it != _hud.end();) {
+        if (it->second.lastUsed + kHudCacheFrames < _frame) {
+            if (it->second.result) SDL_DestroyTexture(it->second.result);
+            _hudPixels -= static_cast<size_t>(it->second.dst.w) * static_cast<size_t>(it->second.dst.h);
+            it = _hud.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlRenderer::DrawSprite(const SpriteRenderer& s, const ScreenLayout& layout, int offsetX, int offsetY) {
     if (s.color.a <= 0) return;
     const SpriteFrame* frame = _atlasTexture ? _atlas.Find(s.sprite) : nullptr;
@@ -173,7 +330,7 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& s, const ScreenLayout& layout
     SetTint(s.color);
     SDL_Rect src{frame->x, frame->y, frame->w, frame->h};
     if (!p.rotated && p.flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(_renderer, _atlasTexture, &src, &p.dst);
+        DrawScaledSprite(src, p.dst);
     else
         SDL_RenderCopyEx(_renderer, _atlasTexture, &src, &p.dst, p.angle, &p.centre,
                          static_cast<SDL_RendererFlip>(p.flip));
@@ -225,6 +382,7 @@ void SdlRenderer::RebuildLayers(const ScreenLayout& layout, const std::vector<in
                 SDL_SetRenderDrawColor(_renderer, Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a));
                 SDL_RenderClear(_renderer);
                 for (auto* s : layer.sprites) DrawSprite(*s, layout, layer.area.x, layer.area.y);
+                if (!layer.opaque) CutIntoPieces(layer);
                 SDL_SetRenderTarget(_renderer, nullptr);
                 SDL_SetTextureBlendMode(layer.texture, layer.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 layer.sprites.clear();
@@ -260,7 +418,53 @@ std::vector<bool> SdlRenderer::RunSignature(const std::vector<int>& separators) 
     return signature;
 }
 
+void SdlRenderer::CutIntoPieces(Layer& layer) {
+    const int w = layer.area.w, h = layer.area.h;
+    // One band of pieces at a time, so that the layer is never read back whole.
+    std::vector<Uint32> band(static_cast<size_t>(w) * kLayerPiece);
+    // 0 clear, 1 opaque, 2 mixed.
+    auto kind = [&](int x0, int x1, int rows) {
+        bool clear = true, opaque = true;
+        for (int y = 0; y < rows && (clear || opaque); ++y)
+            for (int x = x0; x < x1; ++x) {
+                Uint32 a = band[static_cast<size_t>(y) * w + x] >> 24;
+                clear = clear && a == 0;
+                opaque = opaque && a == 255;
+            }
+        return clear ? 0 : opaque ? 1 : 2;
+    };
+    std::vector<Piece> pieces;
+    for (int y = 0; y < h; y += kLayerPiece) {
+        const int y1 = std::min(h, y + kLayerPiece);
+        SDL_Rect rows{0, y, w, y1 - y};
+        if (SDL_RenderReadPixels(_renderer, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), w * 4) != 0) return;
+        int start = -1, startKind = 0;
+        for (int x = 0;; x += kLayerPiece) {
+            const int k = x < w ? kind(x, std::min(w, x + kLayerPiece), y1 - y) : -1;
+            if (start >= 0 && k != startKind) {
+                pieces.push_back({{start, y, std::min(w, x) - start, y1 - y}, startKind == 1});
+                start = -1;
+            }
+            if (k > 0 && start < 0) start = x, startKind = k;
+            if (k < 0) break;
+        }
+    }
+    // Past a point the calls cost more than the blending they save.
+    constexpr size_t kMaxPieces = 96;
+    if (pieces.size() > kMaxPieces) return;
+    layer.pieces = std::move(pieces);
+    layer.inPieces = true;
+}
+
 void SdlRenderer::DrawLayer(const Layer& layer) {
+    if (layer.texture && layer.inPieces) {
+        for (const Piece& piece : layer.pieces) {
+            SDL_SetTextureBlendMode(layer.texture, piece.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_Rect to{layer.area.x + piece.rect.x, layer.area.y + piece.rect.y, piece.rect.w, piece.rect.h};
+            SDL_RenderCopy(_renderer, layer.texture, &piece.rect, &to);
+        }
+        return;
+    }
     if (layer.texture) {
         SDL_RenderCopy(_renderer, layer.texture, nullptr, &layer.area);
         return;
@@ -404,7 +608,7 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
                 }
                 if (src.w > 0) {
                     SetTint(c);
-                    SDL_RenderCopyF(_renderer, _atlasTexture, &src, &dst);
+                    DrawCanvasPicture(image, src, dst);
                 }
             }
         }
@@ -459,6 +663,7 @@ void FillAround(SDL_Renderer* renderer, const SDL_Rect& r, const SDL_Rect& hole)
 
 void SdlRenderer::Draw(const ScreenLayout& layout) {
     DropDeadPictures();
+    DropUnusedHudEntries();
     // The layers first (a rebuild draws into their own textures): the opaque layer's area is
     // then not cleared at all, since the layer's copy replaces every pixel of it.
     PrepareWorld(layout);

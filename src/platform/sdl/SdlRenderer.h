@@ -10,7 +10,9 @@
 //   layout, the background or the grouping of static orders into runs changes (bullets that
 //   come and go at an order already separating runs cost nothing); the lowest layer is opaque
 //   (baked on the background colour) and copied without blending; an upper run of fewer than
-//   64 sprites is drawn directly;
+//   64 sprites is drawn directly; an upper layer is drawn in pieces of kLayerPiece pixels that
+//   skip what is clear and copy without blending what is opaque (one to one, so the same
+//   pixels);
 // - canvases by sorting order, elements in hierarchy order, with canvas-group alpha, scroll view
 //   clipping, a pressed look (pressedSprite, or darker) and a greyed look for buttons that
 //   cannot be clicked;
@@ -18,7 +20,20 @@
 // - an Image's run-time picture becomes a texture the first time it is drawn, kept while the
 //   picture is alive and freed in the first frame after it has gone (so a panel that switches
 //   pictures every 30 s holds one or two textures, never a growing pile); pictures are scaled
-//   linearly, not as pixel art, since they are photographs and drawings of any size.
+//   linearly, not as pixel art, since they are photographs and drawings of any size;
+// - with the HUD cache on (software renderers only), a canvas's atlas picture of up to 128 x 128
+//   pixels (controls, icons) that SDL would scale or tint — its slowest path, per pixel — is drawn once and its result kept beside the
+//   pixels it was drawn over; while the picture, its place, its tint and those pixels stay the
+//   same, the kept result is copied instead of blending again. The same pixels by construction
+//   (SDL made them from the same input); a picture SDL would have to clip is always drawn. A
+//   result unused for kHudCacheFrames frames is freed;
+// - with sprite copies on (software renderers only), an unturned, unflipped, untinted sprite
+//   whose art has no part-transparent pixels, drawn at another size than its art (up to 64 x 64
+//   pixels, seen in two frames running), is scaled
+//   once into a copy of its on-screen size and then blended one to one: where every pixel is
+//   clear or opaque SDL's one-to-one and scaled blends agree, and the copy picks its pixels as
+//   the scaled blend does (the renderer tests compare both ways exactly). Turned sprites need
+//   none: SDL scales those unblended before it blends them one to one.
 // Pixel art: nearest-neighbour scaling; destination rectangles are rounded to whole pixels so
 // cached and uncached frames match exactly.
 // Assumes: the SDL renderer supports render-target textures (the software renderer does).
@@ -56,11 +71,26 @@ public:
     void Draw(const ScreenLayout& layout);
 
     bool useTileCache = true;
+    bool useHudCache = true;
+    bool useSpriteCopies = true;
     // The picture's background, and the bars around it.
     Color backgroundColor{0, 0, 0, 1};
     Color barColor{0, 0, 0, 1};
     // How many times the cached tile layers were redrawn, for tests.
     uint64_t CacheRedraws() const { return _redraws; }
+    // How many canvas pictures were copied from the HUD cache so far, and how many are held.
+    uint64_t HudCacheHits() const { return _hudHits; }
+    size_t HudCacheEntries() const { return _hud.size(); }
+    // How many scaled sprite copies are held (those refused for their art included).
+    size_t SpriteCopies() const { return _copies.size(); }
+    // How many pieces the upper layers are drawn in, for tests.
+    size_t LayerPieces() const {
+        size_t n = 0;
+        for (auto& l : _layers) n += l.pieces.size();
+        return n;
+    }
+    static constexpr uint64_t kHudCacheFrames = 120;
+    static constexpr int kLayerPiece = 32;
 
 private:
     struct Item {
@@ -69,9 +99,16 @@ private:
         SpriteRenderer* sprite;
         TextMesh* text;
     };
+    // A band of an upper layer worth drawing, in the layer's pixels.
+    struct Piece {
+        SDL_Rect rect;
+        bool opaque;
+    };
     struct Layer {
         SDL_Texture* texture = nullptr;
-        SDL_Rect area{};                       // output pixels covered
+        SDL_Rect area{};            // output pixels covered
+        std::vector<Piece> pieces;  // when drawn in pieces
+        bool inPieces = false;
         std::vector<SpriteRenderer*> sprites;  // when drawn directly
         int topOrder = 0;                      // the highest static order in the run
         bool opaque = false;
@@ -90,6 +127,8 @@ private:
     std::vector<bool> RunSignature(const std::vector<int>& separators) const;
     void FreeLayers();
     void DrawLayer(const Layer& layer);
+    // Splits an upper layer just drawn (the current target) into its pieces.
+    void CutIntoPieces(Layer& layer);
     // The sprite's destination in output pixels (unrotated), and whether it is drawn at all.
     void DrawSprite(const SpriteRenderer& s, const ScreenLayout& layout, int offsetX, int offsetY);
     void DrawTextMesh(const TextMesh& t, const ScreenLayout& layout);
@@ -98,6 +137,12 @@ private:
     SDL_Texture* PictureTexture(const std::shared_ptr<const Picture>& picture);
     void DropDeadPictures();
     void FillRect(SDL_FRect r, Color c);
+    // Draws the atlas's src at dst with the current tint, for the canvas image `owner`: from the
+    // HUD cache when what lies under it has not changed.
+    void DrawCanvasPicture(const void* owner, const SDL_Rect& src, const SDL_FRect& dst);
+    void DropUnusedHudEntries();
+    // Draws the atlas's src into dst (whole pixels) untinted or not, from a scaled copy where exact.
+    void DrawScaledSprite(const SDL_Rect& src, const SDL_Rect& dst);
 
     SDL_Renderer* _renderer;
     World& _world;
@@ -123,6 +168,32 @@ private:
         SDL_Texture* texture = nullptr;
     };
     std::map<const Picture*, PictureTextureEntry> _pictures;
+    // One canvas picture's last draw: what it drew with, the pixels under it before, and after.
+    struct HudEntry {
+        SDL_Rect src{}, dst{};
+        Uint32 tint = 0;
+        std::vector<Uint32> under;
+        SDL_Texture* result = nullptr;  // null until a second frame has found the same pixels under
+        uint64_t lastUsed = 0;
+    };
+    bool _software = false;
+    struct CopyKey {
+        int x, y, w, h;     // the art in the atlas
+        int width, height;  // on screen
+        auto operator<=>(const CopyKey&) const = default;
+    };
+    struct SpriteCopy {
+        SDL_Texture* texture = nullptr;  // null when not made, or the art has part-transparent pixels
+        uint64_t lastUsed = 0;
+        bool made = false;
+    };
+    std::map<CopyKey, SpriteCopy> _copies;
+    size_t _copyPixels = 0;
+    std::map<const void*, HudEntry> _hud;
+    std::vector<Uint32> _readBack;
+    size_t _hudPixels = 0;
+    uint64_t _frame = 0;
+    uint64_t _hudHits = 0;
 };
 
 }  // namespace platform

@@ -20,9 +20,11 @@ inline std::filesystem::path TestArtDir() { return std::filesystem::path(IRONMOO
 
 class HeadlessFixture : public EngineFixture {
 protected:
-    explicit HeadlessFixture(int width = 640, int height = 360, std::filesystem::path assets = TestArtDir()) {
+    explicit HeadlessFixture(int width = 640, int height = 360, std::filesystem::path assets = TestArtDir(),
+                             Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
         platform::SdlPlatform::Options options;
         options.headless = true;
+        options.headlessFormat = format;
         options.assetsDir = std::move(assets);
         options.windowWidth = width;
         options.windowHeight = height;

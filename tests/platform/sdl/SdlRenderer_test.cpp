@@ -1,5 +1,6 @@
 // The headless renderer: a small known scene against its committed reference picture, the
-// cached tile layer (same pixels, redrawn only when a tile changes), and the platform's
+// caches (the tile layer, redrawn only when a tile changes; the HUD's kept results; the scaled
+// sprite copies) giving the same pixels as drawing everything directly, and the platform's
 // headless promises. Set IRONMOOR_UPDATE_REFERENCE=1 to rewrite the reference after a wanted
 // change, then look at it before committing.
 #include <unistd.h>
@@ -25,6 +26,9 @@ std::string TempPng(const std::string& name) {
 
 class SdlRendererTest : public HeadlessFixture {
 protected:
+    explicit SdlRendererTest(Uint32 format = SDL_PIXELFORMAT_ARGB8888)
+        : HeadlessFixture(640, 360, testing_support::TestArtDir(), format) {}
+
     // Bricks and steel (static), a tank turned right and a bullet, trees over the tank, a world
     // label, and a canvas with a panel, a faded group, a pressed and a locked button and
     // coloured text.
@@ -100,6 +104,115 @@ TEST_F(SdlRendererTest, TheCachedTileLayerGivesTheSamePixels) {
     std::filesystem::remove(cached);
     std::filesystem::remove(direct);
 }
+
+// The frame's pixel formats: off-screen (ARGB8888) and a typical window's (RGB888, no alpha).
+struct FormatCase {
+    const char* name;
+    Uint32 format;
+};
+
+class SdlRendererCachesTest : public SdlRendererTest, public testing::WithParamInterface<FormatCase> {
+protected:
+    SdlRendererCachesTest() : SdlRendererTest(GetParam().format) {}
+
+    void UseCaches(bool on) {
+        SdlRenderer& r = sdl->Renderer();
+        r.useTileCache = r.useHudCache = r.useSpriteCopies = on;
+    }
+    // The frame with every cache on, then drawn again with none: the same pixels exactly.
+    void ExpectSamePixelsAsDirect(const std::string& what) {
+        std::string cached = TempPng("cached_" + what), direct = TempPng("direct_" + what);
+        ASSERT_TRUE(sdl->SaveScreenshot(cached));
+        UseCaches(false);
+        ASSERT_TRUE(sdl->SaveScreenshot(direct));
+        UseCaches(true);
+        auto d = testing_support::Compare(cached, direct, 0);
+        EXPECT_EQ(d.differingShare, 0) << what << ": " << cached << " vs " << direct;
+        if (d.differingShare == 0) {
+            std::filesystem::remove(cached);
+            std::filesystem::remove(direct);
+        }
+    }
+};
+
+TEST_P(SdlRendererCachesTest, TheCachesGiveTheSamePixelsAsDrawingDirectly) {
+    ASSERT_TRUE(sdl);
+    BuildKnownScene();
+    // World sprites scaled on the way to the screen: unturned, flipped, tinted, with
+    // part-transparent art, across the view's edge, and a large one the HUD lies over.
+    Sprite("tank", {-1.0f, -0.3f}, 5);
+    Sprite("tank", {-0.7f, -0.3f}, 5)->flipX = true;
+    Sprite("dot", {0.6f, -0.4f}, 6);
+    Sprite("soft", {1.1f, -0.4f}, 6);
+    Sprite("brick", {1.3f, 0.2f}, 6)->color = {1, 0.5f, 0.5f, 0.7f};
+    Sprite("tank", {-3.2f, 0.5f}, 5);
+    auto* under = Sprite("steel", {-0.2f, 0.9f}, 4);
+    under->transform().SetLocalScale({6, 6, 1});
+    // An upper run large enough to be cached (like the map's trees: every pixel clear or
+    // opaque), drawn in pieces: a solid block, a row of tanks with clear corners, clear space.
+    // A bullet at order 9 keeps it apart from the faded steel above it.
+    for (int i = 0; i < 100; ++i) Sprite("brick", {0.12f * (i % 10) - 1.5f, 0.12f * (i / 10) - 1.2f}, 7, true);
+    for (int i = 0; i < 4; ++i) Sprite("tank", {1.4f * i - 2.4f, 0.6f}, 7, true);
+    Sprite("dot", {2.0f, 1.2f}, 9);
+    // Canvas pictures scaled at fractional places and sizes, tinted, faded, part-transparent,
+    // over the large sprite, and one across the screen's edge.
+    auto* canvas = world.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto picture = [&](const std::string& sprite, Vec2 at, Vec2 size, Color c) {
+        auto* rect = world.CreateObject("Pic" + sprite, &canvas->transform())->AddComponent<RectTransform>();
+        rect->Place({0, 0}, at, size, {0, 0});
+        auto* image = rect->gameObject().AddComponent<Image>();
+        image->sprite = sprite;
+        image->color = c;
+        return image;
+    };
+    picture("soft", {401.3f, 200.7f}, {75.2f, 82.6f}, {1, 1, 1, 1});
+    picture("soft", {520.5f, 260.25f}, {60, 60}, {0.4f, 1, 0.8f, 0.75f});
+    picture("tank", {610.8f, 330.4f}, {97.3f, 97.3f}, {1, 1, 1, 1});
+    picture("steel", {700, 200}, {64, 64}, {1, 1, 1, 0.5f});
+    picture("dot", {1250.5f, 500}, {60, 60}, {1, 1, 1, 1});
+    picture("brick", {330, 420}, {8, 8}, {1, 1, 1, 1});  // its art's own size on screen
+    world.onRender = [this](World&) { sdl->Render(); };
+    Frames(3);
+    EXPECT_GT(sdl->Renderer().LayerPieces(), 1u);
+    ExpectSamePixelsAsDirect(std::string(GetParam().name) + "_steady");
+    EXPECT_GT(sdl->Renderer().HudCacheHits(), 0u) << "the HUD's kept results were never used";
+    EXPECT_GT(sdl->Renderer().SpriteCopies(), 0u);
+
+    // What lies under the HUD changes, then stays: the next frames draw afresh, then keep again.
+    for (int step = 0; step < 3; ++step) {
+        under->transform().SetPosition(under->transform().Position() + Vec3{0.013f, -0.007f, 0});
+        Frames(1);
+        ExpectSamePixelsAsDirect(std::string(GetParam().name) + "_moved" + std::to_string(step));
+    }
+    uint64_t hits = sdl->Renderer().HudCacheHits();
+    Frames(3);
+    ExpectSamePixelsAsDirect(std::string(GetParam().name) + "_still");
+    EXPECT_GT(sdl->Renderer().HudCacheHits(), hits);
+    world.onRender = nullptr;
+}
+
+TEST_P(SdlRendererCachesTest, KeptHudResultsAndCopiesAreFreedOnceUnused) {
+    ASSERT_TRUE(sdl);
+    BuildKnownScene();
+    Sprite("tank", {-1.0f, -0.3f}, 5);
+    world.onRender = [this](World&) { sdl->Render(); };
+    Frames(3);
+    const SdlRenderer& r = sdl->Renderer();
+    EXPECT_GT(r.HudCacheEntries(), 0u);
+    EXPECT_GT(r.SpriteCopies(), 0u);
+    world.Find("Canvas")->SetActive(false);
+    for (auto* s : world.FindObjectsOfType<SpriteRenderer>()) s->gameObject().SetActive(false);
+    Frames(static_cast<int>(SdlRenderer::kHudCacheFrames) + 2);
+    EXPECT_EQ(r.HudCacheEntries(), 0u);
+    EXPECT_EQ(r.SpriteCopies(), 0u);
+    world.onRender = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SdlRendererCachesTest,
+                         testing::Values(FormatCase{"Argb8888", SDL_PIXELFORMAT_ARGB8888},
+                                         FormatCase{"Rgb888", SDL_PIXELFORMAT_RGB888}),
+                         [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SdlRendererTest, TheTileLayerIsRedrawnOnlyWhenATileChanges) {
     ASSERT_TRUE(sdl);
