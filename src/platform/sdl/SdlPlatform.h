@@ -24,9 +24,9 @@
 // - Input: keys through Input::QueueKey; the mouse and every finger through QueuePointer in
 //   reference-canvas pixels (top-left origin), each its own pointer: it takes the lowest
 //   pointer id free when it goes down (a lone mouse or finger is pointer 0) and keeps it until
-//   it lifts; a finger beyond kMaxPointers is ignored; a gamepad's left stick and d-pad become the arrow
-//   keys (so they steer the joystick like the keyboard does), A is Space (fire), Back and B are
-//   Escape (the back key).
+//   it lifts; a finger beyond kMaxPointers is ignored; a gamepad's left stick and d-pad become
+//   the arrow keys (so they steer the joystick like the keyboard does), A is Space (fire), Back
+//   and B are Escape (the back key).
 // - Render draws the frame and presents it; SaveScreenshot draws the current frame into the
 //   target, reads it back before any present, and writes a PNG.
 // Assumes: one platform per process, used on the main loop.
