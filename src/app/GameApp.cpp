@@ -223,7 +223,7 @@ RunTask Run(const AppOptions o) {
             co_return 1;
         }
     }
-    if (!presenter) presenter = MakeNullPresenter();
+    if (!presenter) presenter = MakeNullPresenter(world);
     world.SetService<platform::AudioDevice>(presenter->Audio());
     world.onRender = [&](platform::World&) { presenter->Render(); };
     presenter->SetFocusHandler([&](bool focused) { scenes::OnFocusChanged(world, focused); });

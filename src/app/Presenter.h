@@ -34,7 +34,7 @@ public:
 };
 
 // A presenter that shows nothing and hears nothing (headless without screenshots).
-std::unique_ptr<Presenter> MakeNullPresenter();
+std::unique_ptr<Presenter> MakeNullPresenter(platform::World& world);
 
 struct PresenterOptions {
     bool headless = false;

@@ -13,6 +13,12 @@ constexpr float kLaneWeight = 5.0f;
 // Seconds of path a cell between a shooting spot and the castle costs: the bot fights near home.
 constexpr float kHomeWeight = 0.1f;
 
+// Seconds a shell of the player's takes for a cell (they fly at about four times a tank's pace).
+constexpr float kShellCellTime = 0.03f;
+// Seconds late the bot may reach a spot that covers an enemy's firing spot and still be in time:
+// an enemy fires at the end of a step, a second or two apart.
+constexpr float kFlankSlack = 1.0f;
+
 // Half the side of the player's tank as shells see it (its collider is wider than its cells).
 constexpr float kPlayerHalf = 1.5f;
 // A shell closer to impact than this (seconds) is dealt with before anything else.
@@ -67,7 +73,98 @@ std::optional<ShellThreat> WorstShell(const BattleView& view, float pu, float pv
     return worst;
 }
 
+// A turn where the way is free is a step: true when that step drives into a pocket.
+bool TurnIntoPocket(const Planner& plan, Anchor me, Dir d) {
+    Anchor ahead{me.r + Dv(d), me.c + Du(d)};
+    return plan.Probe(me, d).Free() && plan.Pocket(ahead) && plan.Standable(me) && plan.Standable(ahead);
+}
+
 }  // namespace
+
+std::vector<LaneThreat> LaneThreats(const BattleView& view, const Planner& plan) {
+    std::vector<LaneThreat> threats;
+    if (view.castle.Empty()) return threats;
+    const int farthest = static_cast<int>(kFlankHorizon / kEnemyCellTime);
+    for (size_t i = 0; i < view.enemies.size(); ++i) {
+        const TankSeen& e = view.enemies[i];
+        LaneThreat t;
+        t.enemy = i;
+        t.time = 1e9f;
+        Anchor at = BattleView::AnchorOf(e.u, e.v);
+        // Enemies drive straight on until something stops them: follow it that far.
+        for (int j = 0; j <= farthest; ++j) {
+            float arrive = static_cast<float>(j) * kEnemyCellTime;
+            if (arrive >= t.time) break;
+            t.path.push_back(at);
+            for (Dir d : kDirs)
+                if (auto bricks = plan.CastleLine(at, d)) {
+                    float time = arrive + static_cast<float>(*bricks) * kEnemyBrickTime;
+                    if (time < t.time) t.time = time, t.firing = static_cast<size_t>(j);
+                }
+            if (!plan.EnemyCanStep(at, e.facing)) break;
+            at = {at.r + Dv(e.facing), at.c + Du(e.facing)};
+        }
+        if (t.time > kFlankHorizon) continue;
+        t.path.resize(t.firing + 1);
+        t.stops = !plan.EnemyCanStep(t.path.back(), e.facing);
+        threats.push_back(std::move(t));
+    }
+    std::stable_sort(threats.begin(), threats.end(),
+                     [](const LaneThreat& a, const LaneThreat& b) { return a.time < b.time; });
+    return threats;
+}
+
+std::optional<Brain::Spot> Brain::FlankSpot(const BattleView& view, const Planner& plan,
+                                            const std::vector<LaneThreat>& threats) {
+    // Per threat, the spot that lets the bot hit the enemy soonest on its way; then the threat:
+    // the most urgent one the bot can still beat to its firing spot, or else the one it is
+    // least late for.
+    std::optional<Spot> chosen;
+    float chosenLate = 1e9f;
+    for (const LaneThreat& t : threats) {
+        std::optional<Spot> best;
+        float bestScore = 1e9f, bestHit = 0;
+        for (size_t j = 0; j < t.path.size(); ++j) {
+            bool firing = j + 1 == t.path.size();
+            // Every other cell of the way is close enough to find the spots that cover it.
+            if (j % 2 == 1 && !firing) continue;
+            float when = static_cast<float>(j) * kEnemyCellTime;
+            float u = static_cast<float>(t.path[j].c + 1), v = static_cast<float>(t.path[j].r + 1);
+            for (Dir d : kDirs) {
+                // An enemy that drives on past its firing spot stays in the line of a shot along
+                // its way only: a spot across its way sees it there only while it passes.
+                bool stays = firing && (t.stops || Vertical(d) == Vertical(view.enemies[t.enemy].facing));
+                Dir back = Opposite(d);
+                for (int lateral = -1; lateral <= 1; ++lateral)
+                    for (int k = 2; k <= 20; ++k) {
+                        Anchor a{t.path[j].r + Dv(back) * k + (Vertical(d) ? 0 : lateral),
+                                 t.path[j].c + Du(back) * k + (Vertical(d) ? lateral : 0)};
+                        if (!plan.ValidAnchor(a)) break;
+                        float along = 0;
+                        auto bricks = plan.ShotAt(a, d, u, v, kTankHalf, &along);
+                        if (!bricks || *bricks > kMaxBricksToShoot) break;
+                        float cost = plan.Cost(a);
+                        if (cost < 0) continue;
+                        // A spot the enemy has driven past by the time the bot is there is no
+                        // use; one that sees it at its firing spot as long as it stays is, however late.
+                        if (!stays && cost > when + 0.3f) continue;
+                        float hit = std::max(cost, when) + 0.5f * static_cast<float>(*bricks) + along * kShellCellTime;
+                        float score = hit + 0.02f * along;
+                        if (score >= bestScore) continue;
+                        // A shell that misses from here flies on into the castle or its wall.
+                        if (plan.Trace(a, d).stop != ShotTrace::Stop::Edge) score += 2;
+                        if (score < bestScore) bestScore = score, bestHit = hit, best = Spot{a, d};
+                    }
+            }
+        }
+        if (!best) continue;
+        // Threats come soonest first: the first one the bot can beat is the one.
+        float late = bestHit - t.time;
+        if (late <= kFlankSlack) return best;
+        if (late < chosenLate) chosenLate = late, chosen = best;
+    }
+    return chosen;
+}
 
 void Brain::Avoid(Anchor at, Dir d, double until) {
     for (auto& a : _avoid)
@@ -131,20 +228,28 @@ std::optional<Command> Brain::Dodge(const BattleView& view, const Planner& plan,
     return std::nullopt;
 }
 
-std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now) {
+std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now,
+                                          const std::vector<LaneThreat>& threats) {
     Dir facing = view.player.facing;
     std::optional<Dir> best;
     float bestScore = 1e9f, bestAlong = 0;
     bool bestFacesUs = false;
     for (Dir d : kDirs) {
-        for (const TankSeen& e : view.enemies) {
+        if (d != facing && TurnIntoPocket(plan, me, d)) continue;
+        for (size_t i = 0; i < view.enemies.size(); ++i) {
+            const TankSeen& e = view.enemies[i];
+            bool threat =
+                std::any_of(threats.begin(), threats.end(), [i](const LaneThreat& t) { return t.enemy == i; });
             float along = 0;
             auto bricks = plan.ShotAt(me, d, e.u, e.v, kTankHalf, &along);
             if (!bricks || *bricks > kMaxBricksToShoot) continue;
             // An enemy looking down our line shoots back: deal with it first.
             bool facesUs = e.facing == Opposite(d) && *bricks == 0;
-            float score =
-                along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f) - (facesUs ? 10.0f : 0.0f);
+            // While an enemy is bound for the castle, the bot turns aside only for it or for an
+            // enemy about to shoot the bot; one already in front is worth its shot.
+            if (!threats.empty() && !threat && !facesUs && d != facing) continue;
+            float score = along + 8.0f * static_cast<float>(*bricks) - (d == facing ? 4.0f : 0.0f) -
+                          (facesUs ? 10.0f : 0.0f) - (threat ? 12.0f : 0.0f);
             if (score < bestScore) bestScore = score, best = d, bestAlong = along, bestFacesUs = facesUs;
         }
     }
@@ -165,10 +270,16 @@ std::optional<Command> Brain::ShootInLine(const BattleView& view, const Planner&
     return Command{*best, false};
 }
 
-Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double now) {
+Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double now,
+                     const std::vector<LaneThreat>& threats) {
     std::vector<Planner::AvoidStep> avoid;
     for (auto& a : _avoid) avoid.push_back(a.step);
     plan.Search(me, avoid);
+    std::optional<Spot> flank;
+    if (!threats.empty()) flank = FlankSpot(view, plan, threats);
+    // A lane to cover comes before any detour begun for another reason.
+    if (flank && !_flanking) _dig.reset();
+    _flanking = flank.has_value();
     // A detour to shoot a brick beside the way goes on until the brick is gone.
     if (_dig && _dig->until > now && view.At(_dig->r, _dig->c) == Tile::Brick)
         return DigBeside(view, plan, me, _dig->d, _dig->r, _dig->c, now);
@@ -181,7 +292,8 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
     auto consider = [&](Anchor a, float score, std::optional<Dir> face, const char* reason) {
         if (score < bestScore) bestScore = score, goal = a, goalFacing = face, why = reason;
     };
-    for (const TankSeen& e : view.enemies) {
+    if (flank) consider(flank->at, 0, flank->facing, "flank");
+    for (const TankSeen& e : flank ? std::vector<TankSeen>{} : view.enemies) {
         float threat = Threat(view, e);
         Anchor at = BattleView::AnchorOf(e.u, e.v);
         for (Dir d : kDirs) {
@@ -208,7 +320,7 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
             }
         }
     }
-    for (const TankSeen& g : view.gifts) {
+    for (const TankSeen& g : flank ? std::vector<TankSeen>{} : view.gifts) {
         Anchor at = BattleView::AnchorOf(g.u, g.v);
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc) {
@@ -233,7 +345,8 @@ Command Brain::Drive(const BattleView& view, Planner& plan, Anchor me, double no
     _reason = why;
     if (!goal) return {};
     if (*goal == me) {
-        if (goalFacing && *goalFacing != view.player.facing) return {*goalFacing, false};
+        if (goalFacing && *goalFacing != view.player.facing && !TurnIntoPocket(plan, me, *goalFacing))
+            return {*goalFacing, false};
         return {};
     }
     auto step = plan.FirstStep(*goal);
@@ -257,6 +370,11 @@ Command Brain::DigBeside(const BattleView& view, Planner& plan, Anchor me, Dir d
         _dig = DigTarget{r, c, d, now + 5};
     }
     _reason = "dig-beside";
+    // The spot must be reached without shooting another brick beside the way first (often the
+    // same brick: a tank may drive into a pocket it cannot back out of).
+    std::vector<Planner::AvoidStep> avoid;
+    for (auto& a : _avoid) avoid.push_back(a.step);
+    plan.Search(me, avoid, true);
     // Spots behind the brick, as seen along d, whose shell meets it first.
     std::optional<Anchor> best;
     float bestCost = 1e9f;
@@ -311,8 +429,9 @@ Command Brain::Think(const BattleView& view, double now) {
     Planner plan(view);
     std::optional<Command> command = Dodge(view, plan, me, now);
     if (!command) {
-        command = ShootInLine(view, plan, me, now);
-        if (!command) command = Drive(view, plan, me, now);
+        auto threats = LaneThreats(view, plan);
+        command = ShootInLine(view, plan, me, now, threats);
+        if (!command) command = Drive(view, plan, me, now, threats);
         // A turn is a step when the way is free: never into a shell about to arrive.
         if (command->move && !view.shielded && plan.Probe(me, *command->move).Free()) {
             auto shell = WorstShell(view, view.player.u + static_cast<float>(Du(*command->move)),

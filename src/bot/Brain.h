@@ -2,10 +2,13 @@
 //
 // In order of urgency: get out of the way of (or shoot down) an enemy shell about to hit the
 // unshielded tank; fire at an enemy in line (through bricks, never through the castle or its
-// wall); drive to the cheapest spot to shoot an enemy from, enemies near the castle first, or to
-// a gift close by, or back to the guard spot above the castle when the field is empty. A step
-// that is shot free of bricks fires first; a step that does not happen for a while is avoided
-// for a few seconds.
+// wall), enemies about to fire at the castle first; cover the lane of an enemy that is in, or
+// driving into, a row or column from which its shells reach the castle through nothing harder
+// than bricks (the flank guard: a spot from which the bot hits the enemy where it will be, ahead
+// of it where the bot can be there first); else drive to the cheapest spot to shoot an enemy
+// from, enemies near the castle first, or to a gift close by, or back to the guard spot above
+// the castle when the field is empty. A step that is shot free of bricks fires first; a step
+// that does not happen for a while is avoided for a few seconds.
 //
 // Guarantees: the same views at the same times give the same commands (nothing random).
 #pragma once
@@ -24,6 +27,24 @@ struct Command {
     bool fire = false;        // press the fire button
 };
 
+// Seconds an enemy takes for a cell, and that bricks in its line to the castle hold it up for
+// (a row of bricks a shot, a shot every two seconds or so), as they look on the screen.
+inline constexpr float kEnemyCellTime = 0.125f;
+inline constexpr float kEnemyBrickTime = 1.5f;
+// An enemy that can fire at the castle within this many seconds is the flank guard's business.
+inline constexpr float kFlankHorizon = 5.0f;
+
+// An enemy bound for a spot from which it can fire at the castle.
+struct LaneThreat {
+    size_t enemy = 0;          // index into the view's enemies
+    std::vector<Anchor> path;  // where it drives if it goes on straight, from where it is
+    size_t firing = 0;         // the index in path of the spot it fires at the castle from
+    float time = 0;            // seconds until its shells could reach the castle
+    bool stops = false;        // its way ends at its firing spot: it cannot drive on
+};
+// The enemies that could fire at the castle within kFlankHorizon, soonest first.
+std::vector<LaneThreat> LaneThreats(const BattleView& view, const Planner& plan);
+
 class Brain {
 public:
     // One decision; now is seconds of the bot's own clock.
@@ -39,8 +60,15 @@ private:
         double until;
     };
     std::optional<Command> Dodge(const BattleView& view, const Planner& plan, Anchor me, double now);
-    std::optional<Command> ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now);
-    Command Drive(const BattleView& view, Planner& plan, Anchor me, double now);
+    std::optional<Command> ShootInLine(const BattleView& view, const Planner& plan, Anchor me, double now,
+                                       const std::vector<LaneThreat>& threats);
+    Command Drive(const BattleView& view, Planner& plan, Anchor me, double now, const std::vector<LaneThreat>& threats);
+    // The spot (and the way to face there) that covers the lanes of the threats best.
+    struct Spot {
+        Anchor at;
+        Dir facing;
+    };
+    std::optional<Spot> FlankSpot(const BattleView& view, const Planner& plan, const std::vector<LaneThreat>& threats);
     // A step blocked by a brick beside the tank's shell line: go where a shell meets it, and fire.
     Command DigBeside(const BattleView& view, Planner& plan, Anchor me, Dir d, int r, int c, double now);
     Command Fire(double now);
@@ -55,6 +83,7 @@ private:
         double until;
     };
     std::optional<DigTarget> _dig;
+    bool _flanking = false;
     double _lastFire = -1e9;
     std::vector<Avoided> _avoid;
     Anchor _lastAnchor{-1, -1};

@@ -174,7 +174,43 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
     return bricks;
 }
 
-void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
+std::optional<int> Planner::CastleLine(Anchor a, Dir d) const {
+    if (_view.castle.Empty() || !ValidAnchor(a)) return std::nullopt;
+    // Only a line through the castle's rows or columns, towards it, can meet it.
+    const CellRect& home = _view.castle;
+    switch (d) {
+        case Dir::Up:
+        case Dir::Down:
+            if (a.c + 1 < home.c0 || a.c > home.c1 || (d == Dir::Up ? a.r <= home.r1 : a.r + 1 >= home.r0))
+                return std::nullopt;
+            break;
+        case Dir::Left:
+        case Dir::Right:
+            if (a.r + 1 < home.r0 || a.r > home.r1 || (d == Dir::Left ? a.c <= home.c1 : a.c + 1 >= home.c0))
+                return std::nullopt;
+            break;
+    }
+    int bricks = 0;
+    for (int k = 1;; ++k) {
+        bool brick = false;
+        for (auto [r, c] : LineCells(a, d, k)) {
+            if (_view.castle.Contains(r, c)) return bricks;
+            Tile tile = _view.At(r, c);
+            if (tile == Tile::Steel) return std::nullopt;
+            brick = brick || tile == Tile::Brick;
+        }
+        bricks += brick ? 1 : 0;
+    }
+}
+
+bool Planner::EnemyCanStep(Anchor a, Dir d) const {
+    if (!ValidAnchor({a.r + Dv(d), a.c + Du(d)})) return false;
+    for (auto [r, c] : LineCells(a, d, 1))
+        if (_view.At(r, c) != Tile::Free || _view.castle.Contains(r, c)) return false;
+    return true;
+}
+
+void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
     _start = start;
     size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
     _cost.assign(n, -1);
@@ -190,7 +226,9 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
     auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
     const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
     constexpr int kRing = 1024;
-    std::vector<std::vector<int>> ring(kRing);
+    // The buckets keep their room from one search to the next (a search a look).
+    static thread_local std::vector<std::vector<int>> ring(kRing);
+    for (auto& bucket : ring) bucket.clear();
     std::vector<int> best(n, 1 << 30);
     best[Index(start)] = 0;
     ring[0].push_back(static_cast<int>(Index(start)));
@@ -207,8 +245,11 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
                 Anchor next{at.r + Dv(d), at.c + Du(d)};
                 if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
                 if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
-                StepProbe p = Probe(at, d);
-                if (p.hard) continue;
+                StepProbe p = CachedProbe(at, d);
+                if (p.hard || (sideBricksHard && p.sideBricks > 0)) continue;
+                // Only between free spots: a spot reached by digging through its own cells has
+                // had its way back shot open, which the view does not show yet.
+                if (Pocket(next) && Standable(at) && Standable(next)) continue;
                 int step = cost + stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks;
                 if (step < best[Index(next)] && step - cost < kRing) {
                     best[Index(next)] = step;
@@ -220,6 +261,37 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid) {
         }
         bucket.clear();
     }
+}
+
+StepProbe Planner::CachedProbe(Anchor a, Dir d) const {
+    if (_probes.empty()) _probes.assign(static_cast<size_t>((_view.rows - 1) * (_view.cols - 1)) * 4, 0);
+    uint8_t& known = _probes[Index(a) * 4 + static_cast<size_t>(d)];
+    if (known == 0) {
+        StepProbe p = Probe(a, d);
+        known = static_cast<uint8_t>(1 | (p.hard ? 2 : 0) | (p.frontBricks << 2) | (p.sideBricks << 4));
+    }
+    StepProbe p;
+    p.hard = (known & 2) != 0;
+    p.frontBricks = (known >> 2) & 3;
+    p.sideBricks = (known >> 4) & 7;
+    return p;
+}
+
+bool Planner::Pocket(Anchor a) const {
+    if (!ValidAnchor(a)) return false;
+    if (_pocket.empty()) _pocket.assign(static_cast<size_t>((_view.rows - 1) * (_view.cols - 1)), kUnknown);
+    uint8_t& known = _pocket[Index(a)];
+    if (known == kUnknown) {
+        known = 1;
+        for (Dir d : kDirs) {
+            StepProbe p = CachedProbe(a, d);
+            if (!p.hard && p.sideBricks == 0) {
+                known = 0;
+                break;
+            }
+        }
+    }
+    return known == 1;
 }
 
 float Planner::Cost(Anchor a) const { return ValidAnchor(a) && !_cost.empty() ? _cost[Index(a)] : -1; }

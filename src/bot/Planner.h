@@ -6,6 +6,9 @@
 // side. Bricks in front of the tank's own two cells can be shot away, so the planner counts
 // them as slow cells; bricks beside them, steel, water and the map's edge stop the tank. Bricks
 // within two cells of the castle are its wall: the bot neither digs through nor shoots them.
+// A tank may drive into a spot it cannot leave: every way out has a brick beside it that no
+// shell from the spot can reach (the probes are wider than the shell). The search never drives
+// into such a pocket.
 #pragma once
 
 #include <array>
@@ -67,18 +70,28 @@ public:
     // or its wall, or the body is not in the line. `along` receives the distance in cells.
     std::optional<int> ShotAt(Anchor a, Dir d, float u, float v, float half, float* along = nullptr) const;
 
+    // What an enemy's shell fired from a facing d crosses on its way to the castle: the rows
+    // holding bricks (the castle's wall included), or nullopt when steel or the edge stops it
+    // first or the line misses the castle. Shells fly over water.
+    std::optional<int> CastleLine(Anchor a, Dir d) const;
+    // Whether an enemy tank at a can move a cell along d: the two cells ahead hold nothing solid.
+    bool EnemyCanStep(Anchor a, Dir d) const;
+
     // Cheapest seconds from start to every anchor (negative: unreachable); steps listed in
-    // `avoid` (anchor and direction) are treated as hard.
+    // `avoid` (anchor and direction) are treated as hard, and so are steps with bricks beside
+    // when `sideBricksHard` (the ways that need no detour to shoot one first).
     struct AvoidStep {
         Anchor at;
         Dir d;
     };
-    void Search(Anchor start, const std::vector<AvoidStep>& avoid = {});
+    void Search(Anchor start, const std::vector<AvoidStep>& avoid = {}, bool sideBricksHard = false);
     float Cost(Anchor a) const;
     // The first step of the cheapest way to a (nullopt at the start or when unreachable).
     std::optional<Dir> FirstStep(Anchor a) const;
     // The whole way, as steps from the start.
     std::vector<Dir> Path(Anchor a) const;
+    // True when every step out of a meets steel, water, the edge or a brick beside the tank.
+    bool Pocket(Anchor a) const;
 
 private:
     size_t Index(Anchor a) const { return static_cast<size_t>(a.r * (_view.cols - 1) + a.c); }
@@ -91,6 +104,11 @@ private:
     Anchor _start;
     std::vector<float> _cost;
     std::vector<int8_t> _from;  // direction of the step that reached the anchor, -1 none
+    // Probe of a valid anchor without the first side brick's place, looked at once a planner.
+    StepProbe CachedProbe(Anchor a, Dir d) const;
+    mutable std::vector<uint8_t> _probes;  // per anchor and direction: 0 not looked at yet
+    static constexpr uint8_t kUnknown = 2;
+    mutable std::vector<uint8_t> _pocket;  // per anchor: 0 no, 1 yes, kUnknown not looked at yet
 };
 
 }  // namespace bot

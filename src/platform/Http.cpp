@@ -9,7 +9,11 @@
 // name lookup still running in curl's resolver thread from delaying that.
 // Pictures are decoded on a second thread, off the main loop and off the transfer worker, so a
 // large picture neither stalls a frame nor delays the transfers running beside it.
-// Assumes: curl_global_init is done once, here, before any other thread uses curl.
+// Nothing of curl is started before the first request: a run that never goes online (no remote
+// configuration, no catalogue) then never loads the TLS library's state or starts the two
+// threads, a few megabytes of a windowed run's memory.
+// Assumes: curl_global_init is done once, here, before any other thread uses curl, and the owner
+// makes its calls from one thread.
 #include "platform/Http.h"
 
 #include <curl/curl.h>
@@ -159,6 +163,8 @@ struct HttpClient::State {
     std::atomic<bool> cancelDecode{false};
     std::thread decoder;
 
+    // Starts curl and the two threads on the first request.
+    void EnsureStarted();
     void Run();
     void RunDecoder();
     // Hands a finished transfer on: to the decoder when it is a picture, else to its completion.
@@ -277,16 +283,20 @@ void HttpClient::State::Run() {
     }
 }
 
-HttpClient::HttpClient(PictureDecoder decoder) : _state(std::make_unique<State>()) {
+void HttpClient::State::EnsureStarted() {
+    if (multi) return;
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi = curl_multi_init();
+    worker = std::thread([this] { Run(); });
+    decoder = std::thread([this] { RunDecoder(); });
+}
+
+HttpClient::HttpClient(PictureDecoder decoder) : _state(std::make_unique<State>()) {
     _state->decode =
         decoder ? std::move(decoder) : [](std::span<const uint8_t> bytes, const std::atomic<bool>& cancel) {
             return DecodePicture(bytes, &cancel);
         };
-    _state->multi = curl_multi_init();
-    _state->worker = std::thread([state = _state.get()] { state->Run(); });
-    _state->decoder = std::thread([state = _state.get()] { state->RunDecoder(); });
 }
 
 HttpClient::~HttpClient() {
@@ -297,6 +307,7 @@ HttpClient::~HttpClient() {
         for (auto& [id, request] : _state->pending) dropped += request.inFlight ? 1 : 0;
     }
     Tally().Ended(dropped);
+    if (!_state->multi) return;
     _state->cancelDecode = true;
     _state->decodeReady.notify_all();
     curl_multi_wakeup(_state->multi);
@@ -318,6 +329,7 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
     transfer->refused = !IsWebAddress(url);
     transfer->url = std::move(url);
     transfer->options = options;
+    _state->EnsureStarted();
     uint64_t id;
     // Counted before the worker can see the transfer: a refused address ends at once, and an end
     // counted before its start would leave the tally one too high for good.
@@ -343,6 +355,7 @@ void HttpClient::Cancel(uint64_t id) {
         _state->cancelled.push_back(id);
         if (inFlight) Tally().Ended();
     }
+    // Anything pending was started, so the worker exists.
     curl_multi_wakeup(_state->multi);
 }
 

@@ -1,6 +1,7 @@
 // The bot's planner and aim on small hand-made maps: what a step meets, what a shell meets, the
-// way around water, shots through bricks but never through the castle or its wall, and the
-// brain's choices on a view it moves through itself.
+// way around water, shots through bricks but never through the castle or its wall, a pocket it
+// could not drive out of, and the brain's choices on a view it moves through itself (the flank
+// guard among them).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -254,6 +255,175 @@ TEST(Brain, TakesAShellHeadOnOrStepsAside) {
     bot::Brain shielded;
     command = shielded.Think(view, 0);
     EXPECT_EQ(shielded.Reason(), "guard") << "a shield takes the hit: nothing to dodge";
+}
+
+// The flank guard. The enemy bound for the castle drives a cell a look (as fast as the tank)
+// along its way until it stands where its shells reach the castle through the wall; the tank
+// steps where the brain drives, and a fire command hits the enemy its shell meets. The bot starts
+// far from the spots that see that enemy's way and near another enemy: hunting that one first,
+// or the first where it is now, is too late.
+struct FlankCase {
+    const char* name;
+    std::vector<std::string> map;
+    size_t lane;    // the enemy bound for the castle, in the order of the picture's lines
+    Dir drives;     // the way it drives
+    Anchor firing;  // the first spot of its way from which it can fire at the castle
+};
+
+class FlankGuard : public ::testing::TestWithParam<FlankCase> {};
+
+TEST_P(FlankGuard, HitsTheEnemyBeforeItCanFireAtTheCastle) {
+    const auto& c = GetParam();
+    BattleView view = Map(c.map);
+    ASSERT_LT(c.lane, view.enemies.size());
+    view.enemies[c.lane].facing = c.drives;
+    size_t lane = c.lane;
+    bot::Brain brain;
+    std::vector<std::string> seen;
+    for (int look = 0; look < 60; ++look) {
+        Anchor at = BattleView::AnchorOf(view.enemies[lane].u, view.enemies[lane].v);
+        ASSERT_FALSE(at == c.firing) << "the enemy stands at its firing spot, look " << look << ", the bot at "
+                                     << view.PlayerAnchor().r << "," << view.PlayerAnchor().c << " after "
+                                     << ::testing::PrintToString(seen);
+        auto command = brain.Think(view, look * bot::kStepTime);
+        if (seen.empty() || seen.back() != brain.Reason()) seen.push_back(brain.Reason());
+        if (command.fire) {
+            Planner plan(view);
+            std::optional<size_t> hit;
+            float nearest = 1e9f;
+            for (size_t i = 0; i < view.enemies.size(); ++i) {
+                float along = 0;
+                auto bricks = plan.ShotAt(view.PlayerAnchor(), view.player.facing, view.enemies[i].u, view.enemies[i].v,
+                                          bot::kTankHalf, &along);
+                if (bricks == 0 && along < nearest) nearest = along, hit = i;
+            }
+            ASSERT_TRUE(hit.has_value()) << "every shot here is at an enemy in the clear";
+            if (*hit == lane) return;
+            view.enemies.erase(view.enemies.begin() + static_cast<long>(*hit));
+            if (*hit < lane) --lane;
+        } else if (command.move) {
+            Planner plan(view);
+            bool free = plan.Probe(view.PlayerAnchor(), *command.move).Free();
+            view.player.facing = *command.move;
+            if (free) {
+                view.player.u += static_cast<float>(bot::Du(*command.move));
+                view.player.v += static_cast<float>(bot::Dv(*command.move));
+            }
+        }
+        view.enemies[lane].u += static_cast<float>(bot::Du(c.drives));
+        view.enemies[lane].v += static_cast<float>(bot::Dv(c.drives));
+    }
+    FAIL() << "the bot never fired at the enemy bound for the castle: " << ::testing::PrintToString(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlankGuard,
+                         ::testing::Values(
+                             // Down a side column hidden behind steel, to the castle's rows
+                             // where one brick of the wall stands between it and the castle.
+                             FlankCase{"DownASideColumnIntoTheCastlesRows",
+                                       {
+                                           "........................SS......", "........................SS......",
+                                           "........................SS.E....", "........................SS......",
+                                           "........................SS......", "........................SS......",
+                                           "........................SS......", "........................SS......",
+                                           "....E...................SS......", "........................SS......",
+                                           "........................SS......", "........................SS......",
+                                           "........................SS......", "........................SS......",
+                                           "............P...........SS......", "........................SS......",
+                                           "........................SS......", "........................SS......",
+                                           "................................", "................................",
+                                           ".............######.............", ".............#CCCC#.............",
+                                           ".............#CCCC#.............", ".............#CCCC#.............",
+                                           ".............#CCCC#.............", "................................",
+                                       },
+                                       0,
+                                       Dir::Down,
+                                       Anchor{20, 27}},
+                             // Along a row hidden above steel, to the castle's columns.
+                             FlankCase{"AlongARowIntoTheCastlesColumns",
+                                       {
+                                           "................................", "................................",
+                                           "................................", "................................",
+                                           "................................", "................................",
+                                           "................................", "................................",
+                                           "..............................E.", "................................",
+                                           "....................SSSSSSSSSSSS", "....................SSSSSSSSSSSS",
+                                           "................................", "................................",
+                                           "................................", "................................",
+                                           "...E............................", "................................",
+                                           ".........P......................", "................................",
+                                           ".............######.............", ".............#CCCC#.............",
+                                           ".............#CCCC#.............", ".............#CCCC#.............",
+                                           ".............#CCCC#.............", "................................",
+                                       },
+                                       0,
+                                       Dir::Left,
+                                       Anchor{8, 17}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Planner, NeverDrivesIntoAPocketItCannotLeave) {
+    // Driving right along rows 3-4 is free, but from the spot at column 5 every way out has a
+    // brick beside the tank that no shell from there reaches (the bricks at (2,7) and (5,4) are
+    // beyond the tank's sides). The way straight through it would be the cheapest if the bricks
+    // beside were only slow; the goal is reached round them instead.
+    BattleView view = Map({
+        "..............",
+        "..............",
+        ".......#......",
+        ".......#......",
+        "..............",
+        "....#.........",
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+    });
+    view.playerAlive = true;
+    view.player = {5, 4, Dir::Right};  // on anchor (3, 4)
+    Planner plan(view);
+    Anchor pocket{3, 5};
+    EXPECT_TRUE(plan.Pocket(pocket));
+    EXPECT_FALSE(plan.Pocket(view.PlayerAnchor()));
+    plan.Search(view.PlayerAnchor());
+    EXPECT_GT(plan.Cost(pocket), 2 * bot::kStepTime) << "not by the free step beside it, only once a brick is shot";
+    Anchor goal{3, 10};
+    ASSERT_GT(plan.Cost(goal), 0);
+    Anchor at = view.PlayerAnchor();
+    for (Dir d : plan.Path(goal)) {
+        at = {at.r + bot::Dv(d), at.c + bot::Du(d)};
+        EXPECT_FALSE(at == pocket);
+    }
+}
+
+TEST(Brain, NeverTurnsIntoAPocket) {
+    // On its guard spot the bot turns to face up; with the way up free, that turn is a step, into
+    // a spot whose every way out has a brick beside it.
+    BattleView view = Map({
+        "............",
+        "............",
+        "............",
+        "....#..#....",
+        "............",
+        ".....P......",
+        "....#..#....",
+        "............",
+        "............",
+        "............",
+        "............",
+        "............",
+        ".....CC.....",
+        ".....CC.....",
+        "............",
+        "............",
+    });
+    view.player.facing = Dir::Down;
+    Planner plan(view);
+    ASSERT_TRUE(plan.Pocket({4, 5}));
+    ASSERT_TRUE(plan.Probe(view.PlayerAnchor(), Dir::Up).Free());
+    bot::Brain brain;
+    auto command = brain.Think(view, 0);
+    EXPECT_EQ(brain.Reason(), "guard");
+    EXPECT_NE(command.move, std::optional<Dir>(Dir::Up));
 }
 
 TEST(BattleView, PictureRejectsRaggedLines) {
