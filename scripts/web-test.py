@@ -6,7 +6,9 @@
             lines arrive on the console
   sizes     at 1280x720, 2340x1080 and 1080x2340 the start screen, the picker and a battle draw
             letterboxed (portrait: the picture fits the width); touches start the game, open
-            stage 1 from the picker and start the battle; the first touch starts the sound
+            stage 1 from the picker and start the battle; the first touch starts the sound; in
+            the battle the fire button breaks a wall, the stick moves the tank, and with one
+            finger held on fire a second finger on the stick drives the tank
   input     keys and a gamepad move and fire in a battle; the first key starts the sound; the
             page resized mid-battle takes the canvas with it, still letterboxed; the battle
             pauses when the page loses the focus; the gamepad alone goes from the start screen
@@ -273,6 +275,17 @@ def test_sizes(browser, server, pictures):
         stick, push = layout.at(*TOUCH_STICK), layout.at(TOUCH_STICK[0], TOUCH_STICK[1] - 70)
         battle.move(lambda: (page.touch_down(*stick), page.touch_move(*push)), page.touch_up,
                     lambda a, b: b[1] < a[1] - 10, f"{size}: the on-screen stick to move the tank up")
+        # Two fingers, each a pointer of its own: one holds fire, then another drives the stick.
+        fire, left = layout.at(*TOUCH_FIRE), layout.at(TOUCH_STICK[0] - 70, TOUCH_STICK[1])
+
+        def fire_then_stick():
+            page.touches("touchStart", [fire])
+            v.next_frames(3)
+            page.touches("touchStart", [fire, stick])
+            page.touches("touchMove", [fire, left])
+
+        battle.move(fire_then_stick, page.touch_up, lambda a, b: b[0] < a[0] - 10,
+                    f"{size}: the stick to move the tank left while another finger holds fire")
         expect(not v.errors(), f"{size}: errors in the trace: {v.errors()}")
         page.close()
         notes.append(f"{size} (battle at rt {on['rt']} s)")

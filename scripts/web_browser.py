@@ -348,6 +348,12 @@ class Page:
     def touch_move(self, x, y):
         self.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y, "id": 1}]})
 
+    def touches(self, kind, points):
+        """Every finger on the screen now, [(x, y), ...] in CSS pixels, the i-th with id i + 1:
+        the browser presses or moves the fingers that changed since the last touch event."""
+        fingers = [{"x": x, "y": y, "id": i + 1} for i, (x, y) in enumerate(points)]
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": fingers})
+
     def touch_up(self):
         self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 

@@ -55,11 +55,16 @@ void Recorder::OnKey(platform::Key key, bool down) {
 
 void Recorder::OnPointer(const platform::PointerEvent& e) {
     using Type = platform::PointerEvent::Type;
-    if (e.type == Type::Move && !_pointerDown) return;
+    if (e.id < 0 || e.id >= platform::kMaxPointers) return;
+    bool& wasDown = _pointerDown[static_cast<size_t>(e.id)];
+    if (e.type == Type::Move && !wasDown) return;
     bool down = e.type != Type::Up;
     // A second press while one is held replays as a move: the script reader knows only down/up.
-    _pointerDown = down;
-    _pending.push_back(Body({{"pointer", Pair(e.position)}, {"down", down}}));
+    wasDown = down;
+    nlohmann::json line = {{"pointer", Pair(e.position)}, {"down", down}};
+    // The first pointer's lines stay as they always were; the others name theirs.
+    if (e.id != 0) line["id"] = e.id;
+    _pending.push_back(Body(line));
 }
 
 void Recorder::OnTap(std::string_view name) { _pending.push_back(Body({{"tap", std::string(name)}})); }

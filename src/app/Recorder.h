@@ -9,9 +9,11 @@
 // before each frame with that frame's time), written with every digit, and flushed each frame,
 // so a run that ends in a crash still leaves its file. Replayed headless with the same seed,
 // stage and --quit-after, a headless run's recording gives a byte-identical trace. Pointer moves
-// while nothing is pressed are not recorded: nothing in the game reacts to them.
+// while nothing is pressed are not recorded: nothing in the game reacts to them. A pointer other
+// than the first (a second finger) carries its "id"; the first pointer's lines have none.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -43,8 +45,8 @@ public:
 
 private:
     std::FILE* _file = nullptr;
-    std::vector<std::string> _pending;  // lines without their time
-    bool _pointerDown = false;
+    std::vector<std::string> _pending;                        // lines without their time
+    std::array<bool, platform::kMaxPointers> _pointerDown{};  // by pointer id
 };
 
 }  // namespace app

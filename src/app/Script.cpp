@@ -101,9 +101,17 @@ std::optional<ScriptLine> ParseLine(std::string_view raw, std::string& why) {
         if (!v) return fail("\"pointer\" is [x, y]");
         auto down = DownOf(j, false);
         if (!down) return fail("\"down\" is true or false");
+        int id = 0;  // the first pointer unless the line says which
+        if (auto idField = j.find("id"); idField != j.end()) {
+            if (!idField->is_number_integer() || idField->get<int64_t>() < 0 ||
+                idField->get<int64_t>() >= platform::kMaxPointers)
+                return fail("\"id\" is a pointer number from 0 to 15");
+            id = static_cast<int>(idField->get<int64_t>());
+        }
         line.kind = ScriptLine::Kind::Pointer;
         line.vec = *v;
         line.down = *down;
+        line.pointer = id;
     } else if (auto shot = j.find("screenshot"); shot != j.end()) {
         if (!shot->is_string()) return fail("\"screenshot\" names a file");
         line.kind = ScriptLine::Kind::Screenshot;
@@ -199,9 +207,10 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
             case ScriptLine::Kind::Pointer: {
                 // A pointer already down that is said to be down again has moved: that is a drag.
                 using Type = platform::PointerEvent::Type;
-                Type type = !line.down ? Type::Up : (_pointerDown ? Type::Move : Type::Down);
-                _pointerDown = line.down;
-                world.InputState().QueuePointer({type, line.vec});
+                bool& wasDown = _pointerDown[static_cast<size_t>(line.pointer)];
+                Type type = !line.down ? Type::Up : (wasDown ? Type::Move : Type::Down);
+                wasDown = line.down;
+                world.InputState().QueuePointer({type, line.vec, line.pointer});
                 break;
             }
             case ScriptLine::Kind::Screenshot: shots.push_back(line.text); break;

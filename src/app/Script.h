@@ -9,6 +9,9 @@
 //   {"t": 2, "axis": [0, 1]}                     deflect the joystick until the next axis line
 //   {"t": 3, "pointer": [640, 360], "down": true} pointer in reference-canvas pixels (top-left 0,0);
 //                                                 down again while down moves it (a drag)
+//   {"t": 3, "pointer": [900, 600], "down": true, "id": 1}
+//                                                 another finger (0..15; without an id: 0, the
+//                                                 first pointer), pressing and dragging on its own
 //   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
 //   {"t": 9, "hit": "player"}                    an enemy bullet hits the player's tank (as in
 //                                                 play: the shield holds, the last life ends)
@@ -18,6 +21,7 @@
 // before the first frame whose real time has reached them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,6 +49,7 @@ struct ScriptLine {
     platform::PadButton pad = platform::PadButton::A;
     bool down = false;
     platform::Vec2 vec;
+    int pointer = 0;  // a pointer line's pointer id
 };
 
 class Script {
@@ -70,7 +75,7 @@ private:
     std::vector<ScriptLine> _lines;
     size_t _next = 0;
     std::optional<platform::Vec2> _axis;
-    bool _pointerDown = false;
+    std::array<bool, platform::kMaxPointers> _pointerDown{};
     std::optional<uint64_t> _seed;
 };
 

@@ -35,10 +35,57 @@ std::optional<PadButton> PadButtonFromName(std::string_view name);
 // The key a pad button stands for.
 Key KeyOfPadButton(PadButton button);
 
+// Pointers are numbered from 0: the mouse and each finger on the screen is one, numbered by the
+// device layer with the lowest number free when it goes down, so a lone mouse or finger is
+// always pointer 0 (what a script line without an id means).
+inline constexpr int kMaxPointers = 16;
+
 struct PointerEvent {
     enum class Type { Down, Move, Up };
     Type type;
     Vec2 position;  // reference-canvas pixels, origin top-left
+    int id = 0;     // 0 .. kMaxPointers-1; events of one id form one press, drag and release
+};
+
+// Numbers the pointers of a device layer: each source (the mouse, a finger of a touch device)
+// takes the lowest free number while it is down and gives it back when it lifts.
+template <class Source>
+class PointerIds {
+public:
+    // The number of a source going down (the one it holds if it is down already); -1 when all
+    // kMaxPointers are taken.
+    int Press(const Source& source) {
+        if (int id = Find(source); id >= 0) return id;
+        for (int id = 0; id < kMaxPointers; ++id)
+            if (!_held[static_cast<size_t>(id)]) {
+                _held[static_cast<size_t>(id)] = source;
+                return id;
+            }
+        return -1;
+    }
+    // The number a source holds, or -1 when it is not down.
+    int Find(const Source& source) const {
+        for (int id = 0; id < kMaxPointers; ++id)
+            if (_held[static_cast<size_t>(id)] == source) return id;
+        return -1;
+    }
+    // Frees the source's number and returns it (-1 when it was not down).
+    int Lift(const Source& source) {
+        int id = Find(source);
+        if (id >= 0) _held[static_cast<size_t>(id)].reset();
+        return id;
+    }
+    // The numbers held now, lowest first.
+    std::vector<int> Held() const {
+        std::vector<int> out;
+        for (int id = 0; id < kMaxPointers; ++id)
+            if (_held[static_cast<size_t>(id)]) out.push_back(id);
+        return out;
+    }
+    void Clear() { _held = {}; }
+
+private:
+    std::array<std::optional<Source>, kMaxPointers> _held{};
 };
 
 // Sees every input as it is queued, in queue order (a recorder of runs). A tap on a named control

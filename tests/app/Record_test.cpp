@@ -98,6 +98,29 @@ TEST_F(RecordedRun, DragsAndPausesReplayByteForByte) {
     EXPECT_EQ(Read("first.trace"), Read("replay.trace"));
 }
 
+TEST_F(RecordedRun, TwoFingersReplayByteForByteAndOnlyTheSecondNamesItsId) {
+    // One finger drives with the joystick while another holds fire, then each lifts in turn.
+    std::ofstream(dir / "input.jsonl") << R"({"t": 1.0, "tap": "buttonStart"}
+{"t": 4.0, "pointer": [152, 500], "down": true}
+{"t": 4.2, "pointer": [1128, 560], "down": true, "id": 1}
+{"t": 4.8, "pointer": [212, 560], "down": true}
+{"t": 5.0, "pointer": [1130, 562], "down": true, "id": 1}
+{"t": 5.4, "pointer": [1130, 562], "down": false, "id": 1}
+{"t": 6.0, "pointer": [212, 560], "down": false}
+)";
+    const std::string common = "--stage 1 --seed 5 --quit-after 8 --snapshot-every 0.1";
+    ASSERT_EQ(Run("first",
+                  common + " --script " + (dir / "input.jsonl").string() + " --record " + (dir / "rec.jsonl").string()),
+              0);
+    ASSERT_EQ(Run("replay", common + " --script " + (dir / "rec.jsonl").string()), 0);
+
+    std::vector<int> ids;  // -1: a pointer line without an id
+    for (auto& l : Lines("rec.jsonl"))
+        if (l.contains("pointer")) ids.push_back(l.contains("id") ? l["id"].get<int>() : -1);
+    EXPECT_EQ(ids, (std::vector<int>{-1, 1, -1, 1, 1, -1})) << "the first pointer's lines stay as they were";
+    EXPECT_EQ(Read("first.trace"), Read("replay.trace"));
+}
+
 TEST_F(RecordedRun, ABotRunReplaysWithoutTheBot) {
     const std::string common = "--stage 1 --seed 2 --quit-after 25 --snapshot-every 0.1";
     ASSERT_EQ(Run("bot", common + " --autoplay --record " + (dir / "rec.jsonl").string()), 0);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/Script.h"
 #include "platform/Input.h"
@@ -78,6 +79,10 @@ TEST(ScriptParse, WrongTypesInAnyFieldAreALineNumberedError) {
         {R"({"t":1,"axis":[1e39,0]})", "\"axis\" is [x, y]"},
         {R"({"t":1,"pointer":{"x":1,"y":2}})", "\"pointer\" is [x, y]"},
         {R"({"t":1,"screenshot":false})", "\"screenshot\" names a file"},
+        {R"({"t":1,"pointer":[1,2],"down":true,"id":"1"})", "\"id\" is a pointer number from 0 to 15"},
+        {R"({"t":1,"pointer":[1,2],"down":true,"id":1.5})", "\"id\" is a pointer number from 0 to 15"},
+        {R"({"t":1,"pointer":[1,2],"down":true,"id":-1})", "\"id\" is a pointer number from 0 to 15"},
+        {R"({"t":1,"pointer":[1,2],"down":true,"id":16})", "\"id\" is a pointer number from 0 to 15"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -142,6 +147,41 @@ TEST(ScriptApply, APointerSaidDownTwiceDragsAndKeysWaitForTheirTime) {
     world.InputState().BeginFrame();
     EXPECT_TRUE(world.InputState().GetKey(platform::Key::Space));
     EXPECT_TRUE(s->Finished());
+}
+
+TEST(ScriptApply, PointersOfEachIdPressAndDragOnTheirOwnAndNoIdIsTheFirst) {
+    platform::ManualClock clock;
+    platform::World world(clock);
+    std::string error;
+    auto s = Script::Parse(R"({"t": 0, "pointer": [100, 100], "down": true}
+{"t": 0, "pointer": [900, 500], "down": true, "id": 1}
+{"t": 0, "pointer": [120, 100], "down": true, "id": 0}
+{"t": 0, "pointer": [900, 500], "down": true, "id": 15}
+{"t": 0, "pointer": [910, 500], "down": true, "id": 1}
+{"t": 0, "pointer": [910, 500], "down": false, "id": 1}
+{"t": 0, "pointer": [120, 100], "down": false})",
+                           error);
+    ASSERT_TRUE(s) << error;
+    std::vector<std::string> shots;
+    s->Apply(world, 0, shots);
+    world.InputState().BeginFrame();
+    auto events = world.InputState().TakePointerEvents();
+    using Type = platform::PointerEvent::Type;
+    struct Expected {
+        Type type;
+        int id;
+        platform::Vec2 at;
+    } expected[] = {
+        {Type::Down, 0, {100, 100}},  {Type::Down, 1, {900, 500}}, {Type::Move, 0, {120, 100}},
+        {Type::Down, 15, {900, 500}}, {Type::Move, 1, {910, 500}}, {Type::Up, 1, {910, 500}},
+        {Type::Up, 0, {120, 100}},
+    };
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].type, expected[i].type) << "event " << i;
+        EXPECT_EQ(events[i].id, expected[i].id) << "event " << i;
+        EXPECT_EQ(events[i].position, expected[i].at) << "event " << i;
+    }
 }
 
 TEST(ScriptParse, PadAndStickLinesAndTheirErrors) {

@@ -278,8 +278,8 @@ void SdlPlatform::SetFullscreen(bool on) {
     UpdateLayout();
 }
 
-void SdlPlatform::QueuePointerAt(int type, float x, float y) {
-    _world.InputState().QueuePointer({static_cast<PointerEvent::Type>(type), _layout.ScreenToReference({x, y})});
+void SdlPlatform::QueuePointerAt(int type, float x, float y, int id) {
+    _world.InputState().QueuePointer({static_cast<PointerEvent::Type>(type), _layout.ScreenToReference({x, y}), id});
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& e) {
@@ -303,9 +303,9 @@ bool SdlPlatform::PumpEvents() {
                     bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     if (!focused) {
                         _world.InputState().ReleaseAll();
-                        if (_mouseDown || _fingerDown)
-                            _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}});
-                        _mouseDown = _fingerDown = false;
+                        for (int id : _pointers.Held())
+                            _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}, id});
+                        _pointers.Clear();
                     }
                     if (onFocusChanged) onFocusChanged(focused);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -315,29 +315,36 @@ bool SdlPlatform::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: HandleKey(e.key); break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-                QueuePointerAt(static_cast<int>(_mouseDown ? PointerEvent::Type::Down : PointerEvent::Type::Up),
-                               static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                int id = down ? _pointers.Press({.mouse = true}) : _pointers.Lift({.mouse = true});
+                if (id < 0) break;
+                QueuePointerAt(static_cast<int>(down ? PointerEvent::Type::Down : PointerEvent::Type::Up),
+                               static_cast<float>(e.button.x), static_cast<float>(e.button.y), id);
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+            }
+            case SDL_MOUSEMOTION: {
+                int id = e.motion.which == SDL_TOUCH_MOUSEID ? -1 : _pointers.Find({.mouse = true});
+                if (id < 0) break;
                 QueuePointerAt(static_cast<int>(PointerEvent::Type::Move), static_cast<float>(e.motion.x),
-                               static_cast<float>(e.motion.y));
+                               static_cast<float>(e.motion.y), id);
                 break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                bool first = e.type == SDL_FINGERDOWN && !_fingerDown;
-                if (!first && (!_fingerDown || e.tfinger.fingerId != _finger)) break;
+                // Every finger is its own pointer, so one can hold the stick while another fires.
+                PointerSource finger{.touch = e.tfinger.touchId, .finger = e.tfinger.fingerId};
+                int id = e.type == SDL_FINGERDOWN ? _pointers.Press(finger)
+                         : e.type == SDL_FINGERUP ? _pointers.Lift(finger)
+                                                  : _pointers.Find(finger);
+                if (id < 0) break;
                 auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
                             : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
                                                      : PointerEvent::Type::Move;
-                _finger = e.tfinger.fingerId;
-                _fingerDown = e.type != SDL_FINGERUP;
                 QueuePointerAt(static_cast<int>(type), e.tfinger.x * _layout.outputWidth,
-                               e.tfinger.y * _layout.outputHeight);
+                               e.tfinger.y * _layout.outputHeight, id);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

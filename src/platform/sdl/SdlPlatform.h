@@ -21,10 +21,12 @@
 //   The choice is logged once.
 // - Headless: no window and no audio device; an off-screen software renderer target of
 //   windowSize (SDL_HINT_FRAMEBUFFER_ACCELERATION "0"); PumpEvents reads nothing.
-// - Input: keys through Input::QueueKey; mouse and the first finger through QueuePointer in
-//   reference-canvas pixels (top-left origin); a gamepad's left stick and d-pad become the arrow
-//   keys (so they steer the joystick like the keyboard does), A is Space (fire), Back and B are
-//   Escape (the back key).
+// - Input: keys through Input::QueueKey; the mouse and every finger through QueuePointer in
+//   reference-canvas pixels (top-left origin), each its own pointer: it takes the lowest
+//   pointer id free when it goes down (a lone mouse or finger is pointer 0) and keeps it until
+//   it lifts; a finger beyond kMaxPointers is ignored; a gamepad's left stick and d-pad become
+//   the arrow keys (so they steer the joystick like the keyboard does), A is Space (fire), Back
+//   and B are Escape (the back key).
 // - Render draws the frame and presents it; SaveScreenshot draws the current frame into the
 //   target, reads it back before any present, and writes a PNG.
 // Assumes: one platform per process, used on the main loop.
@@ -38,6 +40,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Input.h"
 #include "platform/sdl/ScreenLayout.h"
 
 namespace platform {
@@ -110,7 +113,14 @@ private:
     SDL_Renderer* CreateWindowRenderer();
     void UpdateLayout();
     void HandleKey(const SDL_KeyboardEvent& e);
-    void QueuePointerAt(int type, float x, float y);
+    void QueuePointerAt(int type, float x, float y, int id);
+    // A pointer's source: the mouse, or one finger of one touch device.
+    struct PointerSource {
+        bool mouse = false;
+        SDL_TouchID touch = 0;
+        SDL_FingerID finger = 0;
+        bool operator==(const PointerSource&) const = default;
+    };
 
     World& _world;
     Options _options;
@@ -125,9 +135,7 @@ private:
     // would carry out the fullscreen request; the windowed place to go back to.
     bool _manualFullscreen = false;
     SDL_Rect _windowed{0, 0, 0, 0};
-    bool _mouseDown = false;
-    SDL_FingerID _finger = -1;
-    bool _fingerDown = false;
+    PointerIds<PointerSource> _pointers;
     Vec2 _stick{0, 0};
     ScreenLayout _layout;
 

@@ -134,31 +134,43 @@ GameObject* EventSystem::HitTest(Vec2 referencePoint) const {
 void EventSystem::Update() {
     for (const PointerEvent& e : world().InputState().TakePointerEvents()) {
         switch (e.type) {
-            case PointerEvent::Type::Down: PointerDown(e.position); break;
-            case PointerEvent::Type::Move: PointerMove(e.position); break;
-            case PointerEvent::Type::Up: PointerUp(e.position); break;
+            case PointerEvent::Type::Down: PointerDown(e.id, e.position); break;
+            case PointerEvent::Type::Move:
+                if (auto it = _presses.find(e.id); it != _presses.end()) PointerMove(it->second, e.position);
+                break;
+            case PointerEvent::Type::Up: PointerUp(e.id, e.position); break;
         }
     }
     DriveFromKeys();
     Navigate();
 }
 
-void EventSystem::PointerDown(Vec2 p) {
-    if (_pointerDown) PointerUp(_lastAt);  // a lost release: end the old press first
-    _pointerDown = true;
-    _pressAt = _lastAt = p;
-    _dragging = false;
+bool EventSystem::HeldByOther(const Press* except, const Component* c) const {
+    if (!c) return false;
+    for (auto& [id, press] : _presses) {
+        if (&press == except) continue;
+        if (press.pressedButton.Get() == c || press.refusedButton.Get() == c || press.pressedHold.Get() == c ||
+            press.heldStick.Get() == c)
+            return true;
+    }
+    return false;
+}
+
+void EventSystem::PointerDown(int id, Vec2 p) {
+    if (auto it = _presses.find(id); it != _presses.end()) PointerUp(id, it->second.lastAt);  // a lost release
+    Press& press = _presses[id];
+    press.pressAt = press.lastAt = p;
     GameObject* hit = HitTest(p);
-    _scroll = Handler<ScrollRect>(hit);
+    press.scroll = Handler<ScrollRect>(hit);
     // The nearest reacting control decides; one that cannot react still takes the press.
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent()) {
         GameObject& o = t->gameObject();
         if (auto* button = Enabled<Button>(o)) {
             if (button->IsInteractable()) {
                 button->SetPressed(true);
-                _pressedButton = button;
+                press.pressedButton = button;
             } else if (button->IsFocusable()) {
-                _refusedButton = button;
+                press.refusedButton = button;
             }
             if (button->IsFocusable()) SetFocus(button);
             break;
@@ -166,75 +178,72 @@ void EventSystem::PointerDown(Vec2 p) {
         if (auto* hold = Enabled<HoldButton>(o)) {
             if (hold->interactable) {
                 hold->Press();
-                _pressedHold = hold;
+                press.pressedHold = hold;
             }
             break;
         }
         if (auto* stick = Enabled<Joystick>(o)) {
-            _heldStick = stick;
+            if (!HeldByOther(&press, stick)) press.heldStick = stick;
             break;
         }
     }
-    PointerMove(p);
+    PointerMove(press, p);
 }
 
-void EventSystem::PointerMove(Vec2 p) {
-    if (!_pointerDown) return;
-    if (auto* stick = _heldStick.Get()) {
+void EventSystem::PointerMove(Press& press, Vec2 p) {
+    if (auto* stick = press.heldStick.Get()) {
         if (Canvas* canvas = ui::RootCanvasOf(stick->gameObject())) {
             Vec2 d = ToCanvas(*canvas, p) - CentreInCanvas(*stick);
             stick->SetAxis(stick->radius > 0 ? d / stick->radius : Vec2{});
         }
     }
-    ScrollRect* scroll = _scroll.Get();
+    ScrollRect* scroll = press.scroll.Get();
     Canvas* canvas = scroll ? ui::RootCanvasOf(scroll->gameObject()) : nullptr;
     if (scroll && canvas) {
-        Vec2 from = ToCanvas(*canvas, _pressAt), at = ToCanvas(*canvas, p);
-        if (!_dragging && !_heldStick && Distance(from, at) >= dragThreshold) {
-            _dragging = true;
-            _lastAt = _pressAt;  // the content follows the pointer from where it went down
-            if (auto* button = _pressedButton.Get()) button->SetPressed(false);
-            _pressedButton = nullptr;
-            _refusedButton = nullptr;
+        Vec2 from = ToCanvas(*canvas, press.pressAt), at = ToCanvas(*canvas, p);
+        if (!press.dragging && !press.heldStick && Distance(from, at) >= dragThreshold) {
+            press.dragging = true;
+            press.lastAt = press.pressAt;  // the content follows the pointer from where it went down
+            if (auto* button = press.pressedButton.Get(); button && !HeldByOther(&press, button))
+                button->SetPressed(false);
+            press.pressedButton = nullptr;
+            press.refusedButton = nullptr;
             scroll->SetDragging(true);
             if (scroll->onBeginDrag) scroll->onBeginDrag();
         }
-        if (_dragging) {
-            Vec2 d = at - ToCanvas(*canvas, _lastAt);
+        if (press.dragging) {
+            Vec2 d = at - ToCanvas(*canvas, press.lastAt);
             if (auto* content = scroll->content.Get()) {
                 if (scroll->horizontal) content->anchoredPosition.x += d.x;
                 if (scroll->vertical) content->anchoredPosition.y += d.y;
             }
         }
     }
-    _lastAt = p;
+    press.lastAt = p;
 }
 
-void EventSystem::PointerUp(Vec2 p) {
-    if (!_pointerDown) return;
-    PointerMove(p);
-    _pointerDown = false;
-    if (auto* stick = _heldStick.Get()) stick->SetAxis({0, 0});
-    _heldStick = nullptr;
-    if (auto* hold = _pressedHold.Get()) hold->Release();
-    _pressedHold = nullptr;
-    if (auto* button = _pressedButton.Get()) {
+void EventSystem::PointerUp(int id, Vec2 p) {
+    auto it = _presses.find(id);
+    if (it == _presses.end()) return;
+    PointerMove(it->second, p);
+    // Taken out first: what it held is released only when no other pointer holds it.
+    Press press = std::move(it->second);
+    _presses.erase(it);
+    if (auto* stick = press.heldStick.Get()) stick->SetAxis({0, 0});
+    if (auto* hold = press.pressedHold.Get(); hold && !HeldByOther(nullptr, hold)) hold->Release();
+    if (auto* button = press.pressedButton.Get(); button && !HeldByOther(nullptr, button)) {
         button->SetPressed(false);
-        _pressedButton = nullptr;
         if (Handler<Button>(HitTest(p)) == button) button->Click();
     }
-    if (auto* refused = _refusedButton.Get()) {
-        _refusedButton = nullptr;
-        if (!_dragging && Handler<Button>(HitTest(p)) == refused) refused->Press();
+    if (auto* refused = press.refusedButton.Get(); refused && !HeldByOther(nullptr, refused)) {
+        if (!press.dragging && Handler<Button>(HitTest(p)) == refused) refused->Press();
     }
-    if (_dragging) {
-        _dragging = false;
-        if (auto* scroll = _scroll.Get()) {
+    if (press.dragging) {
+        if (auto* scroll = press.scroll.Get()) {
             scroll->SetDragging(false);
             if (scroll->onEndDrag) scroll->onEndDrag();
         }
     }
-    _scroll = nullptr;
 }
 
 void EventSystem::DriveFromKeys() {
@@ -247,7 +256,7 @@ void EventSystem::DriveFromKeys() {
     if (!keysDeflect && !_keysDriving && !keyEdge) return;
 
     for (auto& node : ui::CollectAll(world())) {
-        if (auto* stick = Enabled<Joystick>(*node.object); stick && stick != _heldStick.Get()) {
+        if (auto* stick = Enabled<Joystick>(*node.object); stick && !HeldByOther(nullptr, stick)) {
             if (keysDeflect)
                 stick->SetAxis(axis);
             else if (_keysDriving)

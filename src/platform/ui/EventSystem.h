@@ -13,6 +13,11 @@
 // - a tap is a press and a release on the same Button: Button::Click, which runs only when the
 //   button is interactable; a press that moves dragThreshold pixels inside a ScrollRect turns
 //   into a drag of its content (the press is cancelled), with onBeginDrag and onEndDrag;
+// - every pointer (the mouse, each finger: PointerEvent::id) presses, drags and releases on its
+//   own, so one finger holds the joystick while another presses or holds a button, and lifting
+//   one releases only what it holds. Several pointers on one Button or HoldButton are one
+//   press: it is released (and the Button clicks) when the last of them lifts. A Joystick
+//   follows the first pointer that holds it; a second one on it does nothing;
 // - a pointer held on a Joystick deflects it by (pointer - centre) / radius, released with
 //   the pointer;
 // - arrows/WASD deflect every active Joystick that no pointer holds, and release it when the
@@ -32,6 +37,7 @@
 // them; canvases of another reference resolution are mapped proportionally.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -82,21 +88,27 @@ public:
     void Update() override;
 
 private:
-    void PointerDown(Vec2 p);
-    void PointerMove(Vec2 p);
-    void PointerUp(Vec2 p);
+    // What one pointer that is down holds.
+    struct Press {
+        Vec2 pressAt{}, lastAt{};
+        Ref<Button> pressedButton;
+        Ref<HoldButton> pressedHold;
+        Ref<Joystick> heldStick;
+        Ref<ScrollRect> scroll;
+        bool dragging = false;
+        Ref<Button> refusedButton;
+    };
+    void PointerDown(int id, Vec2 p);
+    void PointerMove(Press& press, Vec2 p);
+    void PointerUp(int id, Vec2 p);
+    // True when a pointer other than `except` holds the component (a button, a hold, a stick).
+    bool HeldByOther(const Press* except, const Component* c) const;
     void DriveFromKeys();
     void Navigate();
 
-    bool _pointerDown = false;
-    Vec2 _pressAt{}, _lastAt{};
-    Ref<Button> _pressedButton;
-    Ref<HoldButton> _pressedHold;
-    Ref<Joystick> _heldStick;
-    Ref<ScrollRect> _scroll;
-    bool _dragging = false;
+    // The pointers down now, by id (ordered, so that work on them is deterministic).
+    std::map<int, Press> _presses;
     bool _keysDriving = false;
-    Ref<Button> _refusedButton;
     Ref<Button> _focus;
     // The buttons focused before, latest last, so that closing a popup gives the focus back.
     std::vector<Ref<Button>> _focusHistory;

@@ -1,11 +1,16 @@
 // Device events into the engine's input, on a window of SDL's dummy video driver (ctest sets
-// SDL_VIDEODRIVER=dummy): keys, the mouse in reference pixels, a gamepad, focus and quitting.
+// SDL_VIDEODRIVER=dummy): keys, the mouse in reference pixels, fingers as pointers of their own,
+// a gamepad, focus and quitting.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -48,6 +53,16 @@ protected:
             e.button.x = x;
             e.button.y = y;
         }
+        SDL_PushEvent(&e);
+    }
+    // A finger of touch device 7 at (x, y) in window pixels.
+    void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 7;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x / 2560;
+        e.tfinger.y = y / 1440;
         SDL_PushEvent(&e);
     }
     void Pump() {
@@ -140,4 +155,115 @@ TEST_F(SdlPlatformInputTest, FocusLossReleasesKeysAndQuitEndsThePump) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(sdl->PumpEvents());
+}
+
+namespace {
+
+// Keeps the pointer events as they are queued.
+struct PointerLog final : InputObserver {
+    std::vector<PointerEvent> events;
+    void OnKey(Key, bool) override {}
+    void OnPointer(const PointerEvent& e) override { events.push_back(e); }
+    void OnTap(std::string_view) override {}
+    void OnAxis(Vec2) override {}
+};
+
+}  // namespace
+
+TEST_F(SdlPlatformInputTest, EveryFingerAndTheMouseIsAPointerOfItsOwn) {
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    PointerLog log;
+    world.InputState().SetObserver(&log);
+    using T = PointerEvent::Type;
+    struct Expected {
+        T type;
+        int id;
+        Vec2 at;
+    };
+    struct Case {
+        std::string what;
+        std::function<void()> events;
+        std::vector<Expected> expected;
+    } cases[] = {
+        {"a first finger is pointer 0", [&] { Finger(SDL_FINGERDOWN, 501, 300, 1100); }, {{T::Down, 0, {150, 550}}}},
+        {"a second finger, held at once, is pointer 1 and both move on their own",
+         [&] {
+             Finger(SDL_FINGERDOWN, 502, 2200, 1100);
+             Finger(SDL_FINGERMOTION, 501, 400, 1000);
+             Finger(SDL_FINGERMOTION, 502, 2210, 1110);
+         },
+         {{T::Down, 1, {1100, 550}}, {T::Move, 0, {200, 500}}, {T::Move, 1, {1105, 555}}}},
+        {"the mouse takes the next free number",
+         [&] {
+             Mouse(SDL_MOUSEBUTTONDOWN, 1280, 200);
+             Mouse(SDL_MOUSEMOTION, 1300, 200);
+         },
+         {{T::Down, 2, {640, 100}}, {T::Move, 2, {650, 100}}}},
+        {"lifting the first finger frees 0 for the next finger",
+         [&] {
+             Finger(SDL_FINGERUP, 501, 400, 1000);
+             Finger(SDL_FINGERDOWN, 503, 1000, 400);
+         },
+         {{T::Up, 0, {200, 500}}, {T::Down, 0, {500, 200}}}},
+        {"a finger not down is ignored",
+         [&] {
+             Finger(SDL_FINGERMOTION, 999, 10, 10);
+             Finger(SDL_FINGERUP, 999, 10, 10);
+         },
+         {}},
+        {"losing the focus lifts every pointer down, lowest first",
+         [&] {
+             SDL_Event lost{};
+             lost.type = SDL_WINDOWEVENT;
+             lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+             SDL_PushEvent(&lost);
+             Finger(SDL_FINGERMOTION, 502, 10, 10);
+         },
+         {{T::Up, 0, {-1, -1}}, {T::Up, 1, {-1, -1}}, {T::Up, 2, {-1, -1}}}},
+    };
+    for (auto& c : cases) {
+        log.events.clear();
+        c.events();
+        Pump();
+        ASSERT_EQ(log.events.size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(log.events[i].type, c.expected[i].type) << c.what << ", event " << i;
+            EXPECT_EQ(log.events[i].id, c.expected[i].id) << c.what << ", event " << i;
+            // Fingers come in fractions of the window: near enough is the same pixel.
+            EXPECT_NEAR(log.events[i].position.x, c.expected[i].at.x, 0.01) << c.what << ", event " << i;
+            EXPECT_NEAR(log.events[i].position.y, c.expected[i].at.y, 0.01) << c.what << ", event " << i;
+        }
+    }
+    world.InputState().SetObserver(nullptr);
+}
+
+TEST_F(SdlPlatformInputTest, OneFingerHoldsTheJoystickWhileAnotherHoldsFire) {
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    auto* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* stickRect = world.CreateObject("Joystick", &canvasObject->transform())->AddComponent<RectTransform>();
+    stickRect->Place({0, 0}, {100, 100}, {200, 200}, {0, 0});  // centre (200, 200) from the bottom-left
+    auto* stick = stickRect->gameObject().AddComponent<Joystick>();
+    stick->radius = 50;
+    auto* fireRect = world.CreateObject("ButtonFire", &canvasObject->transform())->AddComponent<RectTransform>();
+    fireRect->Place({0, 0}, {900, 100}, {100, 100}, {0, 0});
+    auto* fire = fireRect->gameObject().AddComponent<HoldButton>();
+
+    Finger(SDL_FINGERDOWN, 41, 2 * 225, 2 * (720 - 200));  // half a radius right of the centre
+    Finger(SDL_FINGERDOWN, 42, 2 * 950, 2 * (720 - 150));
+    Pump();
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-3);
+    EXPECT_NEAR(stick->Vertical(), 0, 1e-3);
+    EXPECT_TRUE(fire->IsHeld());
+    Finger(SDL_FINGERMOTION, 41, 2 * 200, 2 * (720 - 250));
+    Finger(SDL_FINGERUP, 42, 2 * 950, 2 * (720 - 150));
+    Pump();
+    EXPECT_NEAR(stick->Horizontal(), 0, 1e-3);
+    EXPECT_NEAR(stick->Vertical(), 1, 1e-3);
+    EXPECT_FALSE(fire->IsHeld());
+    Finger(SDL_FINGERDOWN, 43, 2 * 950, 2 * (720 - 150));
+    Finger(SDL_FINGERUP, 41, 2 * 200, 2 * (720 - 250));
+    Pump();
+    EXPECT_EQ(stick->Axis(), (Vec2{0, 0}));
+    EXPECT_TRUE(fire->IsHeld());
 }
