@@ -132,7 +132,7 @@ void PhysicsWorld::Rebucket(Collider2D& c) {
     c._by0 = y0;
     c._bx1 = x1;
     c._by1 = y1;
-    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &c, c._serial};
+    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), x0 == x1 && y0 == y1, &c, c._serial};
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             std::vector<Filed>& bucket = buckets[y * _grid.columns + x];
@@ -245,12 +245,6 @@ void PhysicsWorld::MarkMoved(Collider2D& c) {
     (c._body ? _dirtyMoving : _dirtyStatics).push_back(&c);
 }
 
-PhysicsWorld::Pair PhysicsWorld::MakePair(Collider2D& mover, Collider2D& found) {
-    if (mover._serial < found._serial)
-        return {mover._serial, found._serial, &mover, &found, mover._serial, found._serial};
-    return {found._serial, mover._serial, &found, &mover, mover._serial, found._serial};
-}
-
 void PhysicsWorld::Send(Collider2D& self, Collider2D& other, bool enter) {
     // Index walk: a handler may add components to its own object.
     auto& comps = self.gameObject().Components();
@@ -268,11 +262,11 @@ void PhysicsWorld::Send(Collider2D& self, Collider2D& other, bool enter) {
 void PhysicsWorld::ReportExitsOf(Collider2D& c) {
     std::vector<Pair> gone;
     std::erase_if(_contacts, [&](const Pair& p) {
-        if (p.ca != &c && p.cb != &c) return false;
+        if (p.mover != &c && p.found != &c) return false;
         gone.push_back(p);
         return true;
     });
-    std::sort(gone.begin(), gone.end());
+    std::sort(gone.begin(), gone.end(), Pair::PairLess);
     for (auto& p : gone) {
         // An enter of this step not yet delivered comes first; its exit follows it.
         bool deferred = false;
@@ -282,8 +276,8 @@ void PhysicsWorld::ReportExitsOf(Collider2D& c) {
                 deferred = true;
             }
         if (deferred) continue;
-        Send(*p.ca, *p.cb, false);
-        Send(*p.cb, *p.ca, false);
+        Send(*p.A(), *p.B(), false);
+        Send(*p.B(), *p.A(), false);
     }
 }
 
@@ -304,59 +298,90 @@ void PhysicsWorld::Step() {
     UpdateDirty();
 
     // Pairs in owner order: each mover, by serial, meets the statics in its buckets and the
-    // movers of a later serial in its buckets.
+    // movers of a later serial in its buckets. The statics' walk is written out rather than
+    // going through Query: it runs for every contact of every step.
     std::vector<Pair>& now = _now;
     now.clear();
-    for (auto* m : _moving) {
-        size_t first = now.size();
+    const int columns = _grid.columns;
+    for (Collider2D* m : _moving) {
+        const size_t first = now.size();
         // The mover's own filed range is the range of its probe.
-        int x0 = m->_bx0, y0 = m->_by0, x1 = m->_bx1, y1 = m->_by1;
-        Query(_buckets, x0, y0, x1, y1, [&](Collider2D& s, const Rect& bounds) {
-            if (Overlaps(m->_bounds, bounds)) now.push_back(MakePair(*m, s));
-        });
+        const int x0 = m->_bx0, y0 = m->_by0, x1 = m->_bx1, y1 = m->_by1;
+        const Rect box = m->_bounds;
+        const uint64_t serial = m->_serial;
+        bool sorted = true;  // whether the finds come out in order of serial
+        uint64_t last = 0;
+        // A collider filed in several of these buckets is met once: in the first bucket (lowest
+        // column and row) that it and the probe share.
+        if (!_buckets.empty())
+            for (int y = y1; y >= y0; --y) {
+                const std::vector<Filed>* row = &_buckets[static_cast<size_t>(y) * columns];
+                for (int x = x0; x <= x1; ++x)
+                    for (const Filed& filed : row[x]) {
+                        if (!filed.single && ((x != x0 && filed.x0 != x) || (y != y0 && filed.y0 != y))) continue;
+                        if (!Overlaps(box, filed.bounds)) continue;
+                        sorted &= filed.serial > last;
+                        last = filed.serial;
+                        now.push_back({serial, filed.serial, m, filed.collider});
+                    }
+            }
         if (!_movingBuckets.empty())
-            for (int y = y1; y >= y0; --y)
+            for (int y = y1; y >= y0; --y) {
+                const std::vector<Filed>* row = &_movingBuckets[static_cast<size_t>(y) * columns];
                 for (int x = x0; x <= x1; ++x) {
-                    // Later serials only (each pair once): the bucket's tail. Met in the first
-                    // shared bucket.
-                    const std::vector<Filed>& bucket = _movingBuckets[y * _grid.columns + x];
-                    const uint64_t serial = m->_serial;
-                    for (size_t k = bucket.size(); k-- > 0;) {
-                        const Filed& filed = bucket[k];
-                        if (filed.serial <= serial) break;
-                        if (x != std::max<int>(filed.x0, x0) || y != std::max<int>(filed.y0, y0)) continue;
-                        Collider2D& n = *filed.collider;
-                        if (n._body == m->_body || !Overlaps(m->_bounds, n._bounds)) continue;
-                        now.push_back(MakePair(*m, n));
+                    // Later serials only (each pair once): the bucket's tail.
+                    const Filed* head = row[x].data();
+                    for (const Filed* filed = head + row[x].size(); filed-- != head;) {
+                        if (filed->serial <= serial) break;
+                        if ((x != x0 && filed->x0 != x) || (y != y0 && filed->y0 != y)) continue;
+                        Collider2D& n = *filed->collider;
+                        if (n._body == m->_body || !Overlaps(box, n._bounds)) continue;
+                        sorted &= filed->serial > last;
+                        last = filed->serial;
+                        now.push_back({serial, filed->serial, m, &n});
                     }
                 }
-        // A mover finds a handful: insertion sort by the other serial.
-        for (size_t i = first + 1; i < now.size(); ++i)
-            for (size_t j = i; j > first && Pair::OwnerLess(now[j], now[j - 1]); --j) std::swap(now[j], now[j - 1]);
+            }
+        // A mover finds a handful, nearly always in order (rows top down, as maps are built);
+        // otherwise an insertion sort by the other serial.
+        if (sorted) continue;
+        Pair* found = now.data();
+        const size_t count = now.size();
+        for (size_t i = first + 1; i < count; ++i)
+            for (size_t j = i; j > first && found[j].other < found[j - 1].other; --j) std::swap(found[j], found[j - 1]);
     }
 
     std::vector<Pair>& exits = _exits;
     std::vector<Pair>& enters = _enters;
     exits.clear();
     enters.clear();
-    // One merge of the old and the new list, both in owner order.
-    for (size_t i = 0, j = 0; i < _contacts.size() || j < now.size();) {
-        if (j == now.size() || (i < _contacts.size() && Pair::OwnerLess(_contacts[i], now[j]))) {
-            exits.push_back(_contacts[i++]);
-        } else if (i == _contacts.size() || Pair::OwnerLess(now[j], _contacts[i])) {
-            enters.push_back(now[j++]);
-        } else {
-            ++i;
-            ++j;
+    // One merge of the old and the new list, both in owner order. Most contacts last from one
+    // step to the next: the equal case comes first.
+    {
+        const Pair *o = _contacts.data(), *oEnd = o + _contacts.size();
+        const Pair *n = now.data(), *nEnd = n + now.size();
+        while (o != oEnd && n != nEnd) {
+            if (*o == *n) {
+                do {
+                    ++o;
+                    ++n;
+                } while (o != oEnd && n != nEnd && *o == *n);
+            } else if (Pair::OwnerLess(*o, *n)) {
+                exits.push_back(*o++);
+            } else {
+                enters.push_back(*n++);
+            }
         }
+        exits.insert(exits.end(), o, oEnd);
+        enters.insert(enters.end(), n, nEnd);
     }
     _contacts.swap(now);
-    std::sort(exits.begin(), exits.end());
-    std::sort(enters.begin(), enters.end());
+    std::sort(exits.begin(), exits.end(), Pair::PairLess);
+    std::sort(enters.begin(), enters.end(), Pair::PairLess);
 
     for (auto& p : exits) {
-        Send(*p.ca, *p.cb, false);
-        Send(*p.cb, *p.ca, false);
+        Send(*p.A(), *p.B(), false);
+        Send(*p.B(), *p.A(), false);
     }
     // Every enter of this step is delivered, even when a handler switches a collider off on the
     // way (a bullet touching two blocks in one step handles both); a side whose object has been
@@ -365,15 +390,17 @@ void PhysicsWorld::Step() {
     _exitAfterEnter.assign(_pendingEnters.size(), false);
     for (size_t i = 0; i < _pendingEnters.size(); ++i) {
         _dispatchIndex = i;
-        Pair p = _pendingEnters[i];
-        auto active = [](Collider2D* c) { return c->gameObject().activeInHierarchy(); };
-        bool toA = active(p.ca) && active(p.cb);
-        if (toA) Send(*p.ca, *p.cb, true);
-        bool toB = toA && active(p.ca) && active(p.cb);
-        if (toB) Send(*p.cb, *p.ca, true);
+        const Pair p = _pendingEnters[i];
+        Collider2D& a = *p.A();
+        Collider2D& b = *p.B();
+        auto active = [](Collider2D& c) { return c.gameObject().activeInHierarchy(); };
+        bool toA = active(a) && active(b);
+        if (toA) Send(a, b, true);
+        bool toB = toA && active(a) && active(b);
+        if (toB) Send(b, a, true);
         if (_exitAfterEnter[i]) {
-            if (toA) Send(*p.ca, *p.cb, false);
-            if (toB) Send(*p.cb, *p.ca, false);
+            if (toA) Send(a, b, false);
+            if (toB) Send(b, a, false);
         }
     }
     _pendingEnters.clear();

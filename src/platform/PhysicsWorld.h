@@ -71,16 +71,24 @@ public:
     void RefreshBody(Collider2D& c);
 
 private:
-    // A contact. Reports go out in pair order (by the lower serial, then the higher); the
-    // contact list is kept in owner order (by the mover that found it, then the other serial),
-    // the order in which a step finds its contacts, so a step sorts only each mover's few.
+    // A contact, as the mover whose probe found it sees it (owner: the mover's serial, other:
+    // the found collider's). The contact list is kept in owner order (by owner, then other),
+    // the order in which a step finds its contacts, so a step sorts only each mover's few and
+    // meets last step's list in one merge; reports go out in pair order (by the lower serial,
+    // then the higher). 32 bytes: a step walks this list once per contact.
     struct Pair {
-        uint64_t a, b;  // serials, a < b
-        Collider2D* ca;
-        Collider2D* cb;
-        uint64_t owner, other;  // a and b, the mover whose probe finds the pair first
-        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
-        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+        uint64_t owner, other;
+        Collider2D* mover;
+        Collider2D* found;
+        uint64_t Lo() const { return owner < other ? owner : other; }
+        uint64_t Hi() const { return owner < other ? other : owner; }
+        // The sides in pair order: the lower serial first.
+        Collider2D* A() const { return owner < other ? mover : found; }
+        Collider2D* B() const { return owner < other ? found : mover; }
+        bool operator==(const Pair& o) const { return owner == o.owner && other == o.other; }
+        static bool PairLess(const Pair& x, const Pair& y) {
+            return x.Lo() != y.Lo() ? x.Lo() < y.Lo() : x.Hi() < y.Hi();
+        }
         static bool OwnerLess(const Pair& x, const Pair& y) {
             return x.owner != y.owner ? x.owner < y.owner : x.other < y.other;
         }
@@ -90,6 +98,7 @@ private:
     struct Filed {
         Rect bounds;  // statics only; a mover's box is read from the mover
         int16_t x0, y0;
+        bool single;  // filed in this bucket only, so met here by every query that reads it
         Collider2D* collider;
         uint64_t serial;  // so that a step skips movers of an earlier serial without a lookup
     };
@@ -105,8 +114,6 @@ private:
     void Query(Buckets& buckets, int x0, int y0, int x1, int y1, F&& f);
     void ReportExitsOf(Collider2D& c);
     static void Send(Collider2D& self, Collider2D& other, bool enter);
-    // The pair of a mover and what its probe found.
-    static Pair MakePair(Collider2D& mover, Collider2D& found);
 
     const Time& _time;
     PhysicsGrid _grid;

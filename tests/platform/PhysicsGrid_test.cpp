@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -102,10 +103,19 @@ TEST_P(PhysicsGridTest, ContactsAreExactlyTheOverlappingPairsStepAfterStep) {
     for (int i = 0; i < layout.movers; ++i)
         Add({rng.Range(-layout.spread, layout.spread), rng.Range(-layout.spread, layout.spread)},
             {rng.Range(0.04f, 0.3f), rng.Range(0.04f, 0.3f)}, {rng.Range(-2.0f, 2.0f), rng.Range(-2.0f, 2.0f)}, true);
+    std::set<Contact> before;
     for (int step = 0; step < 120; ++step) {
+        order.clear();
         world.Physics().Step();
-        ASSERT_EQ(reported, Expected()) << "after step " << step;
+        std::set<Contact> now = Expected();
+        ASSERT_EQ(reported, now) << "after step " << step;
         ASSERT_EQ(world.Physics().ContactCount(), reported.size());
+        // Only what changed is reported, once to each side: a contact that lasts hears nothing
+        // (an exit and a fresh enter would leave the same set behind).
+        std::vector<Contact> changed;
+        std::set_symmetric_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(changed));
+        ASSERT_EQ(order.size(), 2 * changed.size()) << "after step " << step;
+        before = now;
     }
 }
 
