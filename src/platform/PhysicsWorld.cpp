@@ -29,6 +29,8 @@ Rect Inset(const Rect& r, float d) {
     return out;
 }
 
+bool SerialLess(const Collider2D* a, const Collider2D* b) { return a->Serial() < b->Serial(); }
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kOverlapEpsilon &&
            std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > kOverlapEpsilon;
@@ -68,7 +70,8 @@ void PhysicsWorld::SetGrid(PhysicsGrid grid) {
     for (auto* c : _statics) RemoveFromBuckets(*c);
     for (auto* c : _moving) RemoveFromBuckets(*c);
     _grid = grid;
-    _buckets.clear();
+    _staticFiled.clear();
+    _staticStart.clear();
     _movingBuckets.clear();
     for (auto* c : _statics) {
         c->_dirty = true;
@@ -95,21 +98,20 @@ void PhysicsWorld::BucketRange(const Rect& r, int& x0, int& y0, int& x1, int& y1
     y1 = row(r.yMax);
 }
 
-PhysicsWorld::Buckets& PhysicsWorld::BucketsOf(const Collider2D& c) { return c._body ? _movingBuckets : _buckets; }
-
 void PhysicsWorld::RemoveFromBuckets(Collider2D& c) {
-    Buckets& buckets = BucketsOf(c);
-    if (buckets.empty()) return;
-    for (int y = c._by0; y <= c._by1; ++y)
-        for (int x = c._bx0; x <= c._bx1; ++x)
-            std::erase_if(buckets[y * _grid.columns + x], [&](const Filed& f) { return f.collider == &c; });
+    if (!c._body) {
+        // Its entries stay in the statics' array until the next query rebuilds it.
+        if (c._bx1 >= 0) _staticsStale = true;
+    } else if (!_movingBuckets.empty()) {
+        for (int y = c._by0; y <= c._by1; ++y)
+            for (int x = c._bx0; x <= c._bx1; ++x)
+                std::erase_if(_movingBuckets[y * _grid.columns + x], [&](const Filed& f) { return f.collider == &c; });
+    }
     c._bx1 = -1;
     c._by1 = -1;
 }
 
 void PhysicsWorld::Rebucket(Collider2D& c) {
-    Buckets& buckets = BucketsOf(c);
-    if (buckets.empty()) buckets.resize(static_cast<size_t>(_grid.columns) * _grid.rows);
     Rect bounds = c.WorldBounds();
     c._dirty = false;
     int x0, y0, x1, y1;
@@ -118,12 +120,11 @@ void PhysicsWorld::Rebucket(Collider2D& c) {
         if (bounds == c._bounds) return;
         c._bounds = bounds;
         // Movers' boxes are read from the colliders (few, and touched anyway); statics' from
-        // their filed copies.
-        if (c._body) return;
+        // their filed copies, unless the array is to be rebuilt anyway.
+        if (c._body || _staticsStale) return;
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                for (auto& f : buckets[y * _grid.columns + x])
-                    if (f.collider == &c) f.bounds = bounds;
+            for (uint32_t i = _staticStart[y * _grid.columns + x0]; i < _staticStart[y * _grid.columns + x1 + 1]; ++i)
+                if (_staticFiled[i].collider == &c) _staticFiled[i].bounds = bounds;
         return;
     }
     RemoveFromBuckets(c);
@@ -132,51 +133,75 @@ void PhysicsWorld::Rebucket(Collider2D& c) {
     c._by0 = y0;
     c._bx1 = x1;
     c._by1 = y1;
-    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), x0 == x1 && y0 == y1, &c, c._serial};
+    if (!c._body) {
+        _staticsStale = true;
+        return;
+    }
+    if (_movingBuckets.empty()) _movingBuckets.resize(static_cast<size_t>(_grid.columns) * _grid.rows);
+    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 0, x0 == x1 && y0 == y1, &c, c._serial};
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            std::vector<Filed>& bucket = buckets[y * _grid.columns + x];
-            if (!c._body) {
-                bucket.push_back(filed);
-                continue;
-            }
             // Movers by serial, so that a step reads only the later ones (the tail). Queries sort
             // what they find, so the order inside a bucket is never seen.
+            std::vector<Filed>& bucket = _movingBuckets[y * _grid.columns + x];
+            filed.x = static_cast<int16_t>(x);
             auto at = bucket.end();
             while (at != bucket.begin() && (at - 1)->serial > filed.serial) --at;
             bucket.insert(at, filed);
         }
 }
 
+void PhysicsWorld::BuildStatics() {
+    // A counting sort of every live static's buckets: counts, their running sum, then the
+    // entries, statics in serial order so that each bucket's entries are too.
+    const size_t cells = static_cast<size_t>(_grid.columns) * _grid.rows;
+    _staticStart.assign(cells + 1, 0);
+    for (const Collider2D* c : _statics)
+        for (int y = c->_by0; y <= c->_by1; ++y)
+            for (int x = c->_bx0; x <= c->_bx1; ++x) ++_staticStart[y * _grid.columns + x + 1];
+    for (size_t b = 1; b <= cells; ++b) _staticStart[b] += _staticStart[b - 1];
+    _staticFiled.resize(_staticStart[cells]);
+    _staticCursor.assign(_staticStart.begin(), _staticStart.end() - 1);
+    for (Collider2D* c : _statics) {
+        Filed filed{c->_bounds,  static_cast<int16_t>(c->_bx0), static_cast<int16_t>(c->_by0), 0,
+                    c->_bx0 == c->_bx1 && c->_by0 == c->_by1, c, c->_serial};
+        for (int y = c->_by0; y <= c->_by1; ++y)
+            for (int x = c->_bx0; x <= c->_bx1; ++x) {
+                filed.x = static_cast<int16_t>(x);
+                _staticFiled[_staticCursor[y * _grid.columns + x]++] = filed;
+            }
+    }
+    _staticsStale = false;
+}
+
 void PhysicsWorld::UpdateDirty() {
     for (auto* c : _dirtyStatics)
         if (c->_dirty && c->_live && !c->_body) Rebucket(*c);
     _dirtyStatics.clear();
+    if (_staticsStale) BuildStatics();
     for (auto* c : _dirtyMoving)
         if (c->_dirty && c->_live && c->_body) Rebucket(*c);
     _dirtyMoving.clear();
 }
 
 template <class F>
-void PhysicsWorld::Query(Buckets& buckets, const Rect& r, F&& f) {
+void PhysicsWorld::Query(const Rect& r, F&& f) {
     int x0, y0, x1, y1;
     BucketRange(r, x0, y0, x1, y1);
-    Query(buckets, x0, y0, x1, y1, f);
-}
-
-template <class F>
-void PhysicsWorld::Query(Buckets& buckets, int x0, int y0, int x1, int y1, F&& f) {
-    if (buckets.empty()) return;
-    const bool moving = &buckets == &_movingBuckets;
-    // A collider filed in several of these buckets is met once: in the first bucket (lowest
-    // column and row) that it and the query share. Rows top down: maps are built from the top
-    // row, so a mover's finds come out nearly in serial order.
-    for (int y = y1; y >= y0; --y)
-        for (int x = x0; x <= x1; ++x)
-            for (const Filed& filed : buckets[y * _grid.columns + x]) {
-                if (x != std::max<int>(filed.x0, x0) || y != std::max<int>(filed.y0, y0)) continue;
-                f(*filed.collider, moving ? filed.collider->_bounds : filed.bounds);
-            }
+    const size_t columns = static_cast<size_t>(_grid.columns);
+    // Rows top down: maps are built from the top row, so finds come out nearly in serial order.
+    if (!_staticFiled.empty())
+        for (int y = y1; y >= y0; --y) {
+            const Filed* filed = _staticFiled.data() + _staticStart[y * columns + x0];
+            const Filed* end = _staticFiled.data() + _staticStart[y * columns + x1 + 1];
+            for (; filed != end; ++filed)
+                if (filed->MetHere(y, x0, y0)) f(*filed->collider, filed->bounds);
+        }
+    if (!_movingBuckets.empty())
+        for (int y = y1; y >= y0; --y)
+            for (int x = x0; x <= x1; ++x)
+                for (const Filed& filed : _movingBuckets[y * columns + x])
+                    if (filed.MetHere(y, x0, y0)) f(*filed.collider, filed.collider->_bounds);
 }
 
 void PhysicsWorld::Register(Collider2D& c) {
@@ -212,13 +237,11 @@ void PhysicsWorld::SetLive(Collider2D& c, bool live) {
     }
     c._live = true;
     if (c._body) {
-        auto it = std::lower_bound(_moving.begin(), _moving.end(), &c,
-                                   [](Collider2D* a, Collider2D* b) { return a->_serial < b->_serial; });
-        _moving.insert(it, &c);
+        _moving.insert(std::lower_bound(_moving.begin(), _moving.end(), &c, SerialLess), &c);
         c._dirty = true;
         _dirtyMoving.push_back(&c);
     } else {
-        _statics.push_back(&c);
+        _statics.insert(std::lower_bound(_statics.begin(), _statics.end(), &c, SerialLess), &c);
         ++_staticCount;
         c._dirty = true;
         _dirtyStatics.push_back(&c);
@@ -311,19 +334,17 @@ void PhysicsWorld::Step() {
         const uint64_t serial = m->_serial;
         bool sorted = true;  // whether the finds come out in order of serial
         uint64_t last = 0;
-        // A collider filed in several of these buckets is met once: in the first bucket (lowest
-        // column and row) that it and the probe share.
-        if (!_buckets.empty())
+        if (!_staticFiled.empty())
             for (int y = y1; y >= y0; --y) {
-                const std::vector<Filed>* row = &_buckets[static_cast<size_t>(y) * columns];
-                for (int x = x0; x <= x1; ++x)
-                    for (const Filed& filed : row[x]) {
-                        if (!filed.single && ((x != x0 && filed.x0 != x) || (y != y0 && filed.y0 != y))) continue;
-                        if (!Overlaps(box, filed.bounds)) continue;
-                        sorted &= filed.serial > last;
-                        last = filed.serial;
-                        now.push_back({serial, filed.serial, m, filed.collider});
-                    }
+                // The row's buckets x0..x1 are one run of the array.
+                const Filed* filed = _staticFiled.data() + _staticStart[static_cast<size_t>(y) * columns + x0];
+                const Filed* end = _staticFiled.data() + _staticStart[static_cast<size_t>(y) * columns + x1 + 1];
+                for (; filed != end; ++filed) {
+                    if (!filed->MetHere(y, x0, y0) || !Overlaps(box, filed->bounds)) continue;
+                    sorted &= filed->serial > last;
+                    last = filed->serial;
+                    now.push_back({serial, filed->serial, m, filed->collider});
+                }
             }
         if (!_movingBuckets.empty())
             for (int y = y1; y >= y0; --y) {
@@ -333,7 +354,7 @@ void PhysicsWorld::Step() {
                     const Filed* head = row[x].data();
                     for (const Filed* filed = head + row[x].size(); filed-- != head;) {
                         if (filed->serial <= serial) break;
-                        if ((x != x0 && filed->x0 != x) || (y != y0 && filed->y0 != y)) continue;
+                        if ((x != x0 && filed->x0 != x) || (y != y0 && filed->y0 != y)) continue;  // met elsewhere
                         Collider2D& n = *filed->collider;
                         if (n._body == m->_body || !Overlaps(box, n._bounds)) continue;
                         sorted &= filed->serial > last;
@@ -423,8 +444,7 @@ std::vector<SweepHit> PhysicsWorld::BoxCastAll(Vec2 center, Vec2 size, Vec2 dire
         float d = SweepDistance(center, half, dir, distance, bounds);
         if (d >= 0) hits.push_back({&c, d});
     };
-    Query(_buckets, swept, test);
-    Query(_movingBuckets, swept, test);
+    Query(swept, test);
     std::sort(hits.begin(), hits.end(), [](const SweepHit& a, const SweepHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider->_serial < b.collider->_serial;
     });
@@ -438,8 +458,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size) {
     auto test = [&](Collider2D& c, const Rect& bounds) {
         if (Overlaps(r, bounds)) out.push_back(&c);
     };
-    Query(_buckets, r, test);
-    Query(_movingBuckets, r, test);
+    Query(r, test);
     std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->_serial < b->_serial; });
     return out;
 }

@@ -9,12 +9,16 @@
 // that moment. Contacts are locked during the handlers: a handler's changes take effect for
 // the next step.
 // A sweep returns every collider it touches, those overlapping at its start included, nearest
-// first. Cost: static colliders live in a uniform grid of buckets sized to the map's cells and
-// are re-bucketed only when they move; colliders with a body live in a second grid of the same
-// buckets, re-bucketed when they cross a bucket line and kept in serial order inside a bucket
-// (a step pairs each mover only with later ones: a bucket's tail). A step, a sweep or an overlap test looks
-// only into the buckets its box covers, so a step costs in proportion to the moving colliders
-// and what they touch, whatever the number of static tiles or of other movers far away.
+// first. Cost: colliders are filed in a uniform grid of buckets sized to the map's cells.
+// Statics are filed in one array, bucket after bucket in row order, so that a probe reads each
+// row of its buckets as one run of memory; the array is rebuilt whole at the next query after
+// a static is added, removed or moves into other buckets (a brick shot away: a few times a
+// second), and a static that moves inside its buckets is updated in place. Colliders with a
+// body live in a second grid of the same buckets, re-bucketed when they cross a bucket line
+// and kept in serial order inside a bucket (a step pairs each mover only with later ones: a
+// bucket's tail). A step, a sweep or an overlap test looks only into the buckets its box
+// covers, so a step costs in proportion to the moving colliders and what they touch, whatever
+// the number of static tiles or of other movers far away.
 // Assumes: rotations are quarter turns; boxes that merely touch do not overlap; a collider's
 // box changes only through its transform, SetSize/SetOffset, or before the next query; Step is
 // never called from a contact handler (debug builds check it).
@@ -97,29 +101,40 @@ private:
     // reads the bucket's memory only, not every candidate collider's.
     struct Filed {
         Rect bounds;  // statics only; a mover's box is read from the mover
-        int16_t x0, y0;
-        bool single;  // filed in this bucket only, so met here by every query that reads it
+        int16_t x0, y0;  // the collider's first bucket (lowest column and row)
+        int16_t x;       // the column of the bucket this entry is filed in
+        bool single;     // filed in this bucket only, so met here by every query that reads it
         Collider2D* collider;
         uint64_t serial;  // so that a step skips movers of an earlier serial without a lookup
+        // A collider filed in several buckets is met once by a probe of buckets x0..x1, y0..y1:
+        // in the first bucket (lowest column and row) that it and the probe share.
+        bool MetHere(int y, int probeX0, int probeY0) const {
+            return single || ((x == probeX0 || x0 == x) && (y == probeY0 || y0 == y));
+        }
     };
     using Buckets = std::vector<std::vector<Filed>>;
-    Buckets& BucketsOf(const Collider2D& c);
     void Rebucket(Collider2D& c);
     void RemoveFromBuckets(Collider2D& c);
     void UpdateDirty();
+    void BuildStatics();
     void BucketRange(const Rect& r, int& x0, int& y0, int& x1, int& y1) const;
+    // Calls f(collider, its box) once for every static and every mover filed in the buckets
+    // that r covers.
     template <class F>
-    void Query(Buckets& buckets, const Rect& r, F&& f);
-    template <class F>
-    void Query(Buckets& buckets, int x0, int y0, int x1, int y1, F&& f);
+    void Query(const Rect& r, F&& f);
     void ReportExitsOf(Collider2D& c);
     static void Send(Collider2D& self, Collider2D& other, bool enter);
 
     const Time& _time;
     PhysicsGrid _grid;
-    Buckets _buckets;                   // live statics
+    // Live statics: bucket b holds _staticFiled[_staticStart[b] .. _staticStart[b + 1]), in
+    // serial order. Stale after a static is added, removed or re-bucketed.
+    std::vector<Filed> _staticFiled;
+    std::vector<uint32_t> _staticStart;
+    std::vector<uint32_t> _staticCursor;  // scratch of a rebuild, kept for its capacity
+    bool _staticsStale = false;
     Buckets _movingBuckets;             // live colliders with a body
-    std::vector<Collider2D*> _statics;  // live statics
+    std::vector<Collider2D*> _statics;  // live statics, in serial order
     std::vector<Collider2D*> _dirtyStatics;
     std::vector<Collider2D*> _dirtyMoving;
     std::vector<Collider2D*> _moving;   // live colliders with a body, in serial order

@@ -124,6 +124,76 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PhysicsGridTest,
                                            Layout{"BeyondTheGrid", 30, 30, 6.0f}, Layout{"DenseCrowd", 120, 20, 0.6f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsGridTest, StaticsShotAwayMovedAndBroughtBackAreFoundWhereTheyAre) {
+    // Between steps, statics are switched off and on, nudged inside their buckets or moved
+    // across the map, as bricks shot away, doors and gifts are; each step's contacts, sweeps and
+    // overlap tests must see them where they are now and never see a static that is off.
+    Random rng(11);
+    std::vector<BoxCollider2D*> statics;
+    for (int i = 0; i < 60; ++i)
+        statics.push_back(Add({rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)}, {rng.Range(0.06f, 0.4f), rng.Range(0.06f, 0.4f)},
+                              {}, false));
+    for (int i = 0; i < 25; ++i)
+        Add({rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)}, {rng.Range(0.04f, 0.3f), rng.Range(0.04f, 0.3f)},
+            {rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)}, true);
+    auto live = [](const BoxCollider2D* c) { return c->enabled() && c->gameObject().activeInHierarchy(); };
+    for (int step = 0; step < 150; ++step) {
+        for (int k = 0; k < 4; ++k) {
+            BoxCollider2D* s = statics[rng.Range(0, static_cast<int>(statics.size()))];
+            Transform& t = s->gameObject().transform();
+            switch (rng.Range(0, 4)) {
+                case 0: s->SetEnabled(!s->enabled()); break;
+                case 1: s->gameObject().SetActive(!s->gameObject().activeSelf()); break;
+                case 2: t.SetPosition(t.Position() + Vec3{rng.Range(-0.004f, 0.004f), rng.Range(-0.004f, 0.004f), 0}); break;
+                default: t.SetPosition({rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f), 0}); break;
+            }
+        }
+        world.Physics().Step();
+        std::set<Contact> expected;
+        for (const Contact& c : Expected()) {
+            auto serialOn = [&](uint64_t serial) {
+                for (auto* o : colliders)
+                    if (o->Serial() == serial) return live(o);
+                return false;
+            };
+            if (serialOn(c.first) && serialOn(c.second)) expected.insert(c);
+        }
+        ASSERT_EQ(reported, expected) << "after step " << step;
+        // An overlap test and a sweep from a random spot, against every collider tested in turn.
+        Vec2 at{rng.Range(-1.6f, 1.6f), rng.Range(-1.6f, 1.6f)};
+        Rect probe = Rect::FromCenter(at, {0.3f, 0.3f});
+        std::vector<Collider2D*> overlapping;
+        for (auto* c : colliders)
+            if (live(c) && Overlap(probe, c->WorldBounds())) overlapping.push_back(c);
+        std::sort(overlapping.begin(), overlapping.end(), [](auto* a, auto* b) { return a->Serial() < b->Serial(); });
+        ASSERT_EQ(world.Physics().OverlapBox(at, {0.3f, 0.3f}), overlapping) << "after step " << step;
+        std::set<Collider2D*> swept;
+        for (auto& hit : world.Physics().BoxCastAll(at, {0.1f, 0.1f}, {1, 0}, 0.8f)) swept.insert(hit.collider);
+        Rect path{at.x - 0.05f, at.y - 0.05f, at.x + 0.85f, at.y + 0.05f};
+        for (auto* c : colliders)
+            if (live(c) && Overlap(path, c->WorldBounds())) EXPECT_TRUE(swept.count(c)) << "after step " << step;
+        for (auto* c : swept) EXPECT_TRUE(live(static_cast<BoxCollider2D*>(c))) << "a sweep met a collider that is off";
+    }
+}
+
+TEST_F(PhysicsGridTest, ANewGridFilesEverythingAgainWithoutTouchingTheContacts) {
+    Add({0, 0}, {0.3f, 0.3f}, {}, false);
+    Add({1, 1}, {0.12f, 0.12f}, {}, false);
+    auto* mover = Add({0.1f, 0}, {0.2f, 0.2f}, {}, true);
+    world.Physics().Step();
+    ASSERT_EQ(reported.size(), 1u);
+    order.clear();
+    world.Physics().SetGrid({{-2, -2}, 0.5f, 8, 8});
+    world.Physics().Step();
+    EXPECT_TRUE(order.empty()) << "the contact lasts";
+    EXPECT_EQ(reported, Expected());
+    EXPECT_EQ(world.Physics().OverlapBox({1, 1}, {0.05f, 0.05f}).size(), 1u);
+    mover->transform().SetPosition({1, 1.05f, 0});
+    world.Physics().Step();
+    EXPECT_EQ(reported, Expected());
+    EXPECT_EQ(order.size(), 4u) << "one exit and one enter, to both sides";
+}
+
 TEST_F(PhysicsGridTest, BricksOnBucketLinesAreMetOnceAndTouchingIsNotOverlapping) {
     // One-cell bricks exactly on the grid's cells, as the maps lay them.
     const float cell = 0.12f;
