@@ -1,15 +1,17 @@
 // Layout (1280 x 720 canvas). The large panel is promo_frame at x6 (576 x 384) with its 86 x 54
 // window (516 x 324) holding the picture, the app's name on a plate under it, the close control
 // on the frame's top-right corner, and a dim backdrop that keeps taps off the start screen
-// beneath. In "State" the promotion keeps to the strip under the page dots: the two-item list
-// (pictures of up to 240 x 96) on the left, the small panel (promo_frame_small at x2 with the
-// caption beside it) in the middle, "More games" on the right.
+// beneath. In "State" the promotion keeps to the strip between the page dots and the banner's
+// strip along the bottom edge: the two-item list (pictures of up to 240 x 96) on the left, the
+// small panel (promo_frame_small at x2 with the caption beside it) in the middle, "More games"
+// on the right.
 #include "scenes/PromotionBuild.h"
 
 #include <string>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/services/IAdNetwork.h"
 #include "platform/ui/UI.h"
 #include "promotion/LoadAppController.h"
 #include "promotion/MoreGame.h"
@@ -25,6 +27,8 @@ constexpr platform::Color kWindow{0.05f, 0.06f, 0.08f, 1};
 constexpr platform::Color kPlate{0.12f, 0.13f, 0.16f, 1};
 // Larger than any canvas the game lays out, so the backdrop covers the screen from anywhere.
 constexpr Vec2 kBackdropSize{4000, 4000};
+// The middle of the picker's bottom strip, over the banner's.
+constexpr float kStripMiddle = platform::kBannerStripHeight + 56;
 
 template <class T>
 platform::Button* Bind(GameObject& o, T& target, void (T::*operation)()) {
@@ -47,7 +51,7 @@ GameObject* TapArea(World& world, const char* name, Transform& parent, Vec2 anch
 }
 
 void BuildSmallPanel(World& world, Transform& canvas) {
-    auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0.5f, 0}, {117, 54}, {300, 88});
+    auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0.5f, 0}, {117, kStripMiddle}, {300, 88});
     auto* panel = root->AddComponent<AppPromotionController>();
     auto* content = CreateUiObject(world, "Content", &root->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88});
     auto& box = content->transform();
@@ -72,7 +76,7 @@ void BuildSmallPanel(World& world, Transform& canvas) {
 }
 
 void BuildTwoItemList(World& world, Transform& canvas) {
-    auto* root = CreateUiObject(world, "MoreGame", &canvas, {0, 0}, {0, 0}, {560, 112}, {0, 0});
+    auto* root = CreateUiObject(world, "MoreGame", &canvas, {0, 0}, {0, kStripMiddle - 56}, {560, 112}, {0, 0});
     auto* list = root->AddComponent<MoreGame>();
     for (int i = 0; i < 2; ++i) {
         auto* o = CreateUiObject(world, "MoreGameItem" + std::to_string(i + 1), &root->transform(), {0, 0},
@@ -87,7 +91,8 @@ void BuildTwoItemList(World& world, Transform& canvas) {
 
 void BuildThreePicturePanel(World& world, Transform& canvas) {
     // The control first, so that the open panel lies over it.
-    auto* open = CreateUiObject(world, "buttonMoreGames", &canvas, {1, 0}, {-150, 52}, {256, 64});
+    // Within reach of Down from the last stage column (a move keeps within 45 degrees).
+    auto* open = CreateUiObject(world, "buttonMoreGames", &canvas, {1, 0}, {-170, kStripMiddle}, {256, 64});
     AddUiImage(*open, "btn_wide");
     auto* button = open->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";

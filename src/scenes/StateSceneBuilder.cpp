@@ -4,7 +4,8 @@
 // Layout (1280 x 720 canvas): a title at the top; in the middle a 900 x 420 scroll view whose
 // content holds ten pages side by side; the page on show holds the grid of ten stage buttons
 // (two rows of five); the previous/next page buttons flank the view; the page indicator's ten
-// dots sit below it.
+// dots sit below it, the promotion's strip below them, and the bottom edge is left to the banner.
+// The hint of keys or pad buttons sits under the title.
 // The picker (LevelContainer) and the swipe pager (HorizontalScroll) share the page buttons;
 // PickerPagerSync keeps the two on the same page and carries the stage grid to the page on
 // show, so a swipe moves the stages with the finger and a snap refills them.
@@ -262,7 +263,7 @@ void BuildStateScene(World& world) {
     auto* next = PageButton(world, "buttonNext", canvas, 530, "btn_next_page");
     auto* previous = PageButton(world, "buttonPrevious", canvas, -530, "btn_prev_page");
 
-    auto* indicator = CreateUiObject(world, "PageIndicator", &canvas, {0.5f, 0.5f}, {0, -240}, {360, 24});
+    auto* indicator = CreateUiObject(world, "PageIndicator", &canvas, {0.5f, 0.5f}, {0, -168}, {360, 24});
 
     auto* pickerObject = world.CreateObject("LevelContainer", &canvas);
     auto* picker = pickerObject->AddComponent<LevelContainer>();
@@ -282,7 +283,7 @@ void BuildStateScene(World& world) {
     pager->Next = &next->gameObject();
     pager->Previous = &previous->gameObject();
 
-    auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 0}, {0, 36}, {1000, 30}, "", 19);
+    auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 1}, {0, -128}, {1000, 30}, "", 19);
     hint->color = {0.85f, 0.85f, 0.80f, 1};
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     hints->keyboardText = "Arrows/WASD choose   Enter/Space play   Esc back";

@@ -11,6 +11,7 @@
 #include "frontend/LevelContainer.h"
 #include "frontend/StartScreenController.h"
 #include "platform/GameObject.h"
+#include "platform/services/IAdNetwork.h"
 #include "platform/services/TestOsBridge.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
@@ -108,6 +109,20 @@ TEST_F(PickerFocusTest, UpFromTheTopRowReachesTheStateMenuAndDownComesBack) {
     Press(Key::Down);
     Press(Key::Down);
     EXPECT_FALSE(inMenu()) << FocusedName();
+}
+
+TEST_F(PickerFocusTest, DownFromTheLastColumnReachesMoreGamesAboveTheBannerAndUpLeavesIt) {
+    OpenPicker(10);
+    ASSERT_EQ(FocusedStage(), 10);
+    Press(Key::Down);
+    ASSERT_EQ(FocusedName(), "buttonMoreGames");
+    // Kept clear of the banner's strip along the bottom edge, which takes the taps there.
+    auto* button = world.Find("buttonMoreGames")->GetComponent<platform::RectTransform>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->anchoredPosition.y - button->sizeDelta.y / 2, platform::kBannerStripHeight);
+    Press(Key::Up);
+    EXPECT_NE(FocusedName(), "buttonMoreGames");
+    EXPECT_NE(FocusedName(), "");
 }
 
 TEST_F(PickerFocusTest, TheFirstAndLastPagesStopTheMoveAtTheirEdge) {

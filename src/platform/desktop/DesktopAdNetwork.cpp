@@ -65,7 +65,7 @@ void Badge(World& world, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 si
 constexpr Color kInk{0.13f, 0.11f, 0.10f, 1};
 constexpr Color kPaper{0.96f, 0.94f, 0.89f, 1};
 constexpr Color kNight{0.07f, 0.09f, 0.13f, 1};
-constexpr float kBannerHeight = 64;
+constexpr float kBannerHeight = kBannerStripHeight;
 constexpr float kVideoWidth = 960, kVideoHeight = 540;
 constexpr float kArtTravel = 700;
 

@@ -20,6 +20,10 @@ namespace platform {
 
 enum class BannerPosition { Top, Bottom };
 
+// The height of the strip a bottom banner takes on the game's 1280 x 720 canvas: a screen that
+// shows a banner keeps its controls above the strip, and a back-end fits its banner in it.
+inline constexpr float kBannerStripHeight = 64;
+
 // What an ad request carries.
 struct AdRequest {
     // Tags the request for child-directed treatment.
