@@ -138,7 +138,7 @@ void PhysicsWorld::Rebucket(Collider2D& c) {
         return;
     }
     if (_movingBuckets.empty()) _movingBuckets.resize(static_cast<size_t>(_grid.columns) * _grid.rows);
-    Filed filed{bounds, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 0, x0 == x1 && y0 == y1, &c, c._serial};
+    Filed filed = FiledOf(c);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             // Movers by serial, so that a step reads only the later ones (the tail). Queries sort
@@ -149,6 +149,17 @@ void PhysicsWorld::Rebucket(Collider2D& c) {
             while (at != bucket.begin() && (at - 1)->serial > filed.serial) --at;
             bucket.insert(at, filed);
         }
+}
+
+PhysicsWorld::Filed PhysicsWorld::FiledOf(Collider2D& c) {
+    Filed filed{};
+    filed.bounds = c._bounds;
+    filed.x0 = static_cast<int16_t>(c._bx0);
+    filed.y0 = static_cast<int16_t>(c._by0);
+    filed.single = c._bx0 == c._bx1 && c._by0 == c._by1;
+    filed.collider = &c;
+    filed.serial = c._serial;
+    return filed;
 }
 
 void PhysicsWorld::BuildStatics() {
@@ -163,8 +174,7 @@ void PhysicsWorld::BuildStatics() {
     _staticFiled.resize(_staticStart[cells]);
     _staticCursor.assign(_staticStart.begin(), _staticStart.end() - 1);
     for (Collider2D* c : _statics) {
-        Filed filed{c->_bounds,  static_cast<int16_t>(c->_bx0), static_cast<int16_t>(c->_by0), 0,
-                    c->_bx0 == c->_bx1 && c->_by0 == c->_by1, c, c->_serial};
+        Filed filed = FiledOf(*c);
         for (int y = c->_by0; y <= c->_by1; ++y)
             for (int x = c->_bx0; x <= c->_bx1; ++x) {
                 filed.x = static_cast<int16_t>(x);

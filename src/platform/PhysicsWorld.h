@@ -100,7 +100,7 @@ private:
     // A collider as filed in a bucket: its box and first bucket kept beside it, so that a query
     // reads the bucket's memory only, not every candidate collider's.
     struct Filed {
-        Rect bounds;  // statics only; a mover's box is read from the mover
+        Rect bounds;     // statics only; a mover's box is read from the mover
         int16_t x0, y0;  // the collider's first bucket (lowest column and row)
         int16_t x;       // the column of the bucket this entry is filed in
         bool single;     // filed in this bucket only, so met here by every query that reads it
@@ -117,6 +117,8 @@ private:
     void RemoveFromBuckets(Collider2D& c);
     void UpdateDirty();
     void BuildStatics();
+    // An entry for the collider's box and bucket range as they stand (its column still to set).
+    static Filed FiledOf(Collider2D& c);
     void BucketRange(const Rect& r, int& x0, int& y0, int& x1, int& y1) const;
     // Calls f(collider, its box) once for every static and every mover filed in the buckets
     // that r covers.

@@ -113,7 +113,8 @@ TEST_P(PhysicsGridTest, ContactsAreExactlyTheOverlappingPairsStepAfterStep) {
         // Only what changed is reported, once to each side: a contact that lasts hears nothing
         // (an exit and a fresh enter would leave the same set behind).
         std::vector<Contact> changed;
-        std::set_symmetric_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(changed));
+        std::set_symmetric_difference(before.begin(), before.end(), now.begin(), now.end(),
+                                      std::back_inserter(changed));
         ASSERT_EQ(order.size(), 2 * changed.size()) << "after step " << step;
         before = now;
     }
@@ -131,8 +132,8 @@ TEST_F(PhysicsGridTest, StaticsShotAwayMovedAndBroughtBackAreFoundWhereTheyAre) 
     Random rng(11);
     std::vector<BoxCollider2D*> statics;
     for (int i = 0; i < 60; ++i)
-        statics.push_back(Add({rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)}, {rng.Range(0.06f, 0.4f), rng.Range(0.06f, 0.4f)},
-                              {}, false));
+        statics.push_back(Add({rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)},
+                              {rng.Range(0.06f, 0.4f), rng.Range(0.06f, 0.4f)}, {}, false));
     for (int i = 0; i < 25; ++i)
         Add({rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f)}, {rng.Range(0.04f, 0.3f), rng.Range(0.04f, 0.3f)},
             {rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)}, true);
@@ -144,7 +145,9 @@ TEST_F(PhysicsGridTest, StaticsShotAwayMovedAndBroughtBackAreFoundWhereTheyAre) 
             switch (rng.Range(0, 4)) {
                 case 0: s->SetEnabled(!s->enabled()); break;
                 case 1: s->gameObject().SetActive(!s->gameObject().activeSelf()); break;
-                case 2: t.SetPosition(t.Position() + Vec3{rng.Range(-0.004f, 0.004f), rng.Range(-0.004f, 0.004f), 0}); break;
+                case 2:
+                    t.SetPosition(t.Position() + Vec3{rng.Range(-0.004f, 0.004f), rng.Range(-0.004f, 0.004f), 0});
+                    break;
                 default: t.SetPosition({rng.Range(-1.5f, 1.5f), rng.Range(-1.5f, 1.5f), 0}); break;
             }
         }
@@ -170,8 +173,11 @@ TEST_F(PhysicsGridTest, StaticsShotAwayMovedAndBroughtBackAreFoundWhereTheyAre) 
         std::set<Collider2D*> swept;
         for (auto& hit : world.Physics().BoxCastAll(at, {0.1f, 0.1f}, {1, 0}, 0.8f)) swept.insert(hit.collider);
         Rect path{at.x - 0.05f, at.y - 0.05f, at.x + 0.85f, at.y + 0.05f};
-        for (auto* c : colliders)
-            if (live(c) && Overlap(path, c->WorldBounds())) EXPECT_TRUE(swept.count(c)) << "after step " << step;
+        for (auto* c : colliders) {
+            if (live(c) && Overlap(path, c->WorldBounds())) {
+                EXPECT_TRUE(swept.count(c)) << "after step " << step;
+            }
+        }
         for (auto* c : swept) EXPECT_TRUE(live(static_cast<BoxCollider2D*>(c))) << "a sweep met a collider that is off";
     }
 }
