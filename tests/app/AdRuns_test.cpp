@@ -5,40 +5,23 @@
 // from 3.5 s; ads load 1 s after the start and videos last 5 s.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
+#include "support/GameRun.h"
 
 namespace {
 
 using nlohmann::json;
 
-class AdRun : public ::testing::Test {
+class AdRun : public testing_support::GameRunTest {
 protected:
-    AdRun() {
-        dir =
-            std::filesystem::temp_directory_path() / ("ironmoor-adrun-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~AdRun() override { std::filesystem::remove_all(dir); }
+    AdRun() : GameRunTest("ironmoor-adrun-") {}
 
+    // One run a test, of stage 1, ending of itself.
     void Run(const std::string& args, const std::string& script) {
-        std::ofstream(dir / "s.jsonl") << script;
-        std::string cmd = std::string(IRONMOOR_EXE) + " --headless --stage 1 --snapshot-every 0.25 --data-dir " +
-                          (dir / "data").string() + " --script " + (dir / "s.jsonl").string() + " --trace " +
-                          (dir / "t.jsonl").string() + " " + args + " 2>/dev/null";
-        int status = std::system(cmd.c_str());
-        EXPECT_EQ(WEXITSTATUS(status), 0) << cmd;
-        std::ifstream in(dir / "t.jsonl");
-        for (std::string line; std::getline(in, line);) trace.push_back(json::parse(line));
+        trace = GameRunTest::Run("--stage 1 --snapshot-every 0.25 " + args, script);
+        EXPECT_EQ(exitCode, 0) << args;
     }
     std::vector<double> Times(const std::string& kind, const std::string& field, const std::string& value) const {
         std::vector<double> out;
@@ -54,7 +37,6 @@ protected:
             if (l["kind"] == "state" && l["rt"].get<double>() <= rt + 1e-6) last = l;
         return last;
     }
-    std::filesystem::path dir;
     std::vector<json> trace;
 };
 

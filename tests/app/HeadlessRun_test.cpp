@@ -2,57 +2,24 @@
 // of play, a full wave, and a loss followed by a restart from the stage picker.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
+#include "support/GameRun.h"
 
 namespace {
 
 using nlohmann::json;
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public testing_support::GameRunTest {
 protected:
-    HeadlessRun() {
-        dir =
-            std::filesystem::temp_directory_path() / ("ironmoor-run-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~HeadlessRun() override { std::filesystem::remove_all(dir); }
-
-    // Runs the game with the script lines and returns the trace, one JSON object a line.
+    HeadlessRun() : GameRunTest("ironmoor-run-") {}
+    // Every run here ends of itself.
     std::vector<json> Run(const std::string& args, const std::string& script) {
-        std::ofstream(dir / "s.jsonl") << script;
-        std::string cmd = std::string(IRONMOOR_EXE) + " --headless --data-dir " + (dir / "data").string() +
-                          " --script " + (dir / "s.jsonl").string() + " --trace " + (dir / "t.jsonl").string() + " " +
-                          args + " 2>/dev/null";
-        int status = std::system(cmd.c_str());
-        EXPECT_EQ(WEXITSTATUS(status), 0) << cmd;
-        std::vector<json> lines;
-        std::ifstream in(dir / "t.jsonl");
-        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-        return lines;
+        auto trace = GameRunTest::Run(args, script);
+        EXPECT_EQ(exitCode, 0) << args;
+        return trace;
     }
-    static std::vector<json> Kind(const std::vector<json>& trace, const std::string& kind) {
-        std::vector<json> out;
-        for (auto& l : trace)
-            if (l["kind"] == kind) out.push_back(l);
-        return out;
-    }
-    static std::vector<double> LogTimes(const std::vector<json>& trace, const std::string& text) {
-        std::vector<double> out;
-        for (auto& l : trace)
-            if (l["kind"] == "log" && l["text"] == text) out.push_back(l["t"].get<double>());
-        return out;
-    }
-    std::filesystem::path dir;
 };
 
 TEST_F(HeadlessRun, PlayBeginsWhenTheDoorsHaveOpened) {

@@ -5,35 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
+#include "support/GameRun.h"
 
 namespace {
 
-class RecordedRun : public ::testing::Test {
+class RecordedRun : public testing_support::GameRunTest {
 protected:
-    RecordedRun() {
-        dir =
-            std::filesystem::temp_directory_path() / ("ironmoor-record-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~RecordedRun() override { std::filesystem::remove_all(dir); }
+    RecordedRun() : GameRunTest("ironmoor-record-") {}
 
-    // Runs the game headless with its own data folder; returns the exit code.
+    // Runs the game on a data folder of its own, tracing to NAME.trace; returns the exit code.
     int Run(const std::string& name, const std::string& args) {
-        std::string cmd = std::string(IRONMOOR_EXE) + " --headless --data-dir " + (dir / ("data-" + name)).string() +
-                          " --trace " + (dir / (name + ".trace")).string() + " " + args + " 2>/dev/null";
-        return WEXITSTATUS(std::system(cmd.c_str()));
+        return Exec("--data-dir " + (dir / ("data-" + name)).string() + " --trace " +
+                    (dir / (name + ".trace")).string() + " " + args);
     }
     std::string Read(const std::string& file) {
         std::ifstream in(dir / file, std::ios::binary);
@@ -41,13 +30,7 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    std::vector<nlohmann::json> Lines(const std::string& file) {
-        std::vector<nlohmann::json> out;
-        std::istringstream in(Read(file));
-        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-        return out;
-    }
-    std::filesystem::path dir;
+    std::vector<json> Lines(const std::string& file) { return ReadLines(dir / file); }
 };
 
 TEST_F(RecordedRun, DragsAndPausesReplayByteForByte) {
@@ -133,9 +116,7 @@ TEST_F(RecordedRun, ABotRunReplaysWithoutTheBot) {
 TEST_F(RecordedRun, TheSettingRecordsEveryRunAndKeepsTheNewest) {
     const std::string data = (dir / "data").string();
     auto run = [&](const std::string& extra) {
-        std::string cmd = std::string(IRONMOOR_EXE) + " --headless --data-dir " + data + " --stage 1 --quit-after 2 " +
-                          extra + " 2>/dev/null";
-        return WEXITSTATUS(std::system(cmd.c_str()));
+        return Exec("--data-dir " + data + " --stage 1 --quit-after 2 " + extra);
     };
     ASSERT_EQ(run("--keep-recordings 2"), 0);
     ASSERT_EQ(run(""), 0);

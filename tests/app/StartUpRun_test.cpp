@@ -4,13 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <ostream>
 
 #include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Prefs.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -32,21 +28,14 @@ const char* kPromotion =
     R"({"id":"/etc/x","name":"Abs","link":"https://x/abs","image":"ICON","package":"com.abs","score":1},)"
     R"({"id":"a/b","name":"Sub","link":"https://x/sub","image":"ICON","package":"com.sub","score":"2"}])";
 
-class StartUpRun : public ::testing::Test {
+class StartUpRun : public testing_support::GameRunTest {
 protected:
-    StartUpRun() {
-        dir =
-            std::filesystem::temp_directory_path() / ("ironmoor-startup-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
+    StartUpRun() : GameRunTest("ironmoor-startup-") {}
     ~StartUpRun() override {
         if (listener.joinable()) {
             server.stop();
             listener.join();
         }
-        std::filesystem::remove_all(dir);
     }
     // Serves the configuration document (with the icon address filled in) and a PNG icon.
     void Serve(json config) {
@@ -76,30 +65,9 @@ protected:
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
-    // Runs the game headless on the test's data folder; returns the trace and sets `exitCode`.
-    std::vector<json> Run(const std::string& args, const std::string& script = "") {
-        std::ofstream(dir / "s.jsonl") << script;
-        std::string cmd = std::string(IRONMOOR_EXE) + " --headless --data-dir " + (dir / "data").string() +
-                          " --script " + (dir / "s.jsonl").string() + " --trace " + (dir / "t.jsonl").string() + " " +
-                          args + " 2>/dev/null";
-        int status = std::system(cmd.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::vector<json> lines;
-        std::ifstream in(dir / "t.jsonl");
-        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-        return lines;
-    }
-    static std::vector<json> Kind(const std::vector<json>& trace, const std::string& kind) {
-        std::vector<json> out;
-        for (auto& l : trace)
-            if (l["kind"] == kind) out.push_back(l);
-        return out;
-    }
+    // The log lines' times here are real times: the start-up's waits run on real time.
     static std::vector<double> LogTimes(const std::vector<json>& trace, const std::string& text) {
-        std::vector<double> out;
-        for (auto& l : trace)
-            if (l["kind"] == "log" && l["text"] == text) out.push_back(l["rt"].get<double>());
-        return out;
+        return GameRunTest::LogTimes(trace, text, "rt");
     }
     std::unique_ptr<platform::Prefs> Settings() const { return platform::Prefs::Open(dir / "data" / "prefs.db"); }
     json Reminders() const {
@@ -107,8 +75,6 @@ protected:
         return json::parse(in, nullptr, false);
     }
 
-    std::filesystem::path dir;
-    int exitCode = -1;
     httplib::Server server;
     int port = 0;
     std::thread listener;
