@@ -35,6 +35,20 @@ bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// The largest box of the art's shape (width x height) that fits in box, centred in it.
+SDL_FRect FitAspect(const SDL_FRect& box, int width, int height) {
+    if (height <= 0 || box.h <= 0) return box;
+    SDL_FRect dst = box;
+    const float aspect = float(width) / height;
+    if (box.w / box.h > aspect)
+        dst.w = box.h * aspect;
+    else
+        dst.h = box.w / aspect;
+    dst.x += (box.w - dst.w) / 2;
+    dst.y += (box.h - dst.h) / 2;
+    return dst;
+}
+
 Color Placeholder(const std::string& name) {
     size_t h = std::hash<std::string>{}(name);
     return {0.35f + 0.65f * ((h & 0xff) / 255.0f), 0.2f + 0.5f * (((h >> 8) & 0xff) / 255.0f),
@@ -372,8 +386,9 @@ void SdlRenderer::RebuildLayers(const ScreenLayout& layout, const std::vector<in
         layer.cached = layer.opaque || layer.sprites.size() >= kMinCachedRun;
         if (layer.cached) {
             if (layer.area.w > 0 && layer.area.h > 0)
-                layer.texture = SDL_CreateTexture(_renderer, layer.opaque ? _opaqueFormat : SDL_PIXELFORMAT_ARGB8888,
-                                                  SDL_TEXTUREACCESS_TARGET, layer.area.w, layer.area.h);
+                layer.texture =
+                    SDL_CreateTexture(_renderer, layer.opaque ? _opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                                      SDL_TEXTUREACCESS_TARGET, layer.area.w, layer.area.h);
             if (layer.texture) {
                 SDL_SetRenderTarget(_renderer, layer.texture);
                 Color fill = layer.opaque ? backgroundColor : Color::Clear();
@@ -487,7 +502,6 @@ void SdlRenderer::PrepareWorld(const ScreenLayout& layout) {
         return a.sequence < b.sequence;
     });
 
-    size_t nextLayer = 0;
     if (!_statics.empty()) {
         std::vector<int> separators;
         for (auto& item : _items)
@@ -570,17 +584,8 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
             SDL_Texture* pictureTexture =
                 image->picture && !image->picture->Empty() ? PictureTexture(image->picture) : nullptr;
             if (pictureTexture) {
-                SDL_FRect dst = box;
                 const Picture& pic = *image->picture;
-                if (image->preserveAspect && box.h > 0) {
-                    float aspect = float(pic.width) / pic.height;
-                    if (box.w / box.h > aspect)
-                        dst.w = box.h * aspect;
-                    else
-                        dst.h = box.w / aspect;
-                    dst.x += (box.w - dst.w) / 2;
-                    dst.y += (box.h - dst.h) / 2;
-                }
+                const SDL_FRect dst = image->preserveAspect ? FitAspect(box, pic.width, pic.height) : box;
                 SDL_SetTextureColorMod(pictureTexture, Byte(c.r), Byte(c.g), Byte(c.b));
                 SDL_SetTextureAlphaMod(pictureTexture, Byte(c.a));
                 SDL_RenderCopyF(_renderer, pictureTexture, nullptr, &dst);
@@ -591,16 +596,7 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
                 FillRect(fill, c);
             } else {
                 SDL_Rect src{frame->x, frame->y, frame->w, frame->h};
-                SDL_FRect dst = box;
-                if (image->preserveAspect && frame->h > 0 && box.h > 0) {
-                    float aspect = float(frame->w) / frame->h;
-                    if (box.w / box.h > aspect)
-                        dst.w = box.h * aspect;
-                    else
-                        dst.h = box.w / aspect;
-                    dst.x += (box.w - dst.w) / 2;
-                    dst.y += (box.h - dst.h) / 2;
-                }
+                SDL_FRect dst = image->preserveAspect ? FitAspect(box, frame->w, frame->h) : box;
                 float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
                 if (fill < 1) {
                     src.w = std::max(0, static_cast<int>(std::lround(src.w * fill)));
