@@ -80,16 +80,20 @@ struct Arena {
     }
 };
 
+// One timed step, a function of its own so that an instruction count can be taken of the steps
+// alone, without the set-up step that files every brick (see the README, "Performance").
+[[gnu::noinline]] size_t StepInArena(Stage& stage, Arena& arena) {
+    stage.world.Physics().Step();
+    arena.Keep();
+    return stage.world.Physics().ContactCount();
+}
+
 void BM_PhysicsStep(benchmark::State& state) {
     Stage stage(state.range(0) > 0);
     Arena arena(stage.world);
     stage.world.Physics().Step();
     size_t contacts = 0;
-    for (auto _ : state) {
-        stage.world.Physics().Step();
-        arena.Keep();
-        contacts += stage.world.Physics().ContactCount();
-    }
+    for (auto _ : state) contacts += StepInArena(stage, arena);
     state.counters["statics"] = static_cast<double>(stage.world.Physics().StaticCount());
     // How much the bodies touch, on average over the run: stays near 100 with the bricks.
     state.counters["contacts"] =
