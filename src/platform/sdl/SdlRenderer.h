@@ -22,18 +22,19 @@
 //   pictures every 30 s holds one or two textures, never a growing pile); pictures are scaled
 //   linearly, not as pixel art, since they are photographs and drawings of any size;
 // - with the HUD cache on (software renderers only), a canvas's atlas picture of up to 128 x 128
-//   pixels (controls, icons) that SDL would scale or tint — its slowest path, per pixel — is drawn once and its result kept beside the
-//   pixels it was drawn over; while the picture, its place, its tint and those pixels stay the
-//   same, the kept result is copied instead of blending again. The same pixels by construction
-//   (SDL made them from the same input); a picture SDL would have to clip is always drawn. A
-//   result unused for kHudCacheFrames frames is freed;
+//   pixels (controls, icons) that SDL would scale or tint — its slowest path, per pixel — is
+//   drawn once and its result kept beside the pixels it was drawn over; while the picture, its
+//   place, its tint and those pixels stay the same, the kept result is copied instead of
+//   blending again. The same pixels by construction (SDL made them from the same input); a
+//   picture SDL would have to clip is always drawn. A result unused for kHudCacheFrames frames
+//   is freed;
 // - with sprite copies on (software renderers only), an unturned, unflipped, untinted sprite
 //   whose art has no part-transparent pixels, drawn at another size than its art (up to 64 x 64
-//   pixels, seen in two frames running), is scaled
-//   once into a copy of its on-screen size and then blended one to one: where every pixel is
-//   clear or opaque SDL's one-to-one and scaled blends agree, and the copy picks its pixels as
-//   the scaled blend does (the renderer tests compare both ways exactly). Turned sprites need
-//   none: SDL scales those unblended before it blends them one to one.
+//   pixels, seen in two frames running), is scaled once into a copy of its on-screen size and
+//   then blended one to one: where every pixel is clear or opaque SDL's one-to-one and scaled
+//   blends agree, and the copy picks its pixels as the scaled blend does (the renderer tests
+//   compare both ways exactly). Turned sprites need none: SDL scales those unblended before it
+//   blends them one to one.
 // Pixel art: nearest-neighbour scaling; destination rectangles are rounded to whole pixels so
 // cached and uncached frames match exactly.
 // Assumes: the SDL renderer supports render-target textures (the software renderer does).
