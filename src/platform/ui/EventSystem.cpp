@@ -156,6 +156,10 @@ bool EventSystem::HeldByOther(const Press* except, const Component* c) const {
     return false;
 }
 
+bool EventSystem::HeldByKey(const HoldButton& hold) const {
+    return hold.hotkey != Key::Count && world().InputState().GetKey(hold.hotkey);
+}
+
 void EventSystem::PointerDown(int id, Vec2 p) {
     if (auto it = _presses.find(id); it != _presses.end()) PointerUp(id, it->second.lastAt);  // a lost release
     Press& press = _presses[id];
@@ -230,7 +234,7 @@ void EventSystem::PointerUp(int id, Vec2 p) {
     Press press = std::move(it->second);
     _presses.erase(it);
     if (auto* stick = press.heldStick.Get()) stick->SetAxis({0, 0});
-    if (auto* hold = press.pressedHold.Get(); hold && !HeldByOther(nullptr, hold)) hold->Release();
+    if (auto* hold = press.pressedHold.Get(); hold && !HeldByOther(nullptr, hold) && !HeldByKey(*hold)) hold->Release();
     if (auto* button = press.pressedButton.Get(); button && !HeldByOther(nullptr, button)) {
         button->SetPressed(false);
         if (Handler<Button>(HitTest(p)) == button) button->Click();
@@ -264,7 +268,7 @@ void EventSystem::DriveFromKeys() {
         }
         if (auto* hold = Enabled<HoldButton>(*node.object); hold && hold->hotkey != Key::Count) {
             if (input.GetKeyDown(hold->hotkey)) hold->Press();
-            if (input.GetKeyUp(hold->hotkey)) hold->Release();
+            if (input.GetKeyUp(hold->hotkey) && !HeldByOther(nullptr, hold)) hold->Release();
         }
     }
     _keysDriving = keysDeflect;

@@ -16,8 +16,9 @@
 // - every pointer (the mouse, each finger: PointerEvent::id) presses, drags and releases on its
 //   own, so one finger holds the joystick while another presses or holds a button, and lifting
 //   one releases only what it holds. Several pointers on one Button or HoldButton are one
-//   press: it is released (and the Button clicks) when the last of them lifts. A Joystick
-//   follows the first pointer that holds it; a second one on it does nothing;
+//   press: it is released (and the Button clicks) when the last of them lifts, a HoldButton's
+//   hotkey counting as one more of them. A Joystick follows the first pointer that holds it; a
+//   second one on it does nothing;
 // - a pointer held on a Joystick deflects it by (pointer - centre) / radius, released with
 //   the pointer;
 // - arrows/WASD deflect every active Joystick that no pointer holds, and release it when the
@@ -103,6 +104,8 @@ private:
     void PointerUp(int id, Vec2 p);
     // True when a pointer other than `except` holds the component (a button, a hold, a stick).
     bool HeldByOther(const Press* except, const Component* c) const;
+    // True while the hold button's hotkey is down.
+    bool HeldByKey(const HoldButton& hold) const;
     void DriveFromKeys();
     void Navigate();
 

@@ -271,6 +271,39 @@ TEST_F(EventSystemTest, AHotkeyPressesAndReleasesItsHoldButton) {
     EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
 }
 
+TEST_F(EventSystemTest, AHoldButtonHeldByItsHotkeyAndAFingerIsReleasedWhenBothHaveLetGo) {
+    auto* hold = Box("ButtonFire", 100, 100, 100, 100)->gameObject().AddComponent<HoldButton>();
+    hold->hotkey = Key::Space;
+    int releases = 0;
+    hold->onRelease = [&] { ++releases; };
+    using Type = PointerEvent::Type;
+    struct Order {
+        const char* name;
+        bool keyLetGoFirst;
+    };
+    for (Order order : {Order{"key first", true}, Order{"finger first", false}}) {
+        releases = 0;
+        world.InputState().QueueKey(Key::Space, true);
+        Pointer(Type::Down, Screen(150, 150));
+        Frames(2);
+        ASSERT_TRUE(hold->IsHeld()) << order.name;
+        if (order.keyLetGoFirst)
+            world.InputState().QueueKey(Key::Space, false);
+        else
+            Pointer(Type::Up, Screen(150, 150));
+        Frames(2);
+        EXPECT_TRUE(hold->IsHeld()) << order.name << ": the other still holds it";
+        EXPECT_EQ(releases, 0) << order.name;
+        if (order.keyLetGoFirst)
+            Pointer(Type::Up, Screen(150, 150));
+        else
+            world.InputState().QueueKey(Key::Space, false);
+        Frames(2);
+        EXPECT_FALSE(hold->IsHeld()) << order.name;
+        EXPECT_EQ(releases, 1) << order.name;
+    }
+}
+
 TEST_F(EventSystemTest, InstallReturnsTheWorldsOneEventSystem) {
     EXPECT_EQ(&EventSystem::Install(world), events);
     EXPECT_EQ(world.Service<EventSystem>(), events);
