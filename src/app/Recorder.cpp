@@ -47,10 +47,13 @@ void Recorder::Stamp(double rt) {
     std::fflush(_file);
 }
 
-void Recorder::OnKey(platform::Key key, bool down) {
+void Recorder::OnKey(platform::Key key, bool down, platform::Device from) {
     auto name = platform::KeyName(key);
     if (name.empty()) return;
-    _pending.push_back(Body({{"key", std::string(name)}, {"down", down}}));
+    nlohmann::json line = {{"key", std::string(name)}, {"down", down}};
+    // A pad holds its keys apart from the keyboard's; the keyboard's lines stay as they were.
+    if (from == platform::Device::Gamepad) line["from"] = "pad";
+    _pending.push_back(Body(line));
 }
 
 void Recorder::OnPointer(const platform::PointerEvent& e) {
@@ -70,6 +73,8 @@ void Recorder::OnPointer(const platform::PointerEvent& e) {
 void Recorder::OnTap(std::string_view name) { _pending.push_back(Body({{"tap", std::string(name)}})); }
 
 void Recorder::OnAxis(platform::Vec2 axis) { _pending.push_back(Body({{"axis", Pair(axis)}})); }
+
+void Recorder::OnFocus(bool focused) { _pending.push_back(Body({{"focus", focused}})); }
 
 void Recorder::Prune(const std::filesystem::path& folder, int keep) {
     std::error_code ec;

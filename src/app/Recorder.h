@@ -32,10 +32,11 @@ public:
     // Inputs queued since the last call are taken by the frame at real time rt.
     void Stamp(double rt);
 
-    void OnKey(platform::Key key, bool down) override;
+    void OnKey(platform::Key key, bool down, platform::Device from) override;
     void OnPointer(const platform::PointerEvent& e) override;
     void OnTap(std::string_view name) override;
     void OnAxis(platform::Vec2 axis) override;
+    void OnFocus(bool focused) override;
 
     // Keeps only the newest `keep` recordings ("run-*.jsonl", by name) in the folder.
     static void Prune(const std::filesystem::path& folder, int keep);

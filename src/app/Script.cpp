@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +47,7 @@ std::optional<platform::Vec2> Vec2Of(const nlohmann::json& v) {
 int ReadHeader(std::string_view raw, uint64_t& seed) {
     const auto j = nlohmann::json::parse(raw.begin(), raw.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("seed")) return 0;
-    for (const char* input : {"t", "tap", "key", "pad", "stick", "axis", "pointer", "screenshot"})
+    for (const char* input : {"t", "tap", "key", "pad", "stick", "axis", "pointer", "screenshot", "focus"})
         if (j.contains(input)) return 0;
     if (!j["seed"].is_number_unsigned()) return -1;
     seed = j["seed"].get<uint64_t>();
@@ -78,6 +79,12 @@ std::optional<ScriptLine> ParseLine(std::string_view raw, std::string& why) {
         line.kind = ScriptLine::Kind::Key;
         line.key = *key;
         line.down = *down;
+        if (auto from = j.find("from"); from != j.end()) {
+            if (*from == "pad")
+                line.from = platform::Device::Gamepad;
+            else if (*from != "keyboard")
+                return fail("\"from\" is \"pad\" or \"keyboard\"");
+        }
     } else if (auto padName = j.find("pad"); padName != j.end()) {
         auto button = padName->is_string() ? platform::PadButtonFromName(padName->get<std::string>()) : std::nullopt;
         if (!button) return fail("unknown gamepad button");
@@ -120,8 +127,12 @@ std::optional<ScriptLine> ParseLine(std::string_view raw, std::string& why) {
         if (*hit != "player") return fail("\"hit\" names what is hit: \"player\"");
         line.kind = ScriptLine::Kind::Hit;
         line.text = "player";
+    } else if (auto focus = j.find("focus"); focus != j.end()) {
+        if (!focus->is_boolean()) return fail("\"focus\" is true or false");
+        line.kind = ScriptLine::Kind::Focus;
+        line.down = focus->get<bool>();
     } else {
-        return fail("expected one of tap, key, pad, stick, axis, pointer, screenshot, hit");
+        return fail("expected one of tap, key, pad, stick, axis, pointer, screenshot, hit, focus");
     }
     return line;
 }
@@ -193,7 +204,7 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
             case ScriptLine::Kind::Tap:
                 if (!TapUiObject(world, line.text)) platform::LogWarning("script: nothing to tap named " + line.text);
                 break;
-            case ScriptLine::Kind::Key: world.InputState().QueueKey(line.key, line.down); break;
+            case ScriptLine::Kind::Key: world.InputState().QueueKey(line.key, line.down, line.from); break;
             case ScriptLine::Kind::Pad: world.InputState().QueuePadButton(line.pad, line.down); break;
             case ScriptLine::Kind::Stick: world.InputState().QueueStick(line.vec); break;
             case ScriptLine::Kind::Axis:
@@ -216,6 +227,16 @@ void Script::Apply(platform::World& world, double rt, std::vector<std::string>& 
             case ScriptLine::Kind::Screenshot: shots.push_back(line.text); break;
             case ScriptLine::Kind::Hit:
                 if (!scenes::HitPlayer(world)) platform::LogWarning("script: no player tank to hit");
+                break;
+            case ScriptLine::Kind::Focus:
+                // As the window layer does: what the pointers hold is let go before the game hears.
+                if (!line.down) {
+                    for (int id = 0; id < platform::kMaxPointers; ++id)
+                        if (std::exchange(_pointerDown[static_cast<size_t>(id)], false))
+                            world.InputState().QueuePointer({platform::PointerEvent::Type::Up, {-1, -1}, id});
+                }
+                world.InputState().QueueFocus(line.down);
+                scenes::OnFocusChanged(world, line.down);
                 break;
         }
     }

@@ -1,7 +1,10 @@
 // Script: timed input for a run, read from JSON lines.
 //
 //   {"t": 1.5, "tap": "buttonStart"}            press and release on that UI object's centre
-//   {"t": 2, "key": "Space", "down": true}      a key goes down (or up)
+//   {"t": 2, "key": "Space", "down": true}      a key goes down (or up); with "from": "pad" it
+//                                                 is the gamepad's (as a recording writes the
+//                                                 pad's buttons and stick), held apart from the
+//                                                 keyboard's
 //   {"t": 2, "pad": "A", "down": true}          a gamepad button goes down (or up): A, B, Back,
 //                                                 Start, DPadUp, DPadDown, DPadLeft, DPadRight
 //   {"t": 2, "stick": [0, 1]}                    the gamepad's left stick (x right, y up, -1..1)
@@ -15,6 +18,8 @@
 //   {"t": 4, "screenshot": "a.png"}              write the frame rendered at that time
 //   {"t": 9, "hit": "player"}                    an enemy bullet hits the player's tank (as in
 //                                                 play: the shield holds, the last life ends)
+//   {"t": 5, "focus": false}                     the window loses (false) or regains (true) the
+//                                                 focus, as a window manager or a browser tab says
 //   {"seed": 7, "stage": 1}                      a recorded run's header: its seed (and stage)
 //
 // `t` is real seconds since start. Lines are applied in time order (stable for equal times)
@@ -43,11 +48,12 @@ inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 struct ScriptLine {
     double t = 0;
-    enum class Kind { Tap, Key, Axis, Pointer, Screenshot, Pad, Stick, Hit } kind = Kind::Tap;
+    enum class Kind { Tap, Key, Axis, Pointer, Screenshot, Pad, Stick, Hit, Focus } kind = Kind::Tap;
     std::string text;  // tap target or screenshot file
     platform::Key key = platform::Key::Space;
     platform::PadButton pad = platform::PadButton::A;
-    bool down = false;
+    bool down = false;  // a key, pad or pointer line's "down"; a focus line's value
+    platform::Device from = platform::Device::Keyboard;  // a key line's source
     platform::Vec2 vec;
     int pointer = 0;  // a pointer line's pointer id
 };

@@ -51,9 +51,9 @@ void GamePopup::ShowPopup(platform::GameObject& popup) {
     popup.SetActive(true);
 }
 
-void GamePopup::ShowPause() {
+void GamePopup::ShowPause(bool askForAd) {
     if (auto* popup = PausePopup.Get()) ShowPopup(*popup);
-    AdController::Instance(world()).ShowInterstitial(nullptr);
+    if (askForAd) AdController::Instance(world()).ShowInterstitial(nullptr);
 }
 
 void GamePopup::ShowGameover() {

@@ -35,7 +35,9 @@ public:
 
     // Slides the container in and shows popup in place of CurrentPopup.
     void ShowPopup(platform::GameObject& popup);
-    void ShowPause();
+    // The player's own pause asks for a paced interstitial; a pause the game makes for the player
+    // (the window lost its focus) does not.
+    void ShowPause(bool askForAd = true);
     void ShowGameover();
     void ShowWin();
     // The revive offer.

@@ -156,6 +156,9 @@ public:
 
     // --- buttons (ManagerControllerButtons.cpp) ------------------------------------------------
     void ButtonPauseClick();
+    // The pause of a window that lost its focus: the pause popup, silently and without an ad; the
+    // player resumes by hand.
+    void PauseForFocusLoss();
     // In play and not paused: what the pause keys and a lost window focus need.
     bool CanPause() const;
     // Shows SoundOn or SoundOff on ButtonSound (and stops the start tune when sound is on).

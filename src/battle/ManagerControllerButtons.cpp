@@ -36,6 +36,13 @@ void ManagerController::ButtonPauseClick() {
     RefreshSoundButton();
 }
 
+void ManagerController::PauseForFocusLoss() {
+    if (!CanPause()) return;
+    world().SetTimeScale(0);
+    if (auto* popup = GamePopup.Get()) popup->ShowPause(false);
+    RefreshSoundButton();
+}
+
 // A confirmation popup up (an ad notice) has the back key to itself.
 bool ManagerController::CanPause() const {
     return GameState == BattleState::Playing && world().TimeScale() > 0 && !BasePopup::CurrentPopup();

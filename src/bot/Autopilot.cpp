@@ -123,6 +123,8 @@ bool Autopilot::PressButtons(platform::World& world) {
     const char* target = nullptr;
     if (Showing(world, "AdClose"))
         target = "AdClose";
+    else if (Showing(world, "AdInterstitial") || Showing(world, "AdVideo"))
+        return false;  // its close control comes a moment later; a tap now would open the ad
     else if (Showing(world, "VideoAdsPopup"))
         target = "ButtonCancel";
     else if (Showing(world, "WinPopup"))

@@ -7,7 +7,8 @@
 //
 // It starts the stage from the boost panel (never buying draws), declines the revive offer,
 // resumes a pause, goes on to the next stage after a win and restarts after a loss, and closes
-// covering ads ("AdClose") when any show.
+// covering ads ("AdClose") when any show — waiting for the close control of a full-screen ad
+// rather than tapping the ad, and tapping nothing beneath it until the ad is gone.
 //
 // Guarantees: it reads the world and never changes it other than through the input queue; it
 // uses no random source, so the same seed gives the same run.

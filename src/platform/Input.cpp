@@ -1,5 +1,6 @@
 #include "platform/Input.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -54,23 +55,59 @@ Key KeyOfPadButton(PadButton button) {
     return Key::Space;
 }
 
-void Input::QueueKey(Key key, bool down, Device from) {
-    if (_observer) _observer->OnKey(key, down);
-    _queue.push_back({key, down, from});
+Input::Holders Input::SourceBit(Device from, int pad) {
+    if (from != Device::Gamepad) return 1;
+    return static_cast<Holders>(1u << (1 + std::clamp(pad, 0, kMaxPads - 1)));
 }
 
-void Input::QueueStick(Vec2 stick) {
+void Input::QueueKey(Key key, bool down, Device from, int pad) {
+    if (key == Key::Count) return;
+    if (from == Device::Pointer) from = Device::Keyboard;
+    pad = std::clamp(pad, 0, kMaxPads - 1);
+    if (_observer) _observer->OnKey(key, down, from);
+    _queue.push_back({key, down, from, pad});
+}
+
+void Input::QueueStick(Vec2 stick, int pad) {
+    pad = std::clamp(pad, 0, kMaxPads - 1);
+    StickState& state = _sticks[static_cast<size_t>(pad)];
     auto step = [](float v) { return v > 0.5f ? 1 : v < -0.5f ? -1 : 0; };
-    auto move = [&](int& state, int next, Key negative, Key positive) {
-        if (next == state) return;
-        if (state < 0) QueueKey(negative, false, Device::Gamepad);
-        if (state > 0) QueueKey(positive, false, Device::Gamepad);
-        if (next < 0) QueueKey(negative, true, Device::Gamepad);
-        if (next > 0) QueueKey(positive, true, Device::Gamepad);
-        state = next;
+    auto move = [&](int& axis, int next, Key negative, Key positive) {
+        if (next == axis) return;
+        if (axis < 0) QueueKey(negative, false, Device::Gamepad, pad);
+        if (axis > 0) QueueKey(positive, false, Device::Gamepad, pad);
+        if (next < 0) QueueKey(negative, true, Device::Gamepad, pad);
+        if (next > 0) QueueKey(positive, true, Device::Gamepad, pad);
+        axis = next;
     };
-    move(_stickX, step(stick.x), Key::Left, Key::Right);
-    move(_stickY, step(stick.y), Key::Down, Key::Up);
+    move(state.x, step(stick.x), Key::Left, Key::Right);
+    move(state.y, step(stick.y), Key::Down, Key::Up);
+}
+
+std::array<Input::Holders, static_cast<size_t>(Key::Count)> Input::PendingHolders() const {
+    auto holders = _holders;
+    for (const Change& c : _queue) {
+        Holders bit = SourceBit(c.from, c.pad);
+        Holders& h = holders[Index(c.key)];
+        h = c.down ? static_cast<Holders>(h | bit) : static_cast<Holders>(h & ~bit);
+    }
+    return holders;
+}
+
+void Input::ReleaseSource(Device from, int pad) {
+    if (from == Device::Pointer) return;
+    pad = std::clamp(pad, 0, kMaxPads - 1);
+    const Holders bit = SourceBit(from, pad);
+    const auto holders = PendingHolders();
+    // Not heard by the observer: the release follows from the device going, not from the player.
+    for (size_t i = 0; i < N; ++i)
+        if (holders[i] & bit) _queue.push_back({static_cast<Key>(i), false, from, pad});
+    if (from == Device::Gamepad) _sticks[static_cast<size_t>(pad)] = {};
+}
+
+void Input::QueueFocus(bool focused) {
+    if (_observer) _observer->OnFocus(focused);
+    if (!focused) ReleaseAll();
 }
 
 void Input::Consume(Key key) {
@@ -114,15 +151,17 @@ void Input::BeginFrame() {
     for (auto& c : _queue) {
         size_t i = Index(c.key);
         if (c.down) _device = c.from;
-        if (c.down && !_held[i]) {
+        const Holders before = _holders[i], bit = SourceBit(c.from, c.pad);
+        const Holders after = c.down ? static_cast<Holders>(before | bit) : static_cast<Holders>(before & ~bit);
+        if (!before && after) {
             _downFrame[i] = true;
             _downFixed[i] = true;
         }
-        if (!c.down && _held[i]) {
+        if (before && !after) {
             _upFrame[i] = true;
             _upFixed[i] = true;
         }
-        _held[i] = c.down;
+        _holders[i] = after;
     }
     _queue.clear();
     for (auto& e : _pointerQueue)
@@ -144,9 +183,13 @@ void Input::EndFrame() {
 std::vector<PointerEvent> Input::TakePointerEvents() { return std::exchange(_pointerFrame, {}); }
 
 void Input::ReleaseAll() {
+    const auto holders = PendingHolders();
     for (size_t i = 0; i < N; ++i)
-        if (_held[i]) _queue.push_back({static_cast<Key>(i), false, _device});
-    _stickX = _stickY = 0;
+        for (int source = 0; source <= kMaxPads; ++source)
+            if (holders[i] & (1u << source))
+                _queue.push_back({static_cast<Key>(i), false, source == 0 ? Device::Keyboard : Device::Gamepad,
+                                  std::max(0, source - 1)});
+    _sticks = {};
 }
 
 }  // namespace platform

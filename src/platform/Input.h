@@ -7,9 +7,14 @@
 // A gamepad speaks through the same keys (A is Space, B and Back are Escape, Start is Enter, the
 // D-pad and the left stick are the arrows), so every screen that works with keys works with a
 // pad; LastDevice says which of pointer, keyboard or pad was used last, for what is shown.
+// Every source holds its keys on its own (the keyboard, each pad): a key is held while any source
+// holds it, goes down when the first source presses it and up when the last one lets go, so
+// centring a stick never releases an arrow the keyboard still holds, and a pad that goes away
+// releases only its own presses.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -39,6 +44,8 @@ Key KeyOfPadButton(PadButton button);
 // device layer with the lowest number free when it goes down, so a lone mouse or finger is
 // always pointer 0 (what a script line without an id means).
 inline constexpr int kMaxPointers = 16;
+// Pads are numbered from 0 by the device layer; a script's pad is pad 0.
+inline constexpr int kMaxPads = 8;
 
 struct PointerEvent {
     enum class Type { Down, Move, Up };
@@ -93,21 +100,32 @@ private:
 class InputObserver {
 public:
     virtual ~InputObserver() = default;
-    virtual void OnKey(Key key, bool down) = 0;
+    // `from` is the keyboard or a gamepad (its buttons and stick as the keys they stand for).
+    virtual void OnKey(Key key, bool down, Device from) = 0;
     virtual void OnPointer(const PointerEvent& e) = 0;
     virtual void OnTap(std::string_view name) = 0;
     // A script set the sticks' axes directly.
     virtual void OnAxis(Vec2 axis) = 0;
+    // The window lost or regained the focus.
+    virtual void OnFocus(bool /*focused*/) {}
 };
 
 class Input {
 public:
-    // Records a key change; it takes effect in the next frame's input phase.
-    void QueueKey(Key key, bool down, Device from = Device::Keyboard);
+    // Records a key change of one source (the keyboard, or pad number `pad`); it takes effect in
+    // the next frame's input phase.
+    void QueueKey(Key key, bool down, Device from = Device::Keyboard, int pad = 0);
     void QueuePointer(PointerEvent e);
-    void QueuePadButton(PadButton button, bool down) { QueueKey(KeyOfPadButton(button), down, Device::Gamepad); }
-    // The left stick, x right and y up in -1..1: past half way on an axis it holds that arrow.
-    void QueueStick(Vec2 stick);
+    void QueuePadButton(PadButton button, bool down, int pad = 0) {
+        QueueKey(KeyOfPadButton(button), down, Device::Gamepad, pad);
+    }
+    // A pad's left stick, x right and y up in -1..1: past half way on an axis it holds that arrow.
+    void QueueStick(Vec2 stick, int pad = 0);
+    // Releases what one source holds (a pad unplugged), and only that; a pad's stick too.
+    void ReleaseSource(Device from, int pad = 0);
+    // The window lost (false) or regained the focus: the observer hears of it; a loss releases
+    // every key of every source. Pointers are the device layer's to lift.
+    void QueueFocus(bool focused);
     // A press and a release at `at`, reported to the observer as a tap on `name`.
     void QueueTap(std::string_view name, Vec2 at);
     // A tap on `name` that found nothing to press: only the observer hears of it (a replay must
@@ -119,7 +137,7 @@ public:
     // what the world does, not from the player.
     void SetObserver(InputObserver* observer) { _observer = observer; }
 
-    bool GetKey(Key key) const { return _held[Index(key)]; }
+    bool GetKey(Key key) const { return _holders[Index(key)] != 0; }
     // In a physics step: went down since the previous step; elsewhere: went down this frame.
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
@@ -145,18 +163,29 @@ public:
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     static constexpr size_t N = static_cast<size_t>(Key::Count);
+    // One bit a source: bit 0 the keyboard, bit 1 + n pad n.
+    using Holders = uint16_t;
+    static_assert(kMaxPads + 1 <= 16);
+    static Holders SourceBit(Device from, int pad);
     struct Change {
         Key key;
         bool down;
         Device from;
+        int pad;
     };
+    // Who holds each key once the queue is applied.
+    std::array<Holders, static_cast<size_t>(Key::Count)> PendingHolders() const;
     std::vector<Change> _queue;
     std::vector<PointerEvent> _pointerQueue, _pointerFrame;
-    std::array<bool, N> _held{}, _downFrame{}, _upFrame{}, _downFixed{}, _upFixed{};
+    std::array<Holders, N> _holders{};
+    std::array<bool, N> _downFrame{}, _upFrame{}, _downFixed{}, _upFixed{};
     bool _inFixed = false;
     InputObserver* _observer = nullptr;
     Device _device = Device::Pointer;
-    int _stickX = 0, _stickY = 0;
+    struct StickState {
+        int x = 0, y = 0;
+    };
+    std::array<StickState, kMaxPads> _sticks{};
 };
 
 }  // namespace platform

@@ -302,6 +302,8 @@ void World::DoSceneLoad(const std::string& name) {
 
 void World::AddFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
 
+void World::AddInputHook(std::function<void()> hook) { _inputHooks.push_back(std::move(hook)); }
+
 // --- the frame ---------------------------------------------------------------------------------
 
 void World::RunStarts() {
@@ -357,6 +359,7 @@ void World::RunFrame() {
     // 1. input
     for (size_t i = 0; i < _frameStartHooks.size(); ++i) _frameStartHooks[i]();
     _input->BeginFrame();
+    for (size_t i = 0; i < _inputHooks.size(); ++i) _inputHooks[i]();
 
     // 2. physics steps
     RunStarts();

@@ -3,7 +3,8 @@
 // physics, pool, input).
 //
 // Frame order (RunFrame):
-//   1. frame-start hooks, then input: queued device events become key states and pointer events;
+//   1. frame-start hooks, then input: queued device events become key states and pointer events,
+//      then the input hooks;
 //   2. Start of components not yet started, then the fixed steps of 0.02 s of game time, as
 //      many as the scaled time owes (none at time scale 0): FixedUpdate -> bodies move ->
 //      trigger contacts sent -> sequences waiting for the physics step resume;
@@ -133,6 +134,10 @@ public:
     std::function<void(World&)> onRender;
     // Called at the start of every frame, before input (web completions, device polling).
     void AddFrameStartHook(std::function<void()> hook);
+    // Runs right after the input phase has taken the queued events, before any Start, physics
+    // step or update: where the UI's event system takes the keys that are its own, so no game
+    // component of the frame sees them.
+    void AddInputHook(std::function<void()> hook);
 
     const Time& time() const { return _time; }
     void SetTimeScale(float scale) { _time.timeScale = scale < 0 ? 0 : scale; }
@@ -219,6 +224,7 @@ private:
     std::string _activeScene;
     std::optional<std::string> _pendingScene;
     std::vector<std::function<void()>> _frameStartHooks;
+    std::vector<std::function<void()>> _inputHooks;
 
     std::unordered_map<std::type_index, void*> _services;
     std::unique_ptr<CoroutineScheduler> _coroutines;

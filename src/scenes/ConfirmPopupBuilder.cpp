@@ -73,6 +73,7 @@ GameObject* BuildConfirmPopup(World& world) {
     root->AddComponent<platform::RectTransform>()->Stretch();
     root->AddComponent<platform::Image>()->color = {0, 0, 0, 0.6f};
     auto* popup = root->AddComponent<ConfirmPopup>();
+    root->AddComponent<platform::InputLayer>();
 
     auto* card = CreateUiObject(world, "Card", &root->transform(), kCentre, {0, 0}, kCardSize);
     AddUiImage(*card, "popup_frame");

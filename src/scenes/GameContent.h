@@ -43,8 +43,9 @@ void OpenFirstScene(platform::World& world, std::optional<int> stage);
 // when there is no active tank.
 bool HitPlayer(platform::World& world);
 
-// The window gained or lost the focus: a battle in play pauses when it is lost, as if the pause
-// button had been pressed (a player who looks away comes back to the pause popup).
+// The window gained or lost the focus: a battle in play pauses when it is lost (a player who
+// looks away comes back to the pause popup), without the interstitial of the player's own pause;
+// regaining it changes nothing.
 void OnFocusChanged(platform::World& world, bool focused);
 
 }  // namespace scenes

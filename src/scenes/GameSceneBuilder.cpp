@@ -271,6 +271,7 @@ void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas)
     auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -172}, {384, 288});
     AddUiImage(*panel, "popup_frame");
     auto* boost = panel->AddComponent<PanelBoost>();
+    panel->AddComponent<platform::InputLayer>();
     auto* title =
         CreateUiLabel(world, "BoostTitle", &panel->transform(), {0.5f, 0.5f}, {0, 102}, {320, 32}, "BOOSTS", 24);
     title->bold = true;
@@ -336,6 +337,9 @@ void BuildGameScene(World& world) {
 
     auto* canvasObject = world.CreateObject("Canvas");
     canvasObject->AddComponent<platform::Canvas>();
+    // The battle screen gives the keys to the tank; the boost panel and the popups over it are
+    // layers of their own that the keys navigate.
+    canvasObject->AddComponent<platform::InputLayer>()->keys = platform::InputLayerKeys::Play;
     auto& canvas = canvasObject->transform();
     BuildSurround(world, canvas);
     BuildHud(world, *battle, canvas);

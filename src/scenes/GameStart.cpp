@@ -64,7 +64,7 @@ bool HitPlayer(platform::World&) {
 void OnFocusChanged(platform::World&, bool focused) {
     if (focused) return;
     ManagerController* battle = ManagerController::Instance.Get();
-    if (battle && battle->CanPause()) battle->ButtonPauseClick();
+    if (battle) battle->PauseForFocusLoss();
 }
 
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {

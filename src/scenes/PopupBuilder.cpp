@@ -34,6 +34,8 @@ constexpr Vec2 kButtonSize{256, 64};
 
 // Every object of the popup layer is anchored at its parent's centre.
 constexpr Vec2 kCentre{0.5f, 0.5f};
+// Real seconds the revive offer waits before the back key declines it.
+constexpr double kReviveBackDelay = 1.0;
 
 void Caption(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size, const std::string& text,
              int fontSize, platform::Color colour, bool bold) {
@@ -79,6 +81,8 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
     auto* card = world.CreateObject(name, &container);
     card->AddComponent<platform::RectTransform>()->Stretch();
     card->AddComponent<platform::Image>()->sprite = "popup_frame";
+    // Each popup is a layer of its own for the keys: the focus starts afresh on the next one.
+    card->AddComponent<platform::InputLayer>();
     auto& t = card->transform();
     Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true);
     Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false);
@@ -138,6 +142,10 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
     layer->VideoAdsPopup = Popup(world, *layer, "VideoAdsPopup", c, "REVIVE?", "Watch a video for one more life.",
                                  {{"ButtonVideo", "WATCH VIDEO", &GamePopup::OnButtonVideoClick, "btn_video"},
                                   {"ButtonCancel", "NO, THANKS", &GamePopup::OnButtonCancelClick, nullptr, true}});
+    // A back key pressed to pause as the last life goes must not throw the revive away: the
+    // offer's back key waits a second (its NO, THANKS declines at once when tapped or pressed).
+    if (auto* cancel = layer->VideoAdsPopup->FindChild("ButtonCancel"))
+        if (auto* button = cancel->GetComponent<platform::Button>()) button->backDelay = kReviveBackDelay;
     AddPauseHint(world, *layer->PausePopup.Get());
     root->SetActive(false);
     return root;

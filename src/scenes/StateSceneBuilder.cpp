@@ -231,6 +231,8 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     auto* promotion = CreateUiObject(world, "panelPromotion", &panel, {0.5f, 0.5f}, {0, -10}, {576, 384});
     // It pops in when the start-up's roll shows it.
     promotion->AddComponent<ShowButtonEffect>();
+    // While it is up the keys stay on it; closed, the focus goes back to START.
+    promotion->AddComponent<platform::InputLayer>();
     BuildLargePromotion(world, *promotion);
     promotion->SetActive(false);
     screen->panelPromotion = promotion;

@@ -51,7 +51,7 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
         {"{\"t\": 1, \"key\": \"Space\"}", "script line 1: a key line needs \"down\": true or false"},
         {"{\"t\": 1, \"axis\": [1]}", "script line 1: \"axis\" is [x, y]"},
         {"{\"t\": 1, \"jump\": true}",
-         "script line 1: expected one of tap, key, pad, stick, axis, pointer, screenshot, hit"},
+         "script line 1: expected one of tap, key, pad, stick, axis, pointer, screenshot, hit, focus"},
         {"{\"t\": 1, \"hit\": \"castle\"}", "script line 1: \"hit\" names what is hit: \"player\""},
     };
     for (auto& c : cases) {

@@ -114,12 +114,18 @@ TEST_F(BattleKeysTest, ThePausePopupIsAColumnTheKeysWalk) {
     EXPECT_EQ(Battle()->GameState, BattleState::SettingUp) << "restarted: a new battle is setting up";
 }
 
-TEST_F(BattleKeysTest, TheBackKeyInTheReviveOfferDeclinesItAndInGameOverDoesNothing) {
+// A back key pressed to pause as the last life goes must not throw the revive away: the offer
+// hears it only after a second on screen.
+TEST_F(BattleKeysTest, TheBackKeyDeclinesTheReviveOfferAfterASecondAndInGameOverDoesNothing) {
     PlayByKeys();
     Battle()->GameOver();
     Battle()->GamePopup->ShowVideo();
     Frames(1);
     EXPECT_EQ(Focused(), "ButtonVideo");
+    Press(Key::Escape);
+    EXPECT_TRUE(Battle()->GamePopup->VideoAdsPopup->activeInHierarchy()) << "a pause meant for the battle";
+    EXPECT_EQ(world.ActiveScene(), "GameScene");
+    Seconds(1);
     Press(Key::Escape);
     EXPECT_TRUE(Battle()->GamePopup->GameoverPopup->activeInHierarchy()) << "no thanks: game over";
     EXPECT_EQ(Focused(), "ButtonRestart");

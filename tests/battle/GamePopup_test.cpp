@@ -2,6 +2,8 @@
 // timing and high-score check.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -126,17 +128,18 @@ TEST_F(GamePopupTest, PauseGameOverAndWinAskForAPacedInterstitialTheReviveOfferD
     DataManager::SetDelayFullBanner(0);
     struct Case {
         const char* name;
-        void (GamePopup::*open)();
+        std::function<void(GamePopup&)> open;
         int requests;
-    } cases[] = {{"pause", &GamePopup::ShowPause, 1},
-                 {"pause again", &GamePopup::ShowPause, 1},
-                 {"game over", &GamePopup::ShowGameover, 1},
-                 {"win", &GamePopup::ShowWin, 1},
-                 {"revive offer", &GamePopup::ShowVideo, 0}};
+    } cases[] = {{"pause", [](GamePopup& p) { p.ShowPause(); }, 1},
+                 {"pause again", [](GamePopup& p) { p.ShowPause(); }, 1},
+                 {"pause for a lost focus", [](GamePopup& p) { p.ShowPause(false); }, 0},
+                 {"game over", [](GamePopup& p) { p.ShowGameover(); }, 1},
+                 {"win", [](GamePopup& p) { p.ShowWin(); }, 1},
+                 {"revive offer", [](GamePopup& p) { p.ShowVideo(); }, 0}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::LogCapture log;
-        (Popups()->*c.open)();
+        c.open(*Popups());
         EXPECT_EQ(log.Count("Hide Banner"), c.requests);
     }
 }

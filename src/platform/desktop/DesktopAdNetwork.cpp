@@ -305,8 +305,13 @@ void DesktopAdNetwork::BuildView() {
     banner->SetActive(false);
     _bannerView = banner;
 
+    // The full-screen ads and their close control: one layer for the keys, where only the back
+    // key works (Enter, Space or a pad's A, meant for the game, never skip a video).
+    auto* fullScreen = Stretched(_world, "AdFullScreen", *root);
+    fullScreen->AddComponent<InputLayer>()->keys = InputLayerKeys::BackOnly;
+
     // The interstitial: a card over a dimmed screen that takes every touch.
-    auto* card = Stretched(_world, "AdInterstitial", *root);
+    auto* card = Stretched(_world, "AdInterstitial", *fullScreen);
     Fill(*card, {0, 0, 0, 0.82f});
     auto* frame = UiObject(_world, "AdCard", *card, {0.5f, 0.5f}, {0, 0}, {760, 480});
     Fill(*frame, kPaper);
@@ -335,7 +340,7 @@ void DesktopAdNetwork::BuildView() {
     _cardView = card;
 
     // The video: a screen on black with the product driving across, a countdown and a bar.
-    auto* video = Stretched(_world, "AdVideo", *root);
+    auto* video = Stretched(_world, "AdVideo", *fullScreen);
     Fill(*video, {0.02f, 0.02f, 0.03f, 1});
     auto* screen = UiObject(_world, "AdVideoScreen", *video, {0.5f, 0.5f}, {0, 20}, {kVideoWidth, kVideoHeight});
     Fill(*screen, kNight)->raycastTarget = false;
@@ -360,13 +365,12 @@ void DesktopAdNetwork::BuildView() {
     _videoView = video;
 
     // The close control, shared by the full-screen ads and drawn over them.
-    auto* close = UiObject(_world, "AdClose", *root, {1, 1}, {-56, -56}, {72, 72});
+    auto* close = UiObject(_world, "AdClose", *fullScreen, {1, 1}, {-56, -56}, {72, 72});
     Fill(*close, {0, 0, 0, 0.7f});
     auto* closeButton = close->AddComponent<Button>();
     closeButton->AddListener([this] { Close(); });
     // Keys and pads: the back key closes the ad once its close control is there.
     closeButton->isBack = true;
-    closeButton->preferFocus = true;
     Label(_world, "AdCloseText", *close, {0.5f, 0.5f}, {0, 0}, {72, 72}, "X", 40, Color::White(), true);
     close->SetActive(false);
     _closeView = close;

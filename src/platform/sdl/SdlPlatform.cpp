@@ -302,11 +302,14 @@ bool SdlPlatform::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     if (!focused) {
-                        _world.InputState().ReleaseAll();
                         for (int id : _pointers.Held())
                             _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}, id});
                         _pointers.Clear();
+                        // A stick still held when the focus comes back is read back as a fresh push.
+                        _stick = {0, 0};
                     }
+                    _focused = focused;
+                    _world.InputState().QueueFocus(focused);
                     if (onFocusChanged) onFocusChanged(focused);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     UpdateLayout();
@@ -354,6 +357,9 @@ bool SdlPlatform::PumpEvents() {
                 if (_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_pad)) == e.cdevice.which) {
                     SDL_GameControllerClose(_pad);
                     _pad = nullptr;
+                    // What the pad held goes with it; the keyboard keeps its own keys.
+                    _world.InputState().ReleaseSource(Device::Gamepad, 0);
+                    _stick = {0, 0};
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
@@ -379,7 +385,7 @@ bool SdlPlatform::PumpEvents() {
     // no motion for it. A pad that jumps straight to full deflection (a browser's pad read after
     // the push, a D-pad reported as axes) would lose its first push: the stick's position is read
     // back every frame as well.
-    if (_pad) {
+    if (_pad && _focused) {
         Vec2 stick{static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
                    -static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f};
         if (stick.x != _stick.x || stick.y != _stick.y) {

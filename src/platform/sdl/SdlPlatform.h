@@ -137,6 +137,8 @@ private:
     SDL_Rect _windowed{0, 0, 0, 0};
     PointerIds<PointerSource> _pointers;
     Vec2 _stick{0, 0};
+    // Whether the window has the keyboard focus (no focus: the pad's stick is not read back).
+    bool _focused = true;
     ScreenLayout _layout;
 
     std::unique_ptr<RenderRegistry> _registry;

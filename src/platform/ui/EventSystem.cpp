@@ -54,6 +54,7 @@ struct Target {
     Rect rect;
     Button* button;
     Joystick* joystick;
+    HoldButton* hold;
 };
 
 std::vector<Target> Targets(const std::vector<ui::UiNode>& nodes) {
@@ -62,7 +63,9 @@ std::vector<Target> Targets(const std::vector<ui::UiNode>& nodes) {
         if (!n.takesInput || !n.rect) continue;
         auto* button = Enabled<Button>(*n.object);
         auto* joystick = button ? nullptr : Enabled<Joystick>(*n.object);
-        if (button || joystick || TakesRaycasts(*n.object)) out.push_back({&n, n.rect->CanvasRect(), button, joystick});
+        auto* hold = button || joystick ? nullptr : Enabled<HoldButton>(*n.object);
+        if (button || joystick || hold || TakesRaycasts(*n.object))
+            out.push_back({&n, n.rect->CanvasRect(), button, joystick, hold});
     }
     return out;
 }
@@ -73,15 +76,6 @@ GameObject* HitTargets(const std::vector<Target>& targets, Vec2 referencePoint) 
         if (it->node->clipped && !it->node->clip.Contains(p)) continue;
         if (it->rect.Contains(p)) return it->node->object;
     }
-    return nullptr;
-}
-
-// The nearest canvas group at or above the object that takes input, or null.
-const CanvasGroup* LayerGroup(const GameObject& o) {
-    for (const Transform* t = &o.transform(); t; t = t->Parent())
-        if (auto* g = t->gameObject().GetComponent<CanvasGroup>();
-            g && g->enabled() && g->interactable && g->blocksRaycasts)
-            return g;
     return nullptr;
 }
 
@@ -101,7 +95,16 @@ EventSystem& EventSystem::Install(World& world) {
     return *system;
 }
 
-void EventSystem::Awake() { world().SetService<EventSystem>(this); }
+void EventSystem::Awake() {
+    world().SetService<EventSystem>(this);
+    if (!_hooked) {
+        _hooked = true;
+        Ref<EventSystem> self(this);
+        world().AddInputHook([self] {
+            if (auto* s = self.Get(); s && s->IsActiveAndEnabled()) s->TakeKeys();
+        });
+    }
+}
 
 void EventSystem::OnDestroy() {
     if (world().Service<EventSystem>() == this) world().SetService<EventSystem>(nullptr);
@@ -132,7 +135,8 @@ GameObject* EventSystem::HitTest(Vec2 referencePoint) const {
 }
 
 void EventSystem::Update() {
-    for (const PointerEvent& e : world().InputState().TakePointerEvents()) {
+    auto events = world().InputState().TakePointerEvents();
+    for (const PointerEvent& e : events) {
         switch (e.type) {
             case PointerEvent::Type::Down: PointerDown(e.id, e.position); break;
             case PointerEvent::Type::Move:
@@ -141,8 +145,19 @@ void EventSystem::Update() {
             case PointerEvent::Type::Up: PointerUp(e.id, e.position); break;
         }
     }
-    DriveFromKeys();
+    // A tap may have opened or closed a layer; the keys stay with the layer the player saw.
+    if (!events.empty()) {
+        const Component* key = _layer.key;
+        _layer = FindLayer();
+        if (_layer.key != key) _taken = {};
+    }
+    if (_layer.keys == InputLayerKeys::Play) {
+        DriveFromKeys();
+    } else {
+        ReleaseKeyDriven();
+    }
     Navigate();
+    _taken = {};
 }
 
 bool EventSystem::HeldByOther(const Press* except, const Component* c) const {
@@ -176,7 +191,10 @@ void EventSystem::PointerDown(int id, Vec2 p) {
             } else if (button->IsFocusable()) {
                 press.refusedButton = button;
             }
-            if (button->IsFocusable()) SetFocus(button);
+            if (button->IsFocusable()) {
+                _wanted = nullptr;
+                SetFocus(button);
+            }
             break;
         }
         if (auto* hold = Enabled<HoldButton>(o)) {
@@ -274,19 +292,34 @@ void EventSystem::DriveFromKeys() {
     _keysDriving = keysDeflect;
 }
 
+void EventSystem::ReleaseKeyDriven() {
+    if (!_keysDriving) return;
+    _keysDriving = false;
+    for (auto& node : ui::CollectAll(world()))
+        if (auto* stick = Enabled<Joystick>(*node.object); stick && !HeldByOther(nullptr, stick)) stick->SetAxis({0, 0});
+}
+
+bool EventSystem::PointerHoldsWithin(const GameObject& object) const {
+    auto within = [&](const Component* c) {
+        for (const Transform* t = c ? &c->gameObject().transform() : nullptr; t; t = t->Parent())
+            if (&t->gameObject() == &object) return true;
+        return false;
+    };
+    for (auto& [id, press] : _presses)
+        if (within(press.heldStick.Get()) || within(press.pressedHold.Get()) || within(press.pressedButton.Get()))
+            return true;
+    return false;
+}
+
 }  // namespace platform
 
 namespace platform {
 
 namespace {
 
-std::optional<NavDirection> DirectionDown(const Input& input) {
-    if (input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::W)) return NavDirection::Up;
-    if (input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::S)) return NavDirection::Down;
-    if (input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::A)) return NavDirection::Left;
-    if (input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::D)) return NavDirection::Right;
-    return std::nullopt;
-}
+// The keys the UI takes from the game in a layer it navigates (the back key aside).
+constexpr Key kUiKeys[] = {Key::Up, Key::W, Key::Down, Key::S, Key::Left, Key::A, Key::Right, Key::D, Key::Enter,
+                           Key::Space};
 
 // Reference pixels have y growing downwards.
 Vec2 Step(NavDirection d) {
@@ -299,9 +332,26 @@ Vec2 Step(NavDirection d) {
     return {};
 }
 
+// The nearest InputLayer or canvas group taking input at or above the object: the layer it
+// answers the keys in. An InputLayer nearer than a group wins, and the reverse.
+const Component* LayerKeyOf(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->Parent()) {
+        const GameObject& at = t->gameObject();
+        if (auto* layer = at.GetComponent<InputLayer>(); layer && layer->enabled()) return layer;
+        if (auto* g = at.GetComponent<CanvasGroup>(); g && g->enabled() && g->interactable && g->blocksRaycasts)
+            return g;
+    }
+    return nullptr;
+}
+
+template <class T>
+bool Contains(const std::vector<T*>& list, const T* item) {
+    return item && std::find(list.begin(), list.end(), item) != list.end();
+}
+
 }  // namespace
 
-Button* EventSystem::Focused() const { return _focusSuspended ? nullptr : _focus.Get(); }
+Button* EventSystem::Focused() const { return _focusShown ? _focus.Get() : nullptr; }
 
 void EventSystem::SetFocus(Button* button) {
     Button* old = _focus.Get();
@@ -314,66 +364,166 @@ void EventSystem::SetFocus(Button* button) {
     _focus = button;
 }
 
-std::vector<Button*> EventSystem::FocusLayer() const {
+EventSystem::Layer EventSystem::FindLayer() const {
     auto nodes = ui::CollectAll(world());
     auto targets = Targets(nodes);
-    struct Candidate {
+    struct Reachable {
         Button* button;
-        const CanvasGroup* group;
+        const Component* key;
+        bool stick;
     };
-    std::vector<Candidate> reachable;
-    bool stick = false;
+    std::vector<Reachable> reachable;
     for (auto& t : targets) {
-        Button* button = t.button && t.button->IsFocusable() ? t.button : nullptr;
-        if (!button && !t.joystick) continue;
+        if (!t.button && !t.joystick && !t.hold) continue;
         Vec2 centre = ToReference(*t.node->canvas, t.rect.Center());
         GameObject* hit = HitTargets(targets, centre);
-        if (button && Handler<Button>(hit) == button) reachable.push_back({button, LayerGroup(*t.node->object)});
-        if (t.joystick && Handler<Joystick>(hit) == t.joystick) stick = true;
+        const Component* key = LayerKeyOf(*t.node->object);
+        // A tap-only control outside any layer (a banner) is no part of what the keys answer.
+        if (t.button && Handler<Button>(hit) == t.button && (key || !t.button->skipFocus))
+            reachable.push_back({t.button, key, false});
+        // Sticks and hold buttons are the game's own controls: where they are, the keys play.
+        if ((t.joystick && Handler<Joystick>(hit) == t.joystick) || (t.hold && Handler<HoldButton>(hit) == t.hold))
+            reachable.push_back({nullptr, key, true});
     }
+    Layer layer;
+    for (auto& r : reachable)
+        if (r.key) layer.key = r.key;
+    bool stick = false;
+    for (auto& r : reachable) {
+        if (layer.key && r.key != layer.key) continue;
+        if (r.button) layer.buttons.push_back(r.button);
+        stick = stick || r.stick;
+    }
+    if (auto* marked = dynamic_cast<const InputLayer*>(layer.key)) layer.keys = marked->keys;
+    // Nothing to press or navigate (no UI, or none on screen): the keys are the game's.
+    if (stick || reachable.empty()) layer.keys = InputLayerKeys::Play;
+    return layer;
+}
+
+InputLayerKeys EventSystem::KeysNow() const { return _layer.keys; }
+
+std::vector<Button*> EventSystem::FocusLayer() const {
     std::vector<Button*> out;
-    if (stick) return out;
-    const CanvasGroup* top = nullptr;
-    for (auto& c : reachable)
-        if (c.group) top = c.group;
-    for (auto& c : reachable)
-        if (!top || c.group == top) out.push_back(c.button);
+    Layer layer = FindLayer();
+    if (layer.keys != InputLayerKeys::Navigate) return out;
+    for (Button* b : layer.buttons)
+        if (b->IsFocusable()) out.push_back(b);
     return out;
 }
 
-void EventSystem::Navigate() {
+void EventSystem::TakeKeys() {
     Input& input = world().InputState();
-    std::vector<Button*> layer = FocusLayer();
-    _focusSuspended = layer.empty();
-    if (layer.empty()) return;
-    auto inLayer = [&](Button* b) { return b && std::find(layer.begin(), layer.end(), b) != layer.end(); };
-
-    if (!inLayer(_focus.Get())) {
-        Button* next = nullptr;
-        for (auto it = _focusHistory.rbegin(); it != _focusHistory.rend() && !next; ++it)
-            if (inLayer(it->Get())) next = it->Get();
-        for (Button* b : layer)
-            if (!next && b->preferFocus) next = b;
-        SetFocus(next ? next : layer.front());
+    _layer = FindLayer();
+    _taken = {};
+    const double now = world().time().realtimeSinceStartup;
+    if (_layer.key != _topKey) {
+        _topKey = _layer.key;
+        _topSince = now;
     }
-    Button* focus = _focus.Get();
+    if (_layer.keys == InputLayerKeys::Play) return;
+    auto take = [&](Key k) {
+        if (!input.GetKeyDown(k)) return;
+        _taken[static_cast<size_t>(k)] = true;
+        input.Consume(k);
+    };
+    for (Key k : kUiKeys) take(k);
+    // The back key is the layer's when it has a back button to press (a notice without one
+    // leaves it to its own popup), and always over a full-screen ad.
+    bool hasBack = _layer.keys == InputLayerKeys::BackOnly;
+    for (Button* b : _layer.buttons) hasBack = hasBack || (b->isBack && b->IsInteractable());
+    if (hasBack) take(Key::Escape);
+}
 
-    if (input.GetKeyDown(Key::Escape)) {
-        for (Button* b : layer)
+void EventSystem::SettleFocus(const std::vector<Button*>& available) {
+    Button* focus = _focus.Get();
+    auto nearest = [&]() -> Button* {
+        Button* best = nullptr;
+        float bestDistance = 0;
+        for (Button* b : available) {
+            auto at = CanvasCenterOf(b->gameObject());
+            if (!at) continue;
+            float d = _focusAt ? Distance(*_focusAt, *at) : 0;
+            if (!best || d < bestDistance) {
+                best = b;
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    if (_wanted && _wantedLayer != _layer.key) _wanted = nullptr;
+    // Back to the button the focus had to leave, as soon as it is there again.
+    if (Button* wanted = _wanted.Get(); wanted && Contains(available, wanted)) {
+        _wanted = nullptr;
+        SetFocus(wanted);
+        return;
+    }
+    if (Contains(available, focus)) return;
+    // Unavailable, or hidden while its layer stays: the nearest available button stands in.
+    const bool stays = focus && (Contains(_layer.buttons, focus) ||
+                                 (!focus->gameObject().activeInHierarchy() && LayerKeyOf(focus->gameObject()) == _layer.key &&
+                                  _layer.key));
+    if (stays) {
+        if (!_wanted) {
+            _wanted = focus;
+            _wantedLayer = _layer.key;
+        }
+        if (Button* next = nearest()) {
+            Ref<Button> keep = _wanted;
+            SetFocus(next);
+            _wanted = keep;
+        }
+        return;
+    }
+    if (available.empty()) return;
+    Button* next = nullptr;
+    for (auto it = _focusHistory.rbegin(); it != _focusHistory.rend() && !next; ++it)
+        if (Contains(available, it->Get())) next = it->Get();
+    for (Button* b : available)
+        if (!next && b->preferFocus) next = b;
+    SetFocus(next ? next : available.front());
+}
+
+void EventSystem::Navigate() {
+    auto taken = [&](Key k) { return _taken[static_cast<size_t>(k)]; };
+    _focusShown = false;
+    if (_layer.keys == InputLayerKeys::Play) return;
+
+    if (taken(Key::Escape)) {
+        const double onTop = world().time().realtimeSinceStartup - _topSince;
+        for (Button* b : _layer.buttons)
             if (b->isBack && b->IsInteractable()) {
-                input.Consume(Key::Escape);
-                b->Click();
+                if (onTop + 1e-9 >= b->backDelay) b->Click();
                 return;
             }
+        return;
     }
-    if (auto direction = DirectionDown(input)) {
-        for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Left, Key::A, Key::Right, Key::D}) input.Consume(k);
+    if (_layer.keys == InputLayerKeys::BackOnly) return;
+
+    std::vector<Button*> available;
+    for (Button* b : _layer.buttons)
+        if (b->IsFocusable()) available.push_back(b);
+    SettleFocus(available);
+    Button* focus = _focus.Get();
+    if (!Contains(available, focus)) return;
+    _focusShown = true;
+    _focusAt = CanvasCenterOf(focus->gameObject());
+
+    std::optional<NavDirection> direction;
+    if (taken(Key::Up) || taken(Key::W))
+        direction = NavDirection::Up;
+    else if (taken(Key::Down) || taken(Key::S))
+        direction = NavDirection::Down;
+    else if (taken(Key::Left) || taken(Key::A))
+        direction = NavDirection::Left;
+    else if (taken(Key::Right) || taken(Key::D))
+        direction = NavDirection::Right;
+    if (direction) {
         Button* next = focus->onNavigate ? focus->onNavigate(*direction) : nullptr;
         if (!next) {
-            auto from = CanvasCenterOf(focus->gameObject());
+            auto from = _focusAt;
             Vec2 step = Step(*direction);
             float best = 0;
-            for (Button* b : layer) {
+            for (Button* b : available) {
                 auto at = b == focus ? std::nullopt : CanvasCenterOf(b->gameObject());
                 if (!from || !at) continue;
                 Vec2 d = *at - *from;
@@ -388,14 +538,14 @@ void EventSystem::Navigate() {
                 }
             }
         }
-        if (next) SetFocus(next);
+        if (next) {
+            _wanted = nullptr;
+            SetFocus(next);
+            _focusAt = CanvasCenterOf(next->gameObject());
+        }
         return;
     }
-    if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Space)) {
-        input.Consume(Key::Enter);
-        input.Consume(Key::Space);
-        focus->Press();
-    }
+    if (taken(Key::Enter) || taken(Key::Space)) focus->Press();
 }
 
 }  // namespace platform

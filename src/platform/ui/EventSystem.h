@@ -24,20 +24,35 @@
 // - arrows/WASD deflect every active Joystick that no pointer holds, and release it when the
 //   keys are let go (axes set by a script in between are left alone);
 // - a HoldButton with a hotkey is pressed and released with that key;
-// - focus: one Button of the topmost layer has the focus. The layer is the Buttons a tap could
-//   reach now (the centre of each hits it, so an open popup's backdrop hides the screen
-//   beneath), narrowed to the last canvas group that takes input, if one holds such a Button.
-//   When the focused button leaves the layer, the focus goes back to the last button focused
-//   in the new layer, else to its preferFocus button, else to its first one. Arrows, WASD, the
-//   D-pad and the stick move it (Button::onNavigate first, then the nearest button within 45
-//   degrees of that direction, lateral distance counting double); Enter and Space (a pad's A) press it; the
-//   back key presses the layer's isBack button. Keys so answered are consumed for the frame.
-//   A tap focuses the button it goes down on. While a Joystick is in the layer (a battle in
-//   play) the keys drive it and nothing has the focus.
+// - keys: the event system decides, once a frame and before any game component runs (an input
+//   hook of the world), who receives the frame's keys, from the screen as it was last drawn:
+//   * the topmost layer is found among the controls a tap could reach now (the centre of each
+//     hits it, so an open popup's backdrop hides the screen beneath), available or not: the
+//     controls of the last InputLayer (or, where none is nearer, of the last canvas group that
+//     takes input) to hold one; with neither, every reachable control;
+//   * a Play layer (or one that holds a Joystick: a battle in play) gives the keys to the game:
+//     nothing is focused, arrows/WASD drive the free sticks, hotkeys hold their buttons;
+//   * a Navigate layer (the default) takes the arrows, WASD, Enter and Space (a pad's D-pad, stick
+//     and A) away from the game, even when none of its controls is available: arrows move the
+//     focus (Button::onNavigate first, then the nearest button within 45 degrees of that
+//     direction, lateral distance counting double), Enter and Space press it, and the back key
+//     presses the layer's isBack button (once its layer has been on top Button::backDelay real
+//     seconds); a back key with no such button is left to the game;
+//   * a BackOnly layer (a full-screen ad) takes every one of those keys and the back key, which
+//     only presses its isBack control; nothing is focused.
+//   Only the frame's presses count (a key already down when a control appeared does nothing until
+//   pressed again), and only for the layer the player saw when pressing.
+// - focus: one Button of a Navigate layer has it. When the focused button becomes unavailable,
+//   or hides while its layer stays, the focus moves to the nearest available button of the layer
+//   (staying put, unframed, while there is none) and comes back when the button does. When the
+//   layer changes (a popup opens or closes), the focus goes to the last button focused in the new
+//   layer, else to its preferFocus button, else to its first one. A tap focuses the button it
+//   goes down on.
 // Pointer positions are reference-canvas pixels (1280 x 720), origin top-left, as scripts write
 // them; canvases of another reference resolution are mapped proportionally.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -50,8 +65,11 @@
 
 namespace platform {
 
+enum class InputLayerKeys;  // UI.h
+
 class Button;
 class HoldButton;
+class InputLayer;
 class Joystick;
 class ScrollRect;
 class GameObject;
@@ -77,12 +95,17 @@ public:
     // The topmost object taking input at a reference-canvas point, or null.
     GameObject* HitTest(Vec2 referencePoint) const;
 
-    // The focused button, or null (no layer, or a stick takes the keys).
+    // The focused button, or null (no Navigate layer, or nothing in it available).
     Button* Focused() const;
     // Moves the focus (a button outside the layer loses it again at the next frame).
     void SetFocus(Button* button);
-    // The Buttons of the topmost layer, in hierarchy order (the focus's candidates).
+    // The focusable Buttons of the topmost layer, in hierarchy order (the focus's candidates);
+    // empty unless the layer is one the keys navigate.
     std::vector<Button*> FocusLayer() const;
+    // What the keys do now, by the topmost layer.
+    InputLayerKeys KeysNow() const;
+    // Whether a pointer holds a control at or below the object (a stick, a button held down).
+    bool PointerHoldsWithin(const GameObject& object) const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -107,7 +130,21 @@ private:
     // True while the hold button's hotkey is down.
     bool HeldByKey(const HoldButton& hold) const;
     void DriveFromKeys();
+    void ReleaseKeyDriven();
+
+    // The topmost layer as worked out from the screen.
+    struct Layer {
+        // Every reachable Button of the layer (available or not, tap-only ones too).
+        std::vector<Button*> buttons;
+        const Component* key = nullptr;  // its InputLayer or canvas group; null: none
+        InputLayerKeys keys{};  // Navigate
+    };
+    Layer FindLayer() const;
+    // The input hook: the layer of the frame and the keys it takes from the game.
+    void TakeKeys();
     void Navigate();
+    // Puts the focus on a button of the layer when it has none there (see the focus rules).
+    void SettleFocus(const std::vector<Button*>& available);
 
     // The pointers down now, by id (ordered, so that work on them is deterministic).
     std::map<int, Press> _presses;
@@ -115,7 +152,20 @@ private:
     Ref<Button> _focus;
     // The buttons focused before, latest last, so that closing a popup gives the focus back.
     std::vector<Ref<Button>> _focusHistory;
-    bool _focusSuspended = false;
+    // A button the focus left because it became unavailable or hid inside its layer: the focus
+    // returns to it when it is back. Its layer's key, to tell that the layer stayed.
+    Ref<Button> _wanted;
+    const Component* _wantedLayer = nullptr;
+    // Where the focus was last shown (canvas centre, reference pixels), to find the nearest.
+    std::optional<Vec2> _focusAt;
+    bool _focusShown = false;
+    Layer _layer;
+    // The layer's key and the real time it came on top, for Button::backDelay.
+    const Component* _topKey = nullptr;
+    double _topSince = 0;
+    // The frame's key presses the UI took from the game.
+    std::array<bool, static_cast<size_t>(Key::Count)> _taken{};
+    bool _hooked = false;
 };
 
 }  // namespace platform

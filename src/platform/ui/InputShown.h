@@ -2,7 +2,7 @@
 // gamepad drive the game, and a hint that names the keys or the pad's buttons.
 //
 // Guarantees: both follow Input::LastDevice from their LateUpdate, so a change of device shows
-// in the frame that saw it. A hidden PointerOnlyGroup keeps taking touches (its group's alpha
+// in the frame that saw it; touch controls that a pointer still holds stay shown. A hidden PointerOnlyGroup keeps taking touches (its group's alpha
 // is 0, nothing else changes), so the first touch on it works and brings it back.
 // Assumes: PointerOnlyGroup's object carries a CanvasGroup; ControlsHint's carries a Text.
 #pragma once

@@ -109,6 +109,10 @@ public:
     bool skipFocus = false;
     // The back key (Escape, a pad's B or Back) presses it while it is in the topmost layer.
     bool isBack = false;
+    // Real seconds its layer must have been on top before the back key presses it: a back key
+    // meant for the screen beneath (a pause as the last life goes) must not answer what just
+    // opened over it. Taps are not delayed.
+    double backDelay = 0;
     // Called when a tap or a key presses it while it is not interactable; a button with it
     // takes the focus while not interactable (a locked stage that shakes).
     std::function<void()> onRefused;
@@ -135,6 +139,25 @@ public:
 private:
     std::vector<std::function<void()>> _listeners;
     bool _pressed = false;
+};
+
+// What the keys do while a layer is the topmost one (EventSystem.h).
+enum class InputLayerKeys {
+    // Arrows move the focus, Enter, Space and a pad's A press it, the back key presses the
+    // layer's isBack button (popups, panels, menus).
+    Navigate,
+    // Only the back key, on the layer's isBack button; nothing is focused and no other key does
+    // anything (a full-screen ad, which a key meant for the game must not skip).
+    BackOnly,
+    // Nothing is focused and the keys belong to the game (the battle in play).
+    Play,
+};
+
+// A layer for the keys and the pad: the controls below it answer the keys as one popup, panel or
+// ad.
+class InputLayer : public Component {
+public:
+    InputLayerKeys keys = InputLayerKeys::Navigate;
 };
 
 class CanvasGroup : public Component {

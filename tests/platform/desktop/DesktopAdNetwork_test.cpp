@@ -119,29 +119,47 @@ INSTANTIATE_TEST_SUITE_P(Closes, VideoTest,
                                            VideoCase{"LeftToEnd", -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DesktopAdNetworkTest, TheBackKeyClosesTheAdOnceItsCloseControlIsThereAndEnterNeverOpensIt) {
+// Over a full-screen ad only the back key (or a tap on its close control) works: keys meant for
+// the game beneath neither open the ad, nor close it, nor skip a video.
+TEST_F(DesktopAdNetworkTest, OnlyTheBackKeyClosesAFullScreenAdOnceItsCloseControlIsThere) {
     auto& events = EventSystem::Install(world);
     auto& n = Make(DesktopAdNetwork::Mode::Fill);
     n.CreateInterstitial("unit", {.leftApplication = [&] { this->events.push_back("left"); }});
     n.LoadInterstitial({});
+    n.SetRewardedVideoEvents({.rewarded = [&](double, const std::string&) { this->events.push_back("rewarded"); }});
+    n.LoadRewardedVideo({}, "unit");
     Seconds(1.1);
-    n.ShowInterstitial();
-    Frames(1);
-    auto press = [&](Key key) {
-        world.InputState().QueueKey(key, true, Device::Gamepad);
+    auto press = [&](Key key, Device from) {
+        world.InputState().QueueKey(key, true, from);
         Frames(1);
-        world.InputState().QueueKey(key, false, Device::Gamepad);
+        world.InputState().QueueKey(key, false, from);
         Frames(1);
     };
-    press(Key::Enter);
-    press(Key::Escape);
+    auto mash = [&] {
+        for (Device from : {Device::Keyboard, Device::Gamepad})
+            for (Key key : {Key::Enter, Key::Space, Key::Up, Key::Left}) press(key, from);
+    };
+    n.ShowInterstitial();
+    Frames(1);
+    press(Key::Escape, Device::Keyboard);
+    mash();
     EXPECT_STREQ(n.Showing(), "interstitial") << "no close control yet; the card takes no key";
     Seconds(1);
-    EXPECT_EQ(events.Focused(), CloseButton()) << "the close control takes the focus as it appears";
-    press(Key::Escape);
+    ASSERT_NE(CloseButton(), nullptr);
+    mash();
+    EXPECT_STREQ(n.Showing(), "interstitial") << "Enter, Space and A are not the back key";
+    EXPECT_EQ(events.Focused(), nullptr) << "nothing over an ad wears the focus";
+    EXPECT_EQ(events.KeysNow(), InputLayerKeys::BackOnly);
+    press(Key::Escape, Device::Gamepad);
     EXPECT_STREQ(n.Showing(), "none");
+
+    n.ShowRewardedVideo();
     Frames(1);
-    EXPECT_TRUE(this->events.empty()) << "the ad was never opened";
+    mash();
+    EXPECT_STREQ(n.Showing(), "video");
+    Seconds(5);
+    EXPECT_STREQ(n.Showing(), "none") << "the video ran to its end";
+    EXPECT_EQ(this->events, std::vector<std::string>{"rewarded"}) << "never opened, never skipped";
 }
 
 TEST_F(DesktopAdNetworkTest, APlacementFinishesOnceSkippedOrFinishedAndIsReadyAgainAfterTheLoadTime) {

@@ -162,7 +162,7 @@ namespace {
 // Keeps the pointer events as they are queued.
 struct PointerLog final : InputObserver {
     std::vector<PointerEvent> events;
-    void OnKey(Key, bool) override {}
+    void OnKey(Key, bool, Device) override {}
     void OnPointer(const PointerEvent& e) override { events.push_back(e); }
     void OnTap(std::string_view) override {}
     void OnAxis(Vec2) override {}
