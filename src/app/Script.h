@@ -52,7 +52,7 @@ struct ScriptLine {
     std::string text;  // tap target or screenshot file
     platform::Key key = platform::Key::Space;
     platform::PadButton pad = platform::PadButton::A;
-    bool down = false;  // a key, pad or pointer line's "down"; a focus line's value
+    bool down = false;                                   // a key, pad or pointer line's "down"; a focus line's value
     platform::Device from = platform::Device::Keyboard;  // a key line's source
     platform::Vec2 vec;
     int pointer = 0;  // a pointer line's pointer id

@@ -143,7 +143,11 @@ void BuildLargePromotion(World& world, GameObject& panelPromotion) {
     panel->textName = caption;
     panel->button = TapArea(world, "buttonPromotion", root, {0.5f, 0.5f}, {0, 0}, {516, 324}, *panel);
     auto* close = CreateUiImage(world, "buttonClosePromotion", &root, {1, 1}, {-6, -6}, {72, 72}, "btn_close");
-    Bind(close->gameObject(), *panel, &PanelPromotion::Close);
+    // Keys meet the close first, and the back key closes the panel: a stray Enter leaves no one
+    // in a store page.
+    auto* closeButton = Bind(close->gameObject(), *panel, &PanelPromotion::Close);
+    closeButton->preferFocus = true;
+    closeButton->isBack = true;
 }
 
 void BuildStatePromotion(World& world, Transform& canvas) {

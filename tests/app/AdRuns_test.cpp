@@ -136,3 +136,22 @@ TEST_F(AdRun, TwoBoostDrawsWinTwoItemsThatAreBothActiveWhenTheDoorsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot waits for an interstitial's close control and closes it before it taps the popup
+// beneath: a long run of its play shows ads and never clicks one.
+TEST_F(AdRun, TheBotClosesEveryAdAndNeverClicksOne) {
+    Run("--autoplay --seed 1 --quit-after 400", "");
+    int shown = 0, clicked = 0;
+    for (auto& l : trace) {
+        if (l["kind"] != "event") continue;
+        const std::string name = l["name"];
+        shown += name.rfind("ShowFullBanner_", 0) == 0;
+        clicked += name.rfind("ClickFullBannerAd_", 0) == 0;
+    }
+    EXPECT_GT(shown, 0) << "the run met interstitials";
+    EXPECT_EQ(clicked, 0);
+}
+
+}  // namespace

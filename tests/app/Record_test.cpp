@@ -104,6 +104,43 @@ TEST_F(RecordedRun, TwoFingersReplayByteForByteAndOnlyTheSecondNamesItsId) {
     EXPECT_EQ(Read("first.trace"), Read("replay.trace"));
 }
 
+// The pad and the keyboard hold the same arrow apart, and the window loses its focus: the
+// recording names the pad's lines and the focus, and replays byte for byte.
+TEST_F(RecordedRun, APadBesideTheKeyboardAndAFocusLossReplayByteForByte) {
+    std::ofstream(dir / "input.jsonl") << R"({"t": 1.0, "pad": "A", "down": true}
+{"t": 1.1, "pad": "A", "down": false}
+{"t": 4.0, "key": "Left", "down": true}
+{"t": 4.2, "stick": [-1, 0]}
+{"t": 4.6, "stick": [0, 0]}
+{"t": 5.4, "key": "Left", "down": false}
+{"t": 6.0, "focus": false}
+{"t": 7.0, "focus": true}
+{"t": 8.0, "key": "Escape", "down": true}
+{"t": 8.1, "key": "Escape", "down": false}
+)";
+    const std::string common = "--stage 1 --seed 4 --quit-after 10 --snapshot-every 0.1";
+    ASSERT_EQ(Run("first",
+                  common + " --script " + (dir / "input.jsonl").string() + " --record " + (dir / "rec.jsonl").string()),
+              0);
+    ASSERT_EQ(Run("replay", common + " --script " + (dir / "rec.jsonl").string()), 0);
+    int padLines = 0, focusLines = 0;
+    for (auto& l : Lines("rec.jsonl")) {
+        padLines += l.value("from", "") == "pad";
+        focusLines += l.contains("focus");
+    }
+    EXPECT_EQ(padLines, 4) << "A down and up, the stick's Left down and up";
+    EXPECT_EQ(focusLines, 2);
+    bool paused = false, resumed = false;
+    for (auto& l : Lines("first.trace")) {
+        if (l["kind"] != "state") continue;
+        if (l["rt"].get<double>() > 6.1 && l["rt"].get<double>() < 7.9) paused = paused || l["timeScale"] == 0;
+        if (l["rt"].get<double>() > 8.2) resumed = l["timeScale"] == 1;
+    }
+    EXPECT_TRUE(paused) << "the focus loss paused the battle";
+    EXPECT_TRUE(resumed) << "the back key resumed it";
+    EXPECT_EQ(Read("first.trace"), Read("replay.trace"));
+}
+
 TEST_F(RecordedRun, ABotRunReplaysWithoutTheBot) {
     const std::string common = "--stage 1 --seed 2 --quit-after 25 --snapshot-every 0.1";
     ASSERT_EQ(Run("bot", common + " --autoplay --record " + (dir / "rec.jsonl").string()), 0);

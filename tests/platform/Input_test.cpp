@@ -1,6 +1,10 @@
 // Key edges: a press is seen by the frame and by the next physics step, even a later one.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "support/EngineFixture.h"
@@ -44,4 +48,84 @@ TEST(KeyboardAxis, ArrowsAndWasdActLikeAStick) {
     in.QueueKey(Key::W, true);
     in.BeginFrame();
     EXPECT_EQ(in.KeyboardAxis(), (Vec2{-1, 1}));
+}
+
+// Each source holds its keys on its own: a key is down while any source holds it, and a source
+// that lets go, goes away or loses the window releases only what it holds.
+struct HeldCase {
+    const char* name;
+    std::function<void(Input&)> before;  // applied, then a frame
+    std::function<void(Input&)> then;    // applied, then a frame
+    bool leftHeld;
+    bool leftUpEdge;
+    bool leftDownEdge = false;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldBySource : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldBySource, AKeyIsReleasedOnlyWhenTheLastSourceLetsGo) {
+    const HeldCase& c = GetParam();
+    Input in;
+    c.before(in);
+    in.BeginFrame();
+    in.EndFrame();
+    c.then(in);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetKey(Key::Left), c.leftHeld);
+    EXPECT_EQ(in.GetKeyUp(Key::Left), c.leftUpEdge);
+    EXPECT_EQ(in.GetKeyDown(Key::Left), c.leftDownEdge) << "a second source on a held key is no new press";
+}
+
+const auto keyboardAndStick = [](Input& in) {
+    in.QueueKey(Key::Left, true);
+    in.QueueStick({-1, 0});
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, HeldBySource,
+    ::testing::Values(HeldCase{"StickCentredKeyboardStillHolds", keyboardAndStick,
+                               [](Input& in) {
+                                   in.QueueStick({0, 0});
+                               },
+                               true, false},
+                      HeldCase{"KeyboardLiftedStickStillHolds", keyboardAndStick,
+                               [](Input& in) { in.QueueKey(Key::Left, false); }, true, false},
+                      HeldCase{"PadUnpluggedKeyboardStillHolds", keyboardAndStick,
+                               [](Input& in) { in.ReleaseSource(Device::Gamepad, 0); }, true, false},
+                      HeldCase{"OtherPadLetsGo",
+                               [](Input& in) {
+                                   in.QueuePadButton(PadButton::DPadLeft, true, 0);
+                                   in.QueuePadButton(PadButton::DPadLeft, true, 1);
+                               },
+                               [](Input& in) { in.QueuePadButton(PadButton::DPadLeft, false, 1); }, true, false},
+                      HeldCase{"BothLetGo", keyboardAndStick,
+                               [](Input& in) {
+                                   in.QueueKey(Key::Left, false);
+                                   in.QueueStick({0, 0});
+                               },
+                               false, true},
+                      HeldCase{"FocusLostReleasesEverySource", keyboardAndStick,
+                               [](Input& in) { in.QueueFocus(false); }, false, true},
+                      HeldCase{"FocusLostReleasesAPressStillQueued", [](Input&) {},
+                               [](Input& in) {
+                                   in.QueueKey(Key::Left, true);
+                                   in.QueueFocus(false);
+                               },
+                               false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeldBySource, AStickHeldThroughAFocusLossPressesAgainWhenItIsReadBack) {
+    Input in;
+    in.QueueStick({-1, 0});
+    in.BeginFrame();
+    in.EndFrame();
+    in.QueueFocus(false);
+    in.BeginFrame();
+    in.EndFrame();
+    ASSERT_FALSE(in.GetKey(Key::Left));
+    in.QueueStick({-1, 0});  // the device layer reads the stick back once the window has the focus
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Left));
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frontend/ConfirmPopup.h"
+#include "frontend/StartScreenController.h"
 #include "makerservice/MakerArt.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -148,6 +150,32 @@ TEST_F(StatePromotionTest, SecondStartShowsTheMakersAppsAndTheirLinksOpen) {
     ASSERT_TRUE(platform::EventSystem::Install(world).TapObject("buttonCloseMoreGames"));
     Frames(1);
     EXPECT_FALSE(panel->gameObject().activeSelf());
+}
+
+// The large panel by keys alone: the focus starts on its close, the back key or Enter closes it,
+// and the focus goes back to START, so the next Enter starts and never asks to quit.
+TEST_F(StatePromotionTest, ClosedByKeysTheLargePanelGivesTheFocusBackToStart) {
+    AsAfterAnEarlierRun();
+    world.LoadSceneNow("State");
+    auto* large = Find<PanelPromotion>("panelPromotion");
+    ASSERT_NE(large, nullptr);
+    ASSERT_TRUE(Pump([&] { return Shown(large); }));
+    auto& events = platform::EventSystem::Install(world);
+    auto focused = [&] { return events.Focused() ? events.Focused()->gameObject().name : ""; };
+    auto press = [&](platform::Key key) {
+        world.InputState().QueueKey(key, true);
+        Frames(1);
+        world.InputState().QueueKey(key, false);
+        Frames(1);
+    };
+    EXPECT_EQ(focused(), "buttonClosePromotion");
+    press(platform::Key::Enter);
+    EXPECT_FALSE(large->gameObject().activeSelf());
+    EXPECT_EQ(focused(), "buttonStart");
+    press(platform::Key::Enter);
+    EXPECT_EQ(ConfirmPopup::CurrentPopup(), nullptr) << "no question to quit";
+    EXPECT_FALSE(Find<StartScreenController>("StartScreen")->IsOverlayShown()) << "START was pressed";
+    EXPECT_EQ(os.OpenedUrls().size(), 0u);
 }
 
 TEST_F(StatePromotionTest, ALaterStartReadsCachedPicturesWithoutDownloadingThem) {

@@ -296,7 +296,8 @@ void EventSystem::ReleaseKeyDriven() {
     if (!_keysDriving) return;
     _keysDriving = false;
     for (auto& node : ui::CollectAll(world()))
-        if (auto* stick = Enabled<Joystick>(*node.object); stick && !HeldByOther(nullptr, stick)) stick->SetAxis({0, 0});
+        if (auto* stick = Enabled<Joystick>(*node.object); stick && !HeldByOther(nullptr, stick))
+            stick->SetAxis({0, 0});
 }
 
 bool EventSystem::PointerHoldsWithin(const GameObject& object) const {
@@ -318,8 +319,8 @@ namespace platform {
 namespace {
 
 // The keys the UI takes from the game in a layer it navigates (the back key aside).
-constexpr Key kUiKeys[] = {Key::Up, Key::W, Key::Down, Key::S, Key::Left, Key::A, Key::Right, Key::D, Key::Enter,
-                           Key::Space};
+constexpr Key kUiKeys[] = {Key::Up, Key::W,     Key::Down, Key::S,     Key::Left,
+                           Key::A,  Key::Right, Key::D,    Key::Enter, Key::Space};
 
 // Reference pixels have y growing downwards.
 Vec2 Step(NavDirection d) {
@@ -459,9 +460,9 @@ void EventSystem::SettleFocus(const std::vector<Button*>& available) {
     }
     if (Contains(available, focus)) return;
     // Unavailable, or hidden while its layer stays: the nearest available button stands in.
-    const bool stays = focus && (Contains(_layer.buttons, focus) ||
-                                 (!focus->gameObject().activeInHierarchy() && LayerKeyOf(focus->gameObject()) == _layer.key &&
-                                  _layer.key));
+    const bool stays =
+        focus && (Contains(_layer.buttons, focus) || (!focus->gameObject().activeInHierarchy() &&
+                                                      LayerKeyOf(focus->gameObject()) == _layer.key && _layer.key));
     if (stays) {
         if (!_wanted) {
             _wanted = focus;

@@ -137,7 +137,7 @@ private:
         // Every reachable Button of the layer (available or not, tap-only ones too).
         std::vector<Button*> buttons;
         const Component* key = nullptr;  // its InputLayer or canvas group; null: none
-        InputLayerKeys keys{};  // Navigate
+        InputLayerKeys keys{};           // Navigate
     };
     Layer FindLayer() const;
     // The input hook: the layer of the frame and the keys it takes from the game.

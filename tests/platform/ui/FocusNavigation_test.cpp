@@ -261,3 +261,100 @@ TEST_F(FocusNavigation, TheControlsHintNamesTheDeviceInUse) {
     Press(Key::Enter);
     EXPECT_EQ(label->text, "keys");
 }
+
+// The focus stays where the player is: a button that becomes unavailable hands the focus to the
+// nearest available one of its layer and takes it back when it is available again; a layer with
+// nothing available keeps the keys (nothing beneath hears Enter) and its focus for later.
+TEST_F(FocusNavigation, AnUnavailableButtonLendsTheFocusToItsNearestNeighbourAndTakesItBack) {
+    auto* beneath = MakeButton("Beneath", 100, 600, 100, 60, &clicks[0]);
+    auto* panel = Box("Panel", 400, 100, 600, 400);
+    panel->gameObject().AddComponent<InputLayer>();
+    auto* draw = MakeButton("Draw", 50, 50, 100, 60, &clicks[1], &panel->gameObject());
+    auto* near = MakeButton("Near", 200, 50, 100, 60, &clicks[2], &panel->gameObject());
+    auto* far = MakeButton("Far", 450, 300, 100, 60, &clicks[3], &panel->gameObject());
+    draw->preferFocus = true;
+    auto* enter = Watch(Key::Enter);
+    Frames(1);
+    ASSERT_EQ(events->Focused(), draw);
+    EXPECT_EQ(events->FocusLayer(), (std::vector<Button*>{draw, near, far})) << "the panel is a layer of its own";
+
+    draw->interactable = false;
+    Frames(1);
+    EXPECT_EQ(events->Focused(), near) << "the nearest available button of the panel";
+    draw->interactable = true;
+    Frames(1);
+    EXPECT_EQ(events->Focused(), draw) << "back when it returns";
+
+    for (Button* b : {draw, near, far}) b->interactable = false;
+    Press(Key::Enter);
+    EXPECT_EQ(events->Focused(), nullptr) << "nothing available: nothing framed";
+    EXPECT_EQ(enter->seen, 0) << "the panel keeps the keys while its buttons are out";
+    EXPECT_EQ(clicks[0], 0) << "and nothing beneath is pressed";
+    for (Button* b : {draw, near, far}) b->interactable = true;
+    Frames(1);
+    EXPECT_EQ(events->Focused(), draw);
+
+    draw->gameObject().SetActive(false);
+    Frames(1);
+    EXPECT_EQ(events->Focused(), near) << "hidden while its panel stays: the nearest stands in";
+    draw->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(events->Focused(), draw);
+
+    Press(Key::Right);
+    EXPECT_EQ(events->Focused(), near);
+    panel->gameObject().SetActive(false);
+    Frames(1);
+    EXPECT_EQ(events->Focused(), beneath) << "the panel closed: the screen beneath takes the focus";
+}
+
+// What the keys do follows the topmost layer's kind: a Play layer gives them to the game, a
+// BackOnly layer takes every one and answers only the back key.
+TEST_F(FocusNavigation, ALayersKindDecidesWhoHearsTheKeys) {
+    auto* hud = Box("Hud", 0, 0, 1280, 720);
+    hud->gameObject().AddComponent<InputLayer>()->keys = InputLayerKeys::Play;
+    MakeButton("Pause", 100, 600, 100, 60, &clicks[0], &hud->gameObject());
+    auto* space = Watch(Key::Space);
+    Frames(1);
+    EXPECT_EQ(events->KeysNow(), InputLayerKeys::Play);
+    Press(Key::Space);
+    Press(Key::Enter);
+    EXPECT_EQ(events->Focused(), nullptr);
+    EXPECT_EQ(clicks[0], 0) << "in play no key presses the interface";
+    EXPECT_EQ(space->seen, 1) << "fire reaches the game";
+
+    auto* ad = Popup("Ad");
+    ad->AddComponent<InputLayer>()->keys = InputLayerKeys::BackOnly;
+    auto* body = MakeButton("AdBody", 400, 200, 400, 300, &clicks[1], ad);
+    body->skipFocus = true;
+    auto* close = MakeButton("AdClose", 1100, 600, 80, 80, &clicks[2], ad);
+    close->isBack = true;
+    auto* escape = Watch(Key::Escape);
+    Frames(1);
+    EXPECT_EQ(events->KeysNow(), InputLayerKeys::BackOnly);
+    for (Key k : {Key::Space, Key::Enter, Key::Right}) Press(k, Device::Gamepad);
+    EXPECT_EQ(space->seen, 1) << "nothing reaches the game under the ad";
+    EXPECT_EQ(clicks[1] + clicks[2], 0);
+    Press(Key::Escape, Device::Gamepad);
+    EXPECT_EQ(clicks[2], 1) << "the back key closes it";
+    EXPECT_EQ(escape->seen, 0);
+}
+
+// A back key that meets a layer just opened over the screen does nothing until the layer has
+// been up for its back button's delay; a tap is never delayed.
+TEST_F(FocusNavigation, ABackButtonsDelayHoldsTheBackKeyOnly) {
+    auto* popup = Popup("Offer");
+    popup->AddComponent<InputLayer>();
+    MakeButton("Accept", 500, 300, 100, 60, &clicks[0], popup);
+    auto* decline = MakeButton("Decline", 500, 200, 100, 60, &clicks[1], popup);
+    decline->isBack = true;
+    decline->backDelay = 1;
+    auto* escape = Watch(Key::Escape);
+    Frames(1);
+    Press(Key::Escape);
+    EXPECT_EQ(clicks[1], 0);
+    EXPECT_EQ(escape->seen, 0) << "taken, not passed to the screen beneath";
+    Seconds(1);
+    Press(Key::Escape);
+    EXPECT_EQ(clicks[1], 1);
+}
