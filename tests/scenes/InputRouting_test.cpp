@@ -66,7 +66,8 @@ protected:
     }
     // Runs s seconds, tapping the key every `every` seconds (down one frame, then up), and calls
     // `watch` after every frame.
-    void Mash(Key key, double s, double every, const std::function<void()>& watch = [] {}) {
+    void Mash(
+        Key key, double s, double every, const std::function<void()>& watch = [] {}) {
         const int frames = static_cast<int>(s / kFrame + 0.5), period = static_cast<int>(every / kFrame + 0.5);
         for (int i = 0; i < frames; ++i) {
             if (i % period == 0) world.InputState().QueueKey(key, true);

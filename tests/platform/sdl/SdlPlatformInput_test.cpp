@@ -267,3 +267,52 @@ TEST_F(SdlPlatformInputTest, OneFingerHoldsTheJoystickWhileAnotherHoldsFire) {
     EXPECT_EQ(stick->Axis(), (Vec2{0, 0}));
     EXPECT_TRUE(fire->IsHeld());
 }
+
+// A pad's stick, on SDL's virtual game controller: it holds its arrow apart from the keyboard's,
+// and a stick still held when the window gets its focus back drives again without moving.
+TEST_F(SdlPlatformInputTest, APadsStickHoldsItsOwnArrowAndIsReadAgainAfterAFocusLoss) {
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    // The dummy driver's window never has the focus, and SDL drops a pad's events without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    Pump();  // the platform opens the controller
+    auto stick = [&](Sint16 x) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, x);
+        Pump();
+        Pump();
+    };
+    auto focus = [&](bool on) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = on ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+        Pump();
+    };
+    stick(-32767);
+    ASSERT_TRUE(world.InputState().GetKey(Key::Left)) << "the stick alone";
+    Key(SDLK_LEFT, true);
+    Pump();
+    stick(0);
+    EXPECT_TRUE(world.InputState().GetKey(Key::Left)) << "the keyboard still holds Left";
+    Key(SDLK_LEFT, false);
+    Pump();
+    EXPECT_FALSE(world.InputState().GetKey(Key::Left));
+
+    stick(-32767);
+    ASSERT_TRUE(world.InputState().GetKey(Key::Left));
+    focus(false);
+    Pump();
+    EXPECT_FALSE(world.InputState().GetKey(Key::Left)) << "a lost focus lets go";
+    focus(true);
+    Pump();
+    EXPECT_TRUE(world.InputState().GetKey(Key::Left)) << "the stick held all along drives again";
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    EXPECT_FALSE(world.InputState().GetKey(Key::Left)) << "the pad went: its presses with it";
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
