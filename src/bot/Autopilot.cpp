@@ -1,11 +1,13 @@
 #include "bot/Autopilot.h"
 
 #include <cmath>
+#include <string>
 
 #include "battle/ManagerController.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
@@ -16,6 +18,8 @@ namespace {
 // The bot looks and decides every few frames: a step takes six.
 constexpr int kThinkEvery = 3;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A minute of frames without an input from the bot is a stall worth a warning.
+constexpr long kStallFrames = 60 * 60;
 
 Dir FacingOf(float degrees) {
     float a = std::remainder(degrees, 360.0f);
@@ -115,6 +119,7 @@ void Autopilot::Hold(platform::World& world, std::optional<Dir> dir) {
     if (_held) input.QueueKey(KeyOf(*_held), false);
     if (dir) input.QueueKey(KeyOf(*dir), true);
     _held = dir;
+    _lastInput = _frame;
 }
 
 bool Autopilot::PressButtons(platform::World& world) {
@@ -125,6 +130,9 @@ bool Autopilot::PressButtons(platform::World& world) {
         target = "AdClose";
     else if (Showing(world, "AdInterstitial") || Showing(world, "AdVideo"))
         return false;  // its close control comes a moment later; a tap now would open the ad
+    else if (Showing(world, "ConfirmPopup"))
+        // A question is declined (never quit), a notice acknowledged.
+        target = Showing(world, "buttonNo") ? "buttonNo" : Showing(world, "buttonClose") ? "buttonClose" : "buttonYes";
     else if (Showing(world, "VideoAdsPopup"))
         target = "ButtonCancel";
     else if (Showing(world, "WinPopup"))
@@ -135,15 +143,29 @@ bool Autopilot::PressButtons(platform::World& world) {
         target = "ButtonResume";
     else if (Showing(world, "PanelBoost"))
         target = "buttonStart";
-    else if (world.ActiveScene() == "State")
-        target = nullptr;
+    else if (world.ActiveScene() == "State") {
+        // Enter presses the focus: START on the start screen, the close of a promotion panel over
+        // it, then the stage the picker opens on (the highest unlocked).
+        world.InputState().QueueKey(platform::Key::Enter, true);
+        _enterDown = true;
+        _lastTap = _lastInput = _frame;
+        return true;
+    }
     if (!target) return false;
     auto* object = world.Find(target);
     auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
     if (button && !button->IsInteractable()) return false;
     if (!platform::EventSystem::Install(world).TapObject(target)) return false;
-    _lastTap = _frame;
+    _lastTap = _lastInput = _frame;
     return true;
+}
+
+void Autopilot::Watch(platform::World& world) {
+    // Frames are the run's clock: a stall is reported whether or not game time moves (a pause).
+    if (_frame - _lastInput < kStallFrames) return;
+    platform::LogWarning("autoplay: no input taken for " + std::to_string(kStallFrames / 60) + " s in " +
+                         world.ActiveScene());
+    _lastInput = _frame;
 }
 
 void Autopilot::Frame(platform::World& world) {
@@ -153,6 +175,11 @@ void Autopilot::Frame(platform::World& world) {
         input.QueueKey(platform::Key::Space, false);
         _fireDown = false;
     }
+    if (_enterDown) {
+        input.QueueKey(platform::Key::Enter, false);
+        _enterDown = false;
+    }
+    Watch(world);
     if (_frame % kThinkEvery != 0) return;
     if (_frame % (kThinkEvery * 5) == 0 && PressButtons(world)) {
         Hold(world, std::nullopt);
@@ -168,6 +195,7 @@ void Autopilot::Frame(platform::World& world) {
     if (command.fire) {
         input.QueueKey(platform::Key::Space, true);
         _fireDown = true;
+        _lastInput = _frame;
     }
 }
 

@@ -5,13 +5,16 @@
 // same input queue the keyboard and the touch screen feed, so a recording of its run replays
 // without it.
 //
-// It starts the stage from the boost panel (never buying draws), declines the revive offer,
-// resumes a pause, goes on to the next stage after a win and restarts after a loss, and closes
+// It leaves the start screen and plays the stage the picker offers, starts the stage from the
+// boost panel (never buying draws), declines the revive offer and any question (it never quits),
+// acknowledges notices, resumes a pause, goes on to the next stage after a win and restarts after
+// a loss, and closes
 // covering ads ("AdClose") when any show — waiting for the close control of a full-screen ad
 // rather than tapping the ad, and tapping nothing beneath it until the ad is gone.
 //
 // Guarantees: it reads the world and never changes it other than through the input queue; it
-// uses no random source, so the same seed gives the same run.
+// uses no random source, so the same seed gives the same run. A minute of frames in which it took
+// no input logs the warning "autoplay: no input taken for 60 s in <scene>" (a stall to look at).
 #pragma once
 
 #include <optional>
@@ -38,12 +41,16 @@ public:
 private:
     void Hold(platform::World& world, std::optional<Dir> dir);
     bool PressButtons(platform::World& world);
+    // Warns of a minute without an input taken (a screen the bot does not know).
+    void Watch(platform::World& world);
 
     Brain _brain;
     long _frame = 0;
     long _lastTap = -1000;
     std::optional<Dir> _held;
     bool _fireDown = false;
+    bool _enterDown = false;
+    long _lastInput = 0;
 };
 
 }  // namespace bot
