@@ -89,7 +89,8 @@ TEST_F(StartUpRun, FirstTimePlayComesOnceAfterThreeTenthsOfASecondOnTheFirstRunO
     EXPECT_EQ(scenes[0]["name"], "State");
     auto times = LogTimes(first, "First Time Play");
     ASSERT_EQ(times.size(), 1u);
-    EXPECT_NEAR(times[0], 0.3, 1.0 / 60 + 1e-6);
+    // 0.3 s after the start screen's first frame, the frame in which it started.
+    EXPECT_NEAR(times[0] - 1.0 / 60, 0.3, 1.0 / 60 + 1e-6);
     auto second = Run("--quit-after 1");
     EXPECT_TRUE(LogTimes(second, "First Time Play").empty());
     EXPECT_EQ(LogTimes(second, "Show Banner").size(), 1u) << "later runs show the banner all the same";
