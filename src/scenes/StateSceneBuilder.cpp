@@ -286,8 +286,9 @@ void BuildStateScene(World& world) {
     auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 1}, {0, -128}, {1000, 30}, "", 19);
     hint->color = {0.85f, 0.85f, 0.80f, 1};
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
-    hints->keyboardText = "Arrows/WASD choose   Enter/Space play   Esc back";
-    hints->gamepadText = "D-pad/stick choose   A play   B back";
+    // The back key here asks to leave the game, as everywhere in the front end.
+    hints->keyboardText = "Arrows/WASD choose   Enter/Space play   Esc quit";
+    hints->gamepadText = "D-pad/stick choose   A play   B quit";
 
     auto* sync = pickerObject->AddComponent<PickerPagerSync>();
     sync->picker = picker;
