@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <ctime>
@@ -94,6 +95,22 @@ TEST_F(StartUpRun, FirstTimePlayComesOnceAfterThreeTenthsOfASecondOnTheFirstRunO
     auto second = Run("--quit-after 1");
     EXPECT_TRUE(LogTimes(second, "First Time Play").empty());
     EXPECT_EQ(LogTimes(second, "Show Banner").size(), 1u) << "later runs show the banner all the same";
+}
+
+TEST_F(StartUpRun, TheStoredAddressIsReadAlsoWhenStoredAsTextByHand) {
+    Serve({{"time_noti", "7"}});
+    // What a publisher's "sqlite3 prefs.db UPDATE prefs SET value='http...'" leaves: TEXT, not
+    // the game's own encoding.
+    Settings()->SetString("RemoteConfigUrl", "http://127.0.0.1:1/old");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.db").c_str(), &db), SQLITE_OK);
+    const std::string update = "UPDATE prefs SET value='" + Url("/config.json") + "' WHERE key='RemoteConfigUrl'";
+    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Run("--quit-after 1");
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(configRequests.load(), 1);
+    EXPECT_EQ(Settings()->GetString("TimeLocalNoti"), "7");
 }
 
 TEST_F(StartUpRun, ABattleLeftForThePickerComesBackWithoutOverlayOrASecondStartUp) {
