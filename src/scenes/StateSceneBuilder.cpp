@@ -17,7 +17,6 @@
 #include "frontend/HorizontalScroll.h"
 #include "frontend/ItemLevel.h"
 #include "frontend/LevelContainer.h"
-#include "frontend/ShowButtonEffect.h"
 #include "frontend/SoundController.h"
 #include "frontend/StartScreenController.h"
 #include "frontend/StateMenu.h"
@@ -229,8 +228,6 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     screen->buttonQuit = quit->gameObject().AddComponent<platform::Button>();
 
     auto* promotion = CreateUiObject(world, "panelPromotion", &panel, {0.5f, 0.5f}, {0, -10}, {576, 384});
-    // It pops in when the start-up's roll shows it.
-    promotion->AddComponent<ShowButtonEffect>();
     BuildLargePromotion(world, *promotion);
     promotion->SetActive(false);
     screen->panelPromotion = promotion;

@@ -125,6 +125,8 @@ TEST_F(PickerFocusTest, UpFromTheTopRowReachesTheStateMenuAndDownComesBack) {
 }
 
 TEST_F(PickerFocusTest, DownFromTheLastColumnReachesMoreGamesAboveTheBannerAndUpLeavesIt) {
+    // "More games" shows only with its list's address.
+    DataManager::SetMoreGame2Url("http://127.0.0.1:1/list");
     OpenPicker(10);
     ASSERT_EQ(FocusedStage(), 10);
     Press(Key::Down);
