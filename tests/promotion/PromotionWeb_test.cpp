@@ -61,7 +61,9 @@ TEST_P(PromotionLinks, OnlyWebAddressesReachTheOsBridge) {
         EXPECT_EQ(os.OpenedUrls(), std::vector<std::string>{GetParam().url});
     } else {
         EXPECT_TRUE(os.OpenedUrls().empty());
-        EXPECT_EQ(log.Lines().size(), 1u);
+        // The refusal, then the player's notice.
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_EQ(log.Lines()[1].text, std::string("Notice: ") + PromotionNotice::kLinkNotOpened);
     }
 }
 
