@@ -11,7 +11,10 @@ struct AppOptions {
     bool headless = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
-    uint64_t seed = 1;
+    // The seed of the game's one random source: --seed N, else (windowed, in a browser, or
+    // --seed random) a fresh one from the system's entropy, else (headless) kHeadlessSeed.
+    std::optional<uint64_t> seed;
+    bool randomSeed = false;
     std::optional<int> stage;
     std::optional<double> quitAfter;  // real seconds
     std::optional<std::string> scriptFile;

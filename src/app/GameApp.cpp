@@ -13,6 +13,7 @@
 #include "app/Recorder.h"
 #include "app/RunResult.h"
 #include "app/Script.h"
+#include "app/Seed.h"
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
 #include "bot/Autopilot.h"
@@ -141,11 +142,14 @@ RunTask Run(const AppOptions o) {
             co_return 2;
         }
     }
+    const uint64_t seed = ChooseSeed(o, &EntropySeed);
     Trace trace;
     if (o.traceFile && !trace.Open(*o.traceFile)) {
         Fail("cannot write the trace file " + *o.traceFile);
         co_return 2;
     }
+    // First, so that a trace names what replays it.
+    trace.Write({{"kind", "start"}, {"seed", seed}});
     auto prefs = platform::Prefs::Open(folder->Root() / "prefs.db");
     if (!prefs) {
         Fail("cannot open the preference store in " + folder->Root().string());
@@ -163,7 +167,7 @@ RunTask Run(const AppOptions o) {
         Recorder::Prune(runs, keep - 1);
         recording = Recorder::NewRunFile(runs);
     }
-    if (recording && !recorder.Open(*recording, o.seed, o.stage)) {
+    if (recording && !recorder.Open(*recording, seed, o.stage)) {
         Fail("cannot write the recording " + recording->string());
         co_return 2;
     }
@@ -174,7 +178,7 @@ RunTask Run(const AppOptions o) {
     // Before the world, so that components cancelling their fetches on destruction still find it.
     platform::HttpClient web;
     platform::World world(clock);
-    world.Rng().Seed(o.seed);
+    world.Rng().Seed(seed);
     if (o.assetsDir) world.Assets().SetRoot(*o.assetsDir);
     world.SetService<platform::Prefs>(prefs.get());
     world.SetService<platform::DataFolder>(&*folder);
@@ -207,8 +211,9 @@ RunTask Run(const AppOptions o) {
     };
     if (recording) world.InputState().SetObserver(&recorder);
 
+    if (o.traceFile) trace.Attach(world);
+    platform::LogInfo("Seed " + std::to_string(seed));
     if (o.traceFile) {
-        trace.Attach(world);
         world.onSceneLoaded = [&](const std::string& name) { trace.Write({{"kind", "scene"}, {"name", name}}); };
         ConfirmPopup::onShown = [&](const std::string& title, const std::string& message,
                                     const std::vector<std::string>& buttons) {
@@ -296,7 +301,7 @@ RunTask Run(const AppOptions o) {
     if (o.resultFile) {
         std::ofstream out(*o.resultFile, std::ios::binary);
         auto j = result.ToJson();
-        j["seed"] = o.seed;
+        j["seed"] = seed;
         out << j.dump() << "\n";
         if (!out) platform::LogError("Cannot write the result file " + *o.resultFile);
     }

@@ -23,6 +23,7 @@ Trace::~Trace() {
 
 void Trace::Attach(platform::World& world) {
     _world = &world;
+    _mainThread = std::this_thread::get_id();
     _sink = platform::AddLogSink([this](platform::LogLevel level, std::string_view text) {
         Write({{"kind", "log"}, {"level", platform::LogLevelName(level)}, {"text", std::string(text)}});
     });
@@ -35,6 +36,12 @@ void Trace::Detach() {
 }
 
 void Trace::Stamp(nlohmann::json& line) {
+    // The world's clock moves at the start of a frame, so the main loop reads it as it stands.
+    if (_world && std::this_thread::get_id() == _mainThread) {
+        _t = _world->time().time;
+        _rt = _world->time().realtimeSinceStartup;
+        _frame = _world->time().frameCount;
+    }
     line["t"] = Round4(_t);
     line["rt"] = Round4(_rt);
     line["frame"] = _frame;
@@ -53,14 +60,9 @@ void Trace::Write(nlohmann::json line) {
 void Trace::Event(std::string_view name) { Write({{"kind", "event"}, {"name", std::string(name)}}); }
 
 void Trace::AfterFrame(platform::World& world, double snapshotEvery) {
-    {
-        std::lock_guard lock(_mutex);
-        _t = world.time().time;
-        _rt = world.time().realtimeSinceStartup;
-        _frame = world.time().frameCount;
-    }
-    if (snapshotEvery <= 0 || _rt + 1e-9 < _nextSnapshot) return;
-    _nextSnapshot = _rt + snapshotEvery;
+    const double rt = world.time().realtimeSinceStartup;
+    if (snapshotEvery <= 0 || rt + 1e-9 < _nextSnapshot) return;
+    _nextSnapshot = rt + snapshotEvery;
     auto s = scenes::TakeStateSnapshot(world);
     auto orNull = [](const std::optional<int>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
     auto orNullBool = [](const std::optional<bool>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };

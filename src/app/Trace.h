@@ -2,9 +2,11 @@
 // snapshots at an interval — written and flushed as it happens.
 //
 // Guarantees: each line is one JSON object with "kind", "t" (game time), "rt" (real time) and
-// "frame"; times are rounded to 1e-4 s so that the same seed and script give the same bytes.
-// Log lines from other threads are serialised by a mutex and stamped with the main loop's last
-// known times.
+// "frame": the frame in which the line was written, its game time and its real time (a line
+// written during frame N, or after it ran, as the state snapshots are, carries frame N's);
+// times are rounded to 1e-4 s so that the same seed and script give the same bytes. The first
+// line is {"kind": "start", "seed": N}. Log lines from other threads are serialised by a mutex
+// and stamped with the last frame the main loop stamped.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +48,7 @@ private:
     std::mutex _mutex;
     int _sink = 0;
     platform::World* _world = nullptr;
+    std::thread::id _mainThread;
     double _t = 0, _rt = 0;
     uint64_t _frame = 0;
     double _nextSnapshot = 0;

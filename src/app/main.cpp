@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/Seed.h"
 
 namespace {
 
@@ -52,7 +53,18 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's maps, art and sounds")->check(kNotEmpty);
     cli.add_flag("--headless", o.headless, "No window, no audio device; a manual clock at 60 frames a second");
-    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    std::string seed;
+    cli.add_option("--seed", seed,
+                   "Seed of the game's random source: 0 to 18446744073709551615, or random (default: random in a "
+                   "window, 1 headless)")
+        ->check([](const std::string& s) {
+            std::optional<uint64_t> value;
+            bool random = false;
+            return app::ParseSeed(s, value, random) ? std::string()
+                                                    : std::string(
+                                                          "expected a whole number from 0 to "
+                                                          "18446744073709551615, or random");
+        });
     cli.add_option("--stage", o.stage, "Go straight into this stage (1-100)")->check(CLI::Range(1, 100));
     cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")->check(SecondsInRange(0));
     cli.add_option("--script", o.scriptFile, "Timed input, JSON lines")->check(kNotEmpty);
@@ -113,6 +125,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);
+    if (!seed.empty()) app::ParseSeed(seed, o.seed, o.randomSeed);
     if (o.demo && !o.stage) o.stage = 1;
     return app::RunApp(o);
 }

@@ -39,15 +39,21 @@ ConfirmPopup& ConfirmPopup::Ask(platform::World& world, const std::string& title
 ConfirmPopup& ConfirmPopup::Notice(platform::World& world, const std::string& title, const std::string& message,
                                    const std::string& caption, Action yes) {
     auto& popup = Init(world);
-    popup.ShowPopup(title, message, std::move(yes), nullptr, caption.empty() ? "OK" : caption, "", nullptr, false,
-                    false);
+    popup.ShowPopup(title, message, std::move(yes), nullptr, caption, "", nullptr, false, false);
     return popup;
 }
 
 void ConfirmPopup::ShowPopup(const std::string& title, const std::string& message, Action callBackYes,
                              Action callBackNo, const std::string& stringYes, const std::string& stringNo,
                              Action callBackClose, bool isShowClose, bool isShowNo) {
-    if (auto* yes = buttonYes.Get()) yes->gameObject().SetActive(true);
+    if (auto* yes = buttonYes.Get()) {
+        yes->gameObject().SetActive(true);
+        // The template lays out a pair; a lone button sits in the middle.
+        if (auto* rect = yes->gameObject().GetComponent<platform::RectTransform>()) {
+            if (!_yesPairX) _yesPairX = rect->anchoredPosition.x;
+            rect->anchoredPosition.x = isShowNo ? *_yesPairX : 0;
+        }
+    }
     if (auto* no = buttonNo.Get()) no->gameObject().SetActive(isShowNo);
     if (auto* close = buttonClose.Get()) {
         close->gameObject().SetActive(isShowClose);

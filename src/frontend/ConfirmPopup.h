@@ -5,7 +5,7 @@
 //   // A question: yes and no with captions, and a close button.
 //   ConfirmPopup::Ask(world, "QUIT GAME", "Are you sure you want to exit this game?",
 //                     "YES", [&] { Quit(); }, "NO", nullptr, nullptr);
-//   // A notice: one button ("OK" when the caption is empty), no close button.
+//   // A notice: one button, centred ("Yes" when the caption is empty), no close button.
 //   ConfirmPopup::Notice(world, "Notice", "Video not available now.", "OK", nullptr);
 //
 // Object names of its controls, for scripts and tests: "buttonYes", "buttonNo", "buttonClose";
@@ -23,6 +23,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,12 @@ public:
     static ConfirmPopup& Ask(platform::World& world, const std::string& title, const std::string& message,
                              const std::string& yesCaption, Action yes, const std::string& noCaption, Action no,
                              Action close);
-    // Shows a one-button notice without a close button; an empty caption reads "OK".
+    // Shows a one-button notice without a close button; an empty caption reads "Yes".
     static ConfirmPopup& Notice(platform::World& world, const std::string& title, const std::string& message,
                                 const std::string& caption, Action yes);
 
-    // Fills the popup (it is already visible through Init): the yes button always, the no button
-    // when isShowNo, the close button and its holder when isShowClose; stores the three actions.
+    // Fills the popup (it is already visible through Init): the yes button always (in the middle
+    // when it is alone), the no button when isShowNo, the close button and its holder when isShowClose; stores the three actions.
     void ShowPopup(const std::string& title, const std::string& message, Action callBackYes, Action callBackNo,
                    const std::string& stringYes, const std::string& stringNo, Action callBackClose, bool isShowClose,
                    bool isShowNo);
@@ -86,4 +87,6 @@ private:
     static inline platform::Ref<ConfirmPopup> _instance;
     // Index into the focus ring.
     int _focus = 0;
+    // Where the template puts the yes button beside the no button.
+    std::optional<float> _yesPairX;
 };

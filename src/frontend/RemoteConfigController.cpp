@@ -1,11 +1,14 @@
 #include "frontend/RemoteConfigController.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/services/IRemoteConfig.h"
+#include "platform/services/RemoteConfigValues.h"
 #include "promotion/GetAppPromotion.h"
 #include "settings/DataManager.h"
 #include "settings/DeploymentConfig.h"
@@ -26,9 +29,56 @@ float RemoteConfigController::GetFloatValue(platform::IRemoteConfig* service, co
     return service && service->HasValue(key) ? static_cast<float>(service->GetDouble(key)) : defaultValue;
 }
 
+namespace {
+
+using platform::RemoteConfigValues;
+
+void WarnUnread(const std::string& key, const std::string& value, const char* what) {
+    platform::LogWarning("Remote parameter " + key + " = \"" + value + "\" is not " + what +
+                         "; the stored value is kept");
+}
+
+}  // namespace
+
+std::optional<int> RemoteConfigController::ReadIntValue(platform::IRemoteConfig* service, const std::string& key,
+                                                        int defaultValue) {
+    if (!service || !service->HasValue(key)) return defaultValue;
+    const std::string text = service->GetString(key);
+    int64_t whole = 0;
+    double real = 0;
+    if (RemoteConfigValues::ParseInteger(text, whole)) {
+        if (whole == static_cast<int>(whole)) return static_cast<int>(whole);
+    } else if (!RemoteConfigValues::ParseDouble(text, real)) {
+        WarnUnread(key, text, "a number");
+        return std::nullopt;
+    }
+    // A fraction or a value past 32 bits: the conversion's result stands, but it is not what
+    // the publisher wrote.
+    const int read = GetIntValue(service, key, defaultValue);
+    platform::LogWarning("Remote parameter " + key + " = \"" + text + "\" is not a whole number of 32 bits; read as " +
+                         std::to_string(read));
+    return read;
+}
+
+std::optional<float> RemoteConfigController::ReadFloatValue(platform::IRemoteConfig* service, const std::string& key,
+                                                            float defaultValue) {
+    if (!service || !service->HasValue(key)) return defaultValue;
+    const std::string text = service->GetString(key);
+    double real = 0;
+    if (!RemoteConfigValues::ParseDouble(text, real)) {
+        WarnUnread(key, text, "a number");
+        return std::nullopt;
+    }
+    return static_cast<float>(real);
+}
+
 void RemoteConfigController::FetchCompleted(platform::IRemoteConfig* service, bool completed) {
     if (completed) platform::LogInfo("<color=green>Fetch Completed</color>");
-    if (!service || !service->LastFetchSucceeded()) return;
+    if (!service || !service->LastFetchSucceeded()) {
+        const std::string why = service ? service->LastFetchError() : std::string("no remote configuration service");
+        platform::LogWarning("Remote configuration not fetched" + (why.empty() ? std::string() : ": " + why));
+        return;
+    }
     service->Activate();
     platform::LogInfo("Active");
     platform::LogInfo("Done");
@@ -36,15 +86,17 @@ void RemoteConfigController::FetchCompleted(platform::IRemoteConfig* service, bo
 
 void RemoteConfigController::ApplyParameters(platform::World& world) {
     auto* s = world.Service<platform::IRemoteConfig>();
-    DataManager::SetShowAdQuit(GetIntValue(s, "show_ad_quit", 0) == 1);
+    // A value that is no number writes nothing: the stored value stays, and where none is stored
+    // the setting's default, which is the parameter's fallback, is read.
+    if (auto v = ReadIntValue(s, "show_ad_quit", 0)) DataManager::SetShowAdQuit(*v == 1);
     DataManager::SetTimeLocalNoti(GetStringValue(s, "time_noti", "24:72:120"));
-    DataManager::SetDelayFullBanner(GetFloatValue(s, "DelayFullBanner", 5));
+    if (auto v = ReadFloatValue(s, "DelayFullBanner", 5)) DataManager::SetDelayFullBanner(*v);
     DataManager::SetAdmobBanner(GetStringValue(s, "AdmobBanner", DeploymentConfig::FETCH_FALLBACK_ADMOB_BANNER));
     DataManager::SetAdmobFullBanner(
         GetStringValue(s, "AdmobFullBanner", DeploymentConfig::FETCH_FALLBACK_ADMOB_FULL_BANNER));
     DataManager::SetAdmobVideo(GetStringValue(s, "AdmobVideo", DeploymentConfig::FETCH_FALLBACK_ADMOB_VIDEO));
-    DataManager::SetPercentShowStart(GetFloatValue(s, "PercentShowStart", 0));
-    DataManager::SetPercentShowCross(GetFloatValue(s, "PercentShowCross", 0));
+    if (auto v = ReadFloatValue(s, "PercentShowStart", 0)) DataManager::SetPercentShowStart(*v);
+    if (auto v = ReadFloatValue(s, "PercentShowCross", 0)) DataManager::SetPercentShowCross(*v);
     std::string promotion = GetStringValue(s, "AppPromotion", "");
     if (!promotion.empty()) {
         DataManager::SetAppPromotionData(promotion);

@@ -24,9 +24,15 @@
 // | "MoreGame2Url"     | string  | "" (nothing changes)                      | MoreGame2Url     |
 // Integers are the service's 64-bit value truncated to 32 bits, floats its double narrowed.
 // Without a remote configuration service every fetch counts as failed at once.
+// Diagnostics for the publisher: a failed fetch logs one warning saying why ("Remote
+// configuration not fetched: ..."); a number parameter whose value is no number keeps the stored
+// setting (else the fallback) with one warning naming the key and the value, and one whose value
+// the conversion changes (a fraction or more than 32 bits for an integer) is stored as converted,
+// with a warning all the same.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -48,4 +54,9 @@ public:
                                       const std::string& defaultValue);
     static int GetIntValue(platform::IRemoteConfig* service, const std::string& key, int defaultValue);
     static float GetFloatValue(platform::IRemoteConfig* service, const std::string& key, float defaultValue);
+    // As GetIntValue and GetFloatValue, with the diagnostics above: nullopt when the value is no
+    // number.
+    static std::optional<int> ReadIntValue(platform::IRemoteConfig* service, const std::string& key, int defaultValue);
+    static std::optional<float> ReadFloatValue(platform::IRemoteConfig* service, const std::string& key,
+                                               float defaultValue);
 };

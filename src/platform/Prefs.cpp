@@ -346,6 +346,15 @@ bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
         if (rc != SQLITE_DONE) Report("read");
         return false;
     }
+    // A string written with the sqlite3 tool ("UPDATE prefs SET value='...'", or a row without
+    // a kind) is TEXT; it reads as the string it plainly is.
+    if (kind == Kind::String && sqlite3_column_type(stmt, 1) == SQLITE_TEXT &&
+        (sqlite3_column_type(stmt, 0) == SQLITE_NULL || sqlite3_column_int64(stmt, 0) == static_cast<int>(kind))) {
+        const unsigned char* text = sqlite3_column_text(stmt, 1);
+        bytes.assign(text ? reinterpret_cast<const char*>(text) : "",
+                     static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+        return true;
+    }
     if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER || sqlite3_column_int64(stmt, 0) != static_cast<int>(kind))
         return false;
     if (sqlite3_column_type(stmt, 1) != SQLITE_BLOB) return false;

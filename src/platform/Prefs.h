@@ -41,7 +41,8 @@ public:
     int GetInt(std::string_view key, int def = 0);
     // Reads a float; `def` when absent or of another type.
     float GetFloat(std::string_view key, float def = 0);
-    // Reads a string; `def` when absent or of another type.
+    // Reads a string; `def` when absent or of another type. A string stored as SQLite text by
+    // hand (the sqlite3 tool) reads too.
     std::string GetString(std::string_view key, std::string_view def = "");
     // Writes an integer, replacing any value of any type under the key.
     void SetInt(std::string_view key, int value);

@@ -48,21 +48,16 @@ void MoreGameItem::LoadImage() {
     }
     if (_request) web->Cancel(_request);
     platform::Ref<MoreGameItem> self(this);
-    _request = web->Get(
-        _imgLink,
-        [self, url = _imgLink](const platform::HttpResult& result) {
+    _request = promotion::FetchPicture(
+        *web, _imgLink, "Moregame picture not loaded:", [self](const platform::HttpResult& result, bool ok) {
             auto* item = self.Get();
             if (!item) return;
             item->_request = 0;
-            if (!result.error.empty() || !result.picture || result.picture->Empty()) {
-                platform::LogWarning("Moregame picture not loaded: " + url + " (" +
-                                     (result.error.empty() ? std::string("not a picture") : result.error) + ")");
-                return;
-            }
+            if (!ok) return;
             auto* image = item->gameObject().GetComponent<platform::Image>();
             auto* rect = item->gameObject().GetComponent<platform::RectTransform>();
             if (!image || !rect) return;
-            auto picture = std::make_shared<const platform::Picture>(std::move(*result.picture));
+            auto picture = std::make_shared<const platform::Picture>(*result.picture);
             platform::Vec2 size{static_cast<float>(picture->width), static_cast<float>(picture->height)};
             const float fit = std::min({1.0f, item->maxSize.x / size.x, item->maxSize.y / size.y});
             rect->pivot = {0, 0};
@@ -70,8 +65,7 @@ void MoreGameItem::LoadImage() {
             image->picture = std::move(picture);
             if (auto* button = item->gameObject().GetComponent<platform::Button>()) button->interactable = true;
             item->PlayerAnimation();
-        },
-        promotion::PictureFetchOptions());
+        });
 }
 
 void MoreGameItem::PlayerAnimation() {

@@ -46,6 +46,7 @@ void MoreGame2::OnDestroy() {
 }
 
 void MoreGame2::LoadMoregameData() {
+    ShowStatus(true);
     auto* web = world().Service<platform::HttpClient>();
     if (!web) {
         OnList("no network service", "");
@@ -64,8 +65,14 @@ void MoreGame2::LoadMoregameData() {
         promotion::ListFetchOptions());
 }
 
+void MoreGame2::ShowStatus(bool available) {
+    if (auto* t = textStatus.Get()) t->text = available ? "" : kNotAvailable;
+}
+
 void MoreGame2::OnList(const std::string& error, const std::string& body) {
     if (!error.empty()) {
+        platform::LogWarning("Moregame list not loaded: " + error);
+        ShowStatus(false);
         _isLoaded = false;
         return;
     }
@@ -82,6 +89,7 @@ void MoreGame2::OnList(const std::string& error, const std::string& body) {
             }
         } else {
             platform::LogWarning("Moregame list not readable");
+            ShowStatus(false);
         }
     }
     _isLoaded = true;
@@ -93,22 +101,18 @@ void MoreGame2::LoadPicture(size_t k, const std::string& url) {
     if (!web || k >= MoreGameItemsUi.size()) return;
     if (_pictureRequests[k]) web->Cancel(_pictureRequests[k]);
     platform::Ref<MoreGame2> self(this);
-    _pictureRequests[k] = web->Get(
-        url,
-        [self, k, url](const platform::HttpResult& result) {
+    _pictureRequests[k] = promotion::FetchPicture(
+        *web, url, "Moregame picture not loaded:", [self, k](const platform::HttpResult& result, bool ok) {
             auto* panel = self.Get();
             if (!panel) return;
             panel->_pictureRequests[k] = 0;
             auto* image = panel->MoreGameItemsUi[k].Get();
-            if (!image) return;
-            if (!result.error.empty() || !result.picture || result.picture->Empty()) {
-                platform::LogWarning("Moregame picture not loaded: " + url + " (" +
-                                     (result.error.empty() ? std::string("not a picture") : result.error) + ")");
-                return;
-            }
-            image->picture = std::make_shared<const platform::Picture>(std::move(*result.picture));
+            if (!image || !ok) return;
+            image->picture = std::make_shared<const platform::Picture>(*result.picture);
             image->preserveAspect = true;
             image->color = {1, 1, 1, 0};
+            if (k < panel->tiles.size())
+                if (auto* tile = panel->tiles[k].Get()) tile->SetActive(true);
             platform::Ref<platform::Image> target(image);
             panel->world()
                 .Tweens()
@@ -119,8 +123,7 @@ void MoreGame2::LoadPicture(size_t k, const std::string& url) {
                     },
                     platform::Color::White(), kAppearSeconds)
                 .SetRealTime();
-        },
-        promotion::PictureFetchOptions());
+        });
 }
 
 void MoreGame2::OnPictureTapped(size_t k) {

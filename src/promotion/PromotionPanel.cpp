@@ -99,7 +99,7 @@ void PromotionPanel::SetupData(const AppPromotionData& data) {
     _hasSetup = true;
     ++_setupSerial;
     if (auto* b = button.Get()) b->SetActive(false);
-    if (auto* c = content.Get()) c->SetActive(true);
+    if (auto* c = content.Get()) c->SetActive(!ContentWaitsForPicture());
     if (auto* i = icon.Get()) i->picture.reset();
     if (auto* t = textName.Get()) t->text = Caption(data);
 
@@ -130,32 +130,27 @@ void PromotionPanel::Download(const AppPromotionData& data, const std::string& f
     platform::Ref<PromotionPanel> self(this);
     const uint64_t serial = _setupSerial;
     const std::string url = PictureAddress(data);
-    _request = web->Get(
-        url,
-        [self, serial, url, fileName](const platform::HttpResult& result) {
-            auto* panel = self.Get();
-            if (!panel) return;
-            if (serial == panel->_setupSerial) panel->_request = 0;
-            if (!result.error.empty() || !result.picture || result.picture->Empty()) {
-                platform::LogWarning("Promotion picture not downloaded: " + url + " (" +
-                                     (result.error.empty() ? std::string("not a picture") : result.error) + ")");
-                return;
-            }
-            if (auto* folder = panel->world().Service<platform::DataFolder>()) {
-                if (serial == panel->_setupSerial) {
-                    panel->filePath = (folder->Root() / fileName).string();
-                    platform::LogInfo(panel->filePath);
-                }
-                if (!folder->WriteFile(fileName, result.bytes))
-                    platform::LogWarning("Cannot write the picture " + fileName);
-            }
-            if (serial == panel->_setupSerial) panel->ShowPicture(*result.picture);
-        },
-        promotion::PictureFetchOptions());
+    _request = promotion::FetchPicture(*web, url, "Promotion picture not downloaded:",
+                                       [self, serial, fileName](const platform::HttpResult& result, bool ok) {
+                                           auto* panel = self.Get();
+                                           if (!panel) return;
+                                           if (serial == panel->_setupSerial) panel->_request = 0;
+                                           if (!ok) return;
+                                           if (auto* folder = panel->world().Service<platform::DataFolder>()) {
+                                               if (serial == panel->_setupSerial) {
+                                                   panel->filePath = (folder->Root() / fileName).string();
+                                                   platform::LogInfo(panel->filePath);
+                                               }
+                                               if (!folder->WriteFile(fileName, result.bytes))
+                                                   platform::LogWarning("Cannot write the picture " + fileName);
+                                           }
+                                           if (serial == panel->_setupSerial) panel->ShowPicture(*result.picture);
+                                       });
 }
 
 void PromotionPanel::ShowPicture(platform::Picture picture) {
     if (auto* i = icon.Get()) i->picture = std::make_shared<const platform::Picture>(std::move(picture));
+    if (auto* c = content.Get()) c->SetActive(true);
     if (auto* b = button.Get(); b && ButtonAllowed()) b->SetActive(true);
 }
 

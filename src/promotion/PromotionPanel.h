@@ -19,7 +19,11 @@
 //   show always belong to one app;
 // - an id that cannot name a file (see PromotionWeb.h) skips the picture, with one log line;
 //   a failed download or bytes that are not a picture change nothing but write one log line;
-// - links are opened only when they are http or https.
+// - links are opened only when they are http or https;
+// - the large panel shows its content (backdrop, frame, picture, caption, close control) only
+//   once a picture is shown: a white box for a picture that cannot be had is an advertisement
+//   for a broken game, so while none is shown nothing covers the screen beneath (the record is
+//   set up, its "SHOW_" event sent and the 30 s switching run all the same).
 // Assumes: GetAppPromotion's list is the catalogue; the data folder, analytics, web and OS
 // bridge services may each be absent (then nothing is cached, sent, fetched or opened).
 #pragma once
@@ -84,6 +88,8 @@ protected:
     virtual const std::string& PictureAddress(const AppPromotionData& data) const = 0;
     // Whether the button may be switched on once a picture is shown.
     virtual bool ButtonAllowed() const { return true; }
+    // Whether `content` waits for the picture (else it shows with the set-up).
+    virtual bool ContentWaitsForPicture() const { return false; }
 
 private:
     void BuildDrawList();
@@ -117,4 +123,5 @@ protected:
     const char* Folder() const override { return "AppsPromotion"; }
     std::string Caption(const AppPromotionData& data) const override { return data.name; }
     const std::string& PictureAddress(const AppPromotionData& data) const override { return data.fullImage; }
+    bool ContentWaitsForPicture() const override { return true; }
 };

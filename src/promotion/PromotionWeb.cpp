@@ -4,10 +4,13 @@
 #include "platform/World.h"
 #include "platform/services/IOsBridge.h"
 #include "promotion/PromotionCatalogue.h"
+#include "promotion/PromotionNotice.h"
 
 namespace promotion {
 
-bool OpenPromotionLink(platform::World& world, const std::string& url) {
+namespace {
+
+bool OpenLink(platform::World& world, const std::string& url) {
     if (!IsWebAddress(url)) {
         platform::LogWarning("Refused to open the promoted link \"" + url + "\": only http and https are opened");
         return false;
@@ -18,6 +21,29 @@ bool OpenPromotionLink(platform::World& world, const std::string& url) {
         return false;
     }
     return os->OpenUrl(url);
+}
+
+}  // namespace
+
+bool OpenPromotionLink(platform::World& world, const std::string& url) {
+    if (OpenLink(world, url)) return true;
+    // A tap that seems to do nothing reads as a broken game.
+    PromotionNotice::Show(world, PromotionNotice::kTitle, PromotionNotice::kLinkNotOpened);
+    return false;
+}
+
+uint64_t FetchPicture(platform::HttpClient& web, const std::string& url, const std::string& what,
+                      std::function<void(const platform::HttpResult& result, bool ok)> done) {
+    return web.Get(
+        url,
+        [url, what, done = std::move(done)](const platform::HttpResult& result) {
+            const bool ok = result.error.empty() && result.picture && !result.picture->Empty();
+            if (!ok)
+                platform::LogWarning(what + " " + url + " (" +
+                                     (result.error.empty() ? std::string("not a picture") : result.error) + ")");
+            done(result, ok);
+        },
+        PictureFetchOptions());
 }
 
 std::optional<std::string> PictureFileName(std::string_view folder, std::string_view id) {

@@ -14,6 +14,7 @@
 #include "platform/World.h"
 #include "promotion/GetAppPromotion.h"
 #include "promotion/MoreGame.h"
+#include "promotion/PromotionNotice.h"
 #include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
@@ -37,6 +38,12 @@ void RegisterGameContent(platform::World& world) {
     AdNotice::SetHandler([w](const std::string& title, const std::string& message, const std::string& button) {
         ConfirmPopup::Notice(*w, title, message, button, nullptr);
     });
+    // Stateless: it shows in the world that asks.
+    static PromotionNotice promotionNotice(
+        [](platform::World& shown, const std::string& title, const std::string& message) {
+            ConfirmPopup::Notice(shown, title, message, "OK", nullptr);
+        });
+    world.SetService<PromotionNotice>(&promotionNotice);
 }
 
 void ResetGameStatics() {

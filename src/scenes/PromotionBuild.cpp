@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "frontend/ShowButtonEffect.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/IAdNetwork.h"
@@ -16,6 +17,7 @@
 #include "promotion/LoadAppController.h"
 #include "promotion/MoreGame.h"
 #include "promotion/MoreGame2.h"
+#include "promotion/MoreGamesButton.h"
 #include "promotion/PromotionPanel.h"
 #include "scenes/UiBuild.h"
 
@@ -107,14 +109,22 @@ void BuildThreePicturePanel(World& world, Transform& canvas) {
     auto* panel = root->AddComponent<MoreGame2>();
     for (int k = 0; k < 3; ++k) {
         Vec2 at{-280.0f + 280.0f * static_cast<float>(k), -25};
-        CreateUiImage(world, "Slot" + std::to_string(k + 1), &root->transform(), {0.5f, 0.5f}, at, {252, 252}, "")
+        // A tile shows only with its picture (MoreGame2).
+        auto* tile =
+            CreateUiObject(world, "Tile" + std::to_string(k + 1), &root->transform(), {0.5f, 0.5f}, at, {252, 252});
+        CreateUiImage(world, "Slot" + std::to_string(k + 1), &tile->transform(), {0.5f, 0.5f}, {0, 0}, {252, 252}, "")
             ->color = kWindow;
-        auto* picture = CreateUiImage(world, "MoreGamePicture" + std::to_string(k + 1), &root->transform(),
-                                      {0.5f, 0.5f}, at, {240, 240}, "");
+        auto* picture = CreateUiImage(world, "MoreGamePicture" + std::to_string(k + 1), &tile->transform(),
+                                      {0.5f, 0.5f}, {0, 0}, {240, 240}, "");
         picture->color = {1, 1, 1, 0};
         picture->gameObject().AddComponent<platform::Button>();
         panel->MoreGameItemsUi.push_back(picture);
+        tile->SetActive(false);
+        panel->tiles.push_back(tile);
     }
+    auto* status = CreateUiLabel(world, "TextStatus", &root->transform(), {0.5f, 0.5f}, {0, -25}, {600, 60}, "", 32);
+    status->color = {0.85f, 0.85f, 0.80f, 1};
+    panel->textStatus = status;
     auto* close =
         CreateUiImage(world, "buttonCloseMoreGames", &root->transform(), {1, 1}, {-10, -10}, {72, 72}, "btn_close");
     Bind(close->gameObject(), *panel, &MoreGame2::OnButtonQuitClick);
@@ -123,13 +133,18 @@ void BuildThreePicturePanel(World& world, Transform& canvas) {
     button->AddListener([target] {
         if (auto* o = target.Get()) o->SetActive(true);
     });
+    open->SetActive(false);
+    world.CreateObject("MoreGamesButton", &canvas)->AddComponent<MoreGamesButton>()->button = open;
 }
 
 }  // namespace
 
 void BuildLargePromotion(World& world, GameObject& panelPromotion) {
-    auto& root = panelPromotion.transform();
     auto* panel = panelPromotion.AddComponent<PanelPromotion>();
+    // Everything it shows waits for the picture (PanelPromotion), and pops in with it.
+    auto* content = CreateUiObject(world, "Content", &panelPromotion.transform(), {0.5f, 0.5f}, {0, 0}, {576, 384});
+    content->AddComponent<ShowButtonEffect>();
+    auto& root = content->transform();
     CreateUiImage(world, "Backdrop", &root, {0.5f, 0.5f}, {0, 0}, kBackdropSize, "")->color = kBackdrop;
     CreateUiImage(world, "Window", &root, {0.5f, 0.5f}, {0, 0}, {516, 324}, "")->color = kWindow;
     auto* icon = CreateUiImage(world, "Picture", &root, {0.5f, 0.5f}, {0, 0}, {516, 324}, "");
@@ -148,6 +163,8 @@ void BuildLargePromotion(World& world, GameObject& panelPromotion) {
     auto* closeButton = Bind(close->gameObject(), *panel, &PanelPromotion::Close);
     closeButton->preferFocus = true;
     closeButton->isBack = true;
+    content->SetActive(false);
+    panel->content = content;
 }
 
 void BuildStatePromotion(World& world, Transform& canvas) {

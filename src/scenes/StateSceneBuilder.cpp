@@ -17,7 +17,6 @@
 #include "frontend/HorizontalScroll.h"
 #include "frontend/ItemLevel.h"
 #include "frontend/LevelContainer.h"
-#include "frontend/ShowButtonEffect.h"
 #include "frontend/SoundController.h"
 #include "frontend/StartScreenController.h"
 #include "frontend/StateMenu.h"
@@ -229,8 +228,6 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     screen->buttonQuit = quit->gameObject().AddComponent<platform::Button>();
 
     auto* promotion = CreateUiObject(world, "panelPromotion", &panel, {0.5f, 0.5f}, {0, -10}, {576, 384});
-    // It pops in when the start-up's roll shows it.
-    promotion->AddComponent<ShowButtonEffect>();
     // While it is up the keys stay on it; closed, the focus goes back to START.
     promotion->AddComponent<platform::InputLayer>();
     BuildLargePromotion(world, *promotion);
@@ -288,8 +285,9 @@ void BuildStateScene(World& world) {
     auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 1}, {0, -128}, {1000, 30}, "", 19);
     hint->color = {0.85f, 0.85f, 0.80f, 1};
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
-    hints->keyboardText = "Arrows/WASD choose   Enter/Space play   Esc back";
-    hints->gamepadText = "D-pad/stick choose   A play   B back";
+    // The back key here asks to leave the game, as everywhere in the front end.
+    hints->keyboardText = "Arrows/WASD choose   Enter/Space play   Esc quit";
+    hints->gamepadText = "D-pad/stick choose   A play   B quit";
 
     auto* sync = pickerObject->AddComponent<PickerPagerSync>();
     sync->picker = picker;

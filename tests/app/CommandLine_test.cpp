@@ -79,6 +79,12 @@ TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
         {"--headless --size 1280x720x3", "ironmoor: "},
         {"--headless --data-dir ''", "ironmoor: "},
         {"--headless --script ''", "ironmoor: "},
+        // A seed is a decimal number of 64 bits, no sign: "-1" must not wrap round to the largest.
+        {"--headless --seed -1", "ironmoor: "},
+        {"--headless --seed 18446744073709551616", "ironmoor: "},
+        {"--headless --seed 0x10", "ironmoor: "},
+        {"--headless --seed 1.5", "ironmoor: "},
+        {"--headless --seed ''", "ironmoor: "},
     };
     for (auto& c : cases) {
         const bool ownFolder = c.args.find("--data-dir") != std::string::npos;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <ctime>
@@ -89,10 +90,27 @@ TEST_F(StartUpRun, FirstTimePlayComesOnceAfterThreeTenthsOfASecondOnTheFirstRunO
     EXPECT_EQ(scenes[0]["name"], "State");
     auto times = LogTimes(first, "First Time Play");
     ASSERT_EQ(times.size(), 1u);
-    EXPECT_NEAR(times[0], 0.3, 1.0 / 60 + 1e-6);
+    // 0.3 s after the start screen's first frame, the frame in which it started.
+    EXPECT_NEAR(times[0] - 1.0 / 60, 0.3, 1.0 / 60 + 1e-6);
     auto second = Run("--quit-after 1");
     EXPECT_TRUE(LogTimes(second, "First Time Play").empty());
     EXPECT_EQ(LogTimes(second, "Show Banner").size(), 1u) << "later runs show the banner all the same";
+}
+
+TEST_F(StartUpRun, TheStoredAddressIsReadAlsoWhenStoredAsTextByHand) {
+    Serve({{"time_noti", "7"}});
+    // What a publisher's "sqlite3 prefs.db UPDATE prefs SET value='http...'" leaves: TEXT, not
+    // the game's own encoding.
+    Settings()->SetString("RemoteConfigUrl", "http://127.0.0.1:1/old");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.db").c_str(), &db), SQLITE_OK);
+    const std::string update = "UPDATE prefs SET value='" + Url("/config.json") + "' WHERE key='RemoteConfigUrl'";
+    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    Run("--quit-after 1");
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(configRequests.load(), 1);
+    EXPECT_EQ(Settings()->GetString("TimeLocalNoti"), "7");
 }
 
 TEST_F(StartUpRun, ABattleLeftForThePickerComesBackWithoutOverlayOrASecondStartUp) {

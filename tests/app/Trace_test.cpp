@@ -59,3 +59,34 @@ TEST(Trace, LogLinesAndAnalyticsEventsCarryTheFramesTimes) {
     EXPECT_EQ(events[0]["event"], "ShowFullBanner_GameScene");
     std::filesystem::remove_all(dir);
 }
+
+TEST(Trace, ALineWrittenDuringAFrameCarriesThatFramesStamps) {
+    auto dir = std::filesystem::temp_directory_path() / ("ironmoor-trace-frame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    platform::ManualClock clock;
+    platform::World world(clock);
+    {
+        app::Trace trace;
+        ASSERT_TRUE(trace.Open((dir / "t.jsonl").string()));
+        trace.Attach(world);
+        // As a component would, in the middle of frame 300 (5 s at 60 frames a second).
+        world.AddFrameStartHook([&world] {
+            if (world.time().frameCount == 300) platform::LogInfo("Show Interstitial");
+        });
+        for (int i = 0; i < 300; ++i) {
+            clock.Advance(1.0 / 60);
+            world.RunFrame();
+            trace.AfterFrame(world, i == 299 ? 1.0 : 0.0);
+        }
+    }
+    auto lines = ReadLines(dir / "t.jsonl");
+    ASSERT_EQ(lines.size(), 2u) << "the log line, then the frame's snapshot";
+    for (size_t i : {0u, 1u}) {
+        EXPECT_EQ(lines[i]["frame"], 300) << lines[i];
+        EXPECT_EQ(lines[i]["t"], 5.0) << lines[i];
+        EXPECT_EQ(lines[i]["rt"], 5.0) << lines[i];
+    }
+    EXPECT_EQ(lines[0]["text"], "Show Interstitial");
+    EXPECT_EQ(lines[1]["kind"], "state");
+    std::filesystem::remove_all(dir);
+}

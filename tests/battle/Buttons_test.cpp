@@ -8,9 +8,11 @@
 
 #include "battle/GamePopupFixture.h"
 #include "combat/Player.h"
+#include "frontend/ConfirmPopup.h"
 #include "frontend/SoundController.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
+#include "platform/ui/UI.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
 
@@ -127,6 +129,11 @@ TEST_F(ReviveOfferTest, VideoWithNothingReadyKeepsTheOfferOpenAndClearsCanshowAd
     Frames(5);
     EXPECT_FALSE(ManagerController::CanshowAds);
     EXPECT_TRUE(log.Contains("Notice: Video not available now. Wait a second and Try again!"));
+    // No caption given: the popup's own "Yes", on its one button in the middle.
+    auto* notice = world.FindObjectOfType<ConfirmPopup>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->ShownCaptions(), (std::vector<std::string>{"Yes"}));
+    EXPECT_EQ(notice->buttonYes->gameObject().GetComponent<platform::RectTransform>()->anchoredPosition.x, 0);
     EXPECT_TRUE(Shown(Popups()->VideoAdsPopup));
     EXPECT_EQ(world.TimeScale(), 0);
     // A second try is a new request.

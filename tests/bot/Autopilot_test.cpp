@@ -67,9 +67,8 @@ TEST_F(AutopilotTest, ANoticeOverTheBattleIsAnsweredAndPlayGoesOn) {
     LoadStage(1);
     ASSERT_TRUE(Drive(10, [&] { return InPlay(); }));
     world.SetTimeScale(0);
-    ConfirmPopup::Notice(world, "NOtice", "Video not available now. Wait a second and Try again!", "", [&] {
-        world.SetTimeScale(1);
-    });
+    ConfirmPopup::Notice(world, "NOtice", "Video not available now. Wait a second and Try again!", "",
+                         [&] { world.SetTimeScale(1); });
     Frames(1);
     ASSERT_NE(BasePopup::CurrentPopup(), nullptr);
     EXPECT_TRUE(Drive(5, [&] { return BasePopup::CurrentPopup() == nullptr && world.TimeScale() == 1; }));
@@ -78,8 +77,9 @@ TEST_F(AutopilotTest, ANoticeOverTheBattleIsAnsweredAndPlayGoesOn) {
 TEST_F(AutopilotTest, AQuestionIsDeclinedNeverAnsweredYes) {
     LoadStage(1);
     bool quit = false;
-    ConfirmPopup::Ask(world, "QUIT GAME", "Are you sure you want to exit this game?", "YES", [&] { quit = true; }, "NO",
-                      nullptr, nullptr);
+    ConfirmPopup::Ask(
+        world, "QUIT GAME", "Are you sure you want to exit this game?", "YES", [&] { quit = true; }, "NO", nullptr,
+        nullptr);
     Frames(1);
     EXPECT_TRUE(Drive(5, [&] { return BasePopup::CurrentPopup() == nullptr; }));
     EXPECT_FALSE(quit);

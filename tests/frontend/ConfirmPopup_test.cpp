@@ -92,7 +92,7 @@ TEST_F(ConfirmPopupTest, EmptyCaptionsReadYesAndNo) {
 TEST_F(ConfirmPopupTest, NoticeHasOnlyTheYesButtonWhichClosesAndRunsItsAction) {
     int ran = 0;
     auto& popup = ConfirmPopup::Notice(world, "Notice", "Video not available now.", "", [&] { ++ran; });
-    EXPECT_EQ(popup.ShownCaptions(), (std::vector<std::string>{"OK"}));
+    EXPECT_EQ(popup.ShownCaptions(), (std::vector<std::string>{"Yes"})) << "the popup's own default caption";
     EXPECT_FALSE(Shown("buttonNo"));
     EXPECT_FALSE(Shown("buttonClose"));
     EXPECT_FALSE(Shown("CloseHolder"));
@@ -100,6 +100,20 @@ TEST_F(ConfirmPopupTest, NoticeHasOnlyTheYesButtonWhichClosesAndRunsItsAction) {
     ASSERT_TRUE(Tap("buttonYes"));
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(popup.gameObject().activeSelf());
+}
+
+TEST_F(ConfirmPopupTest, ALoneButtonSitsInTheMiddleAndAPairSideBySide) {
+    auto x = [&](const char* name) {
+        return world.Find(name)->GetComponent<platform::RectTransform>()->anchoredPosition.x;
+    };
+    ConfirmPopup::Notice(world, "Notice", "Video not available now.", "OK", nullptr);
+    EXPECT_EQ(x("buttonYes"), 0);
+    Ask();
+    EXPECT_LT(x("buttonYes"), 0);
+    EXPECT_GT(x("buttonNo"), 0);
+    EXPECT_EQ(x("buttonYes"), -x("buttonNo"));
+    ConfirmPopup::Notice(world, "Notice", "Again.", "", nullptr);
+    EXPECT_EQ(x("buttonYes"), 0);
 }
 
 TEST_F(ConfirmPopupTest, AskingTwiceKeepsOnePopupWithTheLatestTextsAndActions) {

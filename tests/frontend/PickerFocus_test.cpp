@@ -14,6 +14,7 @@
 #include "platform/services/IAdNetwork.h"
 #include "platform/services/TestOsBridge.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputShown.h"
 #include "platform/ui/UI.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
@@ -98,6 +99,18 @@ TEST_F(PickerFocusTest, ArrowsMoveByRowsAndColumnsAndPastTheLastColumnToTheNextP
     EXPECT_EQ(world.ActiveScene(), "State") << "moving opens nothing";
 }
 
+TEST_F(PickerFocusTest, TheHintSaysWhatEscapeDoesHereAndEscapeAsksToQuit) {
+    OpenPicker(1);
+    auto* hint = world.Find("ControlsHint")->GetComponent<platform::ControlsHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(hint->keyboardText.find("Esc quit"), std::string::npos) << hint->keyboardText;
+    EXPECT_NE(hint->gamepadText.find("B quit"), std::string::npos) << hint->gamepadText;
+    Press(Key::Escape);
+    auto* popup = world.FindObjectOfType<ConfirmPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textTitle->text, "QUIT GAME");
+}
+
 TEST_F(PickerFocusTest, UpFromTheTopRowReachesTheStateMenuAndDownComesBack) {
     OpenPicker(5);
     auto inMenu = [&] {
@@ -112,6 +125,8 @@ TEST_F(PickerFocusTest, UpFromTheTopRowReachesTheStateMenuAndDownComesBack) {
 }
 
 TEST_F(PickerFocusTest, DownFromTheLastColumnReachesMoreGamesAboveTheBannerAndUpLeavesIt) {
+    // "More games" shows only with its list's address.
+    DataManager::SetMoreGame2Url("http://127.0.0.1:1/list");
     OpenPicker(10);
     ASSERT_EQ(FocusedStage(), 10);
     Press(Key::Down);

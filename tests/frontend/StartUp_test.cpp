@@ -130,6 +130,7 @@ struct QuitFlagCase {
     const char* name;
     const char* remote;
     bool stored;
+    int storedInt;  // what the store holds after (-1: nothing written)
 };
 void PrintTo(const QuitFlagCase& c, std::ostream* os) { *os << c.name; }
 
@@ -138,14 +139,16 @@ class StartUpQuitFlagTest : public StartUpTest, public ::testing::WithParamInter
 TEST_P(StartUpQuitFlagTest, ShowAdQuitIsTrueOnlyForOne) {
     StartAndFetch({{"show_ad_quit", GetParam().remote}});
     EXPECT_EQ(DataManager::ShowAdQuit(), GetParam().stored);
-    EXPECT_EQ(DataManager::GetInt("ShowAdQuit", -1), GetParam().stored ? 1 : 0);
+    EXPECT_EQ(DataManager::GetInt("ShowAdQuit", -1), GetParam().storedInt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StartUpQuitFlagTest,
-                         ::testing::Values(QuitFlagCase{"One", "1", true}, QuitFlagCase{"Two", "2", false},
-                                           QuitFlagCase{"Zero", "0", false}, QuitFlagCase{"Text", "yes", false},
+                         ::testing::Values(QuitFlagCase{"One", "1", true, 1}, QuitFlagCase{"Two", "2", false, 0},
+                                           QuitFlagCase{"Zero", "0", false, 0},
+                                           // No number: the stored value (here none) is kept.
+                                           QuitFlagCase{"Text", "yes", false, -1},
                                            // A 64-bit value is truncated to 32 bits: 2^32 + 1 reads 1.
-                                           QuitFlagCase{"TruncatedTo32Bits", "4294967297", true}),
+                                           QuitFlagCase{"TruncatedTo32Bits", "4294967297", true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FallbackCase {

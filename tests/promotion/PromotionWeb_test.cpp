@@ -6,6 +6,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/services/TestOsBridge.h"
+#include "promotion/PromotionNotice.h"
 
 namespace promotion {
 namespace {
@@ -60,7 +61,9 @@ TEST_P(PromotionLinks, OnlyWebAddressesReachTheOsBridge) {
         EXPECT_EQ(os.OpenedUrls(), std::vector<std::string>{GetParam().url});
     } else {
         EXPECT_TRUE(os.OpenedUrls().empty());
-        EXPECT_EQ(log.Lines().size(), 1u);
+        // The refusal, then the player's notice.
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_EQ(log.Lines()[1].text, std::string("Notice: ") + PromotionNotice::kLinkNotOpened);
     }
 }
 
@@ -74,13 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Table, PromotionLinks,
                                            LinkCase{"https://maker.test/$(reboot)\n", false},
                                            LinkCase{"-e http://maker.test", false}, LinkCase{"https:///x", false}));
 
-TEST(PromotionLinksWithoutBridge, AreRefusedWithOneLine) {
+TEST(PromotionLinksWithoutBridge, AreRefusedWithOneLineAndTheNotice) {
     platform::SetLogToStderr(false);
     platform::ManualClock clock;
     platform::World world{clock};
     platform::LogCapture log;
     EXPECT_FALSE(OpenPromotionLink(world, "https://maker.test/"));
-    EXPECT_EQ(log.Lines().size(), 1u);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].text, std::string("Notice: ") + PromotionNotice::kLinkNotOpened);
     platform::SetLogToStderr(true);
 }
 

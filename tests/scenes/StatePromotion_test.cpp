@@ -23,6 +23,7 @@
 #include "promotion/MoreGame.h"
 #include "promotion/MoreGame2.h"
 #include "promotion/PromotionFixture.h"
+#include "promotion/PromotionNotice.h"
 #include "promotion/PromotionPanel.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
@@ -212,14 +213,81 @@ TEST_F(StatePromotionTest, WithoutListAddressesTheListsShowNothing) {
     Settle();
     EXPECT_TRUE(log.Contains("Load moregame failed"));
     ASSERT_TRUE(Tap("buttonStart"));
+    // "More games" is not offered: its panel could only stay empty.
+    auto* moreGames = world.FindAll("buttonMoreGames").front();
+    EXPECT_FALSE(moreGames->activeSelf());
+    EXPECT_FALSE(platform::EventSystem::Install(world).TapObject("buttonMoreGames"));
+    EXPECT_EQ(maker.Requests("/service/mobile/getlistimageitem"), 0);
+    // An address arriving while the picker is up (the remote configuration) brings it on.
+    DataManager::SetMoreGame2Url(maker.JsonListUrl());
+    Frames(1);
+    EXPECT_TRUE(moreGames->activeSelf());
+}
+
+TEST_F(StatePromotionTest, AFailedListSaysNotAvailableNowAndShowsNoEmptyTiles) {
+    world.SetService<platform::IRemoteConfig>(nullptr);
+    DataManager::SetIsFirstTimePlay(false);
+    server.Serve("/list", "gone", "text/plain", 500);
+    DataManager::SetMoreGame2Url(server.Url("/list"));
+    world.LoadSceneNow("State");
+    Settle();
+    ASSERT_TRUE(Tap("buttonStart"));
     ASSERT_TRUE(platform::EventSystem::Install(world).TapObject("buttonMoreGames"));
     Settle();
     auto* panel = Find<MoreGame2>("panelMoreGames");
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->gameObject().activeSelf());
-    for (auto& p : panel->MoreGameItemsUi) EXPECT_EQ(p->picture, nullptr);
-    EXPECT_TRUE(panel->MoregameInfor.empty());
-    EXPECT_EQ(maker.Requests("/service/mobile/getlistimageitem"), 0);
+    EXPECT_EQ(panel->textStatus->text, "Not available now");
+    for (auto& tile : panel->tiles) EXPECT_FALSE(tile->activeSelf());
+    // The list back (at the maker's address): the next opening fetches, and the tiles show
+    // with their pictures.
+    ASSERT_TRUE(platform::EventSystem::Install(world).TapObject("buttonCloseMoreGames"));
+    Frames(1);
+    panel->_moregamelink = maker.JsonListUrl();
+    ASSERT_TRUE(platform::EventSystem::Install(world).TapObject("buttonMoreGames"));
+    ASSERT_TRUE(Pump([&] {
+        return std::all_of(panel->tiles.begin(), panel->tiles.end(), [](auto& t) { return t->activeSelf(); });
+    }));
+    EXPECT_EQ(panel->textStatus->text, "");
+}
+
+TEST_F(StatePromotionTest, TheLargePanelCoversNothingUntilItsPictureShows) {
+    AsAfterAnEarlierRun();
+    // The catalogue's large pictures cannot be had: every poster answers 404.
+    std::string catalogue = maker.CatalogueJson();
+    for (size_t at; (at = catalogue.find("/pictures/poster/")) != std::string::npos;)
+        catalogue.replace(at, 17, "/pictures/nothing/");
+    DataManager::SetAppPromotionData(catalogue);
+    server.Serve("/config", R"({"PercentShowStart": 1, "PercentShowCross": 1})");
+    platform::HttpRemoteConfig chances{server.Url("/config"), scratch.Path() / "chances.json"};
+    world.SetService<platform::IRemoteConfig>(&chances);
+    analytics.Clear();
+    world.LoadSceneNow("State");
+    Seconds(0.4);
+    Settle();
+    auto* large = Find<PanelPromotion>("panelPromotion");
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(large->gameObject().activeSelf()) << "the roll and the record's set-up stay as they were";
+    EXPECT_EQ(analytics.Count(PromotionPanel::EventName("SHOW_", large->appData.name)), 1);
+    EXPECT_FALSE(large->content->activeInHierarchy()) << "no white box over the start screen";
+    EXPECT_FALSE(world.FindAll("buttonClosePromotion").front()->activeInHierarchy());
+    ASSERT_TRUE(Tap("buttonStart")) << "the start screen beneath takes the taps";
+}
+
+TEST_F(StatePromotionTest, ALinkThatCannotBeOpenedSaysSoAndStillCountsTheClick) {
+    AsAfterAnEarlierRun();
+    os.script.openUrlSucceeds = false;  // no opener installed
+    world.LoadSceneNow("State");
+    auto* large = Find<PanelPromotion>("panelPromotion");
+    ASSERT_TRUE(Pump([&] { return Shown(large); }));
+    const std::string name = large->appData.name;
+    ASSERT_TRUE(platform::EventSystem::Install(world).TapObject("buttonPromotion"));
+    Frames(1);
+    EXPECT_EQ(analytics.Count(PromotionPanel::EventName("CLICK_", name)), 1);
+    auto* popup = world.FindObjectOfType<ConfirmPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_EQ(popup->textMessage->text, PromotionNotice::kLinkNotOpened);
+    EXPECT_EQ(popup->ShownCaptions(), (std::vector<std::string>{"OK"}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
 #include "combat/Player.h"
+#include "frontend/ConfirmPopup.h"
 #include "makerservice/MakerService.h"
 #include "platform/DataFolder.h"
 #include "platform/Http.h"
@@ -254,6 +255,29 @@ int main(int argc, char** argv) {
         s.Tap("buttonMoreGames");
         s.Run(1);
         ok &= s.Save(out / "state-moregames.png");
+    }
+    {
+        // The three-picture list's service does not answer: the panel says so.
+        PromotionShot s;
+        s.world.SetService<platform::IRemoteConfig>(nullptr);
+        DataManager::SetMoreGame2Url("http://127.0.0.1:1/service/mobile/getlistimageitem");
+        DataManager::SetPercentShowStart(0);
+        s.world.LoadSceneNow("State");
+        s.Run(0.5);
+        s.Tap("buttonStart");
+        s.Run(0.5);
+        s.Tap("buttonMoreGames");
+        s.Run(1);
+        ok &= s.Save(out / "state-moregames-unavailable.png");
+    }
+    {
+        // A notice with one button and no caption given: the popup's own "Yes", in the middle.
+        Shot s;
+        scenes::OpenFirstScene(s.world, std::nullopt);
+        s.Seconds(0.5);
+        ConfirmPopup::Notice(s.world, "Notice", "Video not available now. Wait a second and Try again!", "", nullptr);
+        s.Seconds(1);
+        ok &= s.Save(out / "popup-notice.png");
     }
     return ok ? 0 : 1;
 }

@@ -64,6 +64,8 @@ std::optional<HttpRemoteConfig::Cache> HttpRemoteConfig::ParseCache(std::string_
         cache.fetchedAt =
             fetchedAt->is_number_unsigned() && fetchedAt->get<uint64_t>() > INT64_MAX ? 0 : fetchedAt->get<int64_t>();
         cache.hasFetched = true;
+        if (const auto from = json.find("fetchedFrom"); from != json.end() && from->is_string())
+            cache.fetchedFrom = from->get<std::string>();
         // Another type here (a hand-edited or foreign file) reads as "not active", never throws.
         const auto isActive = json.find("fetchedIsActive");
         cache.fetchedIsActive = isActive != json.end() && isActive->is_boolean() && isActive->get<bool>();
@@ -80,6 +82,7 @@ void HttpRemoteConfig::LoadCache() {
     if (cache->hasFetched) {
         _fetched = cache->fetched;
         _fetchedAt = cache->fetchedAt;
+        _fetchedFrom = cache->fetchedFrom;
         _hasFetched = true;
         _fetchedIsActive = cache->fetchedIsActive;
     }
@@ -91,6 +94,7 @@ void HttpRemoteConfig::SaveCache() const {
     if (_hasFetched) {
         cache["fetched"] = _fetched;
         cache["fetchedAt"] = _fetchedAt;
+        cache["fetchedFrom"] = _fetchedFrom;
     }
     const std::string text = cache.dump(2);
     DataFolder::WriteFileAtomically(_cacheFile, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
@@ -103,9 +107,12 @@ void HttpRemoteConfig::Fetch(int64_t cacheExpirySeconds, std::function<void(bool
         std::lock_guard lock(_mutex);
         if (_url.empty()) {
             answerNow = true;
-        } else if (const int64_t age = _clock() - _fetchedAt; _hasFetched && age >= 0 && age < cacheExpirySeconds) {
+            _lastFetchError = "no address is set";
+        } else if (const int64_t age = _clock() - _fetchedAt;
+                   _hasFetched && SameSource() && age >= 0 && age < cacheExpirySeconds) {
             answerNow = true;
             success = true;
+            _lastFetchError.clear();
         }
         if (answerNow) _lastFetchSucceeded = success;
     }
@@ -127,9 +134,13 @@ bool HttpRemoteConfig::TakeResponse(const HttpResult& result) {
     if (result.error.empty()) document = ParseDocument(result.text);
     std::lock_guard lock(_mutex);
     _lastFetchSucceeded = document.has_value();
+    _lastFetchError = !result.error.empty() ? result.error
+                      : !document           ? std::string("the answer is not a JSON object")
+                                            : std::string();
     if (!_lastFetchSucceeded) return false;
     _fetched = std::move(*document);
     _fetchedAt = _clock();
+    _fetchedFrom = _url;
     _hasFetched = true;
     _fetchedIsActive = false;
     SaveCache();
@@ -139,6 +150,14 @@ bool HttpRemoteConfig::TakeResponse(const HttpResult& result) {
 bool HttpRemoteConfig::LastFetchSucceeded() const {
     std::lock_guard lock(_mutex);
     return _lastFetchSucceeded;
+}
+
+// A cache written before the address was kept names none: it counts as this address's.
+bool HttpRemoteConfig::SameSource() const { return _fetchedFrom.empty() || _fetchedFrom == _url; }
+
+std::string HttpRemoteConfig::LastFetchError() const {
+    std::lock_guard lock(_mutex);
+    return _lastFetchError;
 }
 
 bool HttpRemoteConfig::Activate() {

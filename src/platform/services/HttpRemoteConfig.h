@@ -5,10 +5,11 @@
 // as "AppPromotion" may be given inline or as a string). Fetched values are answered only after
 // Activate. The last fetch and the activated values are kept in a cache file (in the data folder),
 // so a start without network answers with what an earlier run activated, and a fetch younger than
-// the cache expiry is not repeated, also across runs.
+// the cache expiry is not repeated, also across runs — unless it came from another address: a
+// new address always fetches.
 // Threads: Fetch's completion runs on the web worker thread (see IRemoteConfig).
-// Guarantees: a failed fetch (network, HTTP status, not a JSON object) changes no value and
-// counts as unsuccessful; destroying the service aborts a fetch in flight, and no completion
+// Guarantees: a failed fetch (network, time-out, HTTP status, size limit, not a JSON object)
+// changes no value, counts as unsuccessful and says why (LastFetchError); destroying the service aborts a fetch in flight, and no completion
 // runs after the destructor has returned.
 #pragma once
 
@@ -31,6 +32,8 @@ public:
         bool hasFetched = false;
         std::map<std::string, std::string> fetched;
         int64_t fetchedAt = 0;
+        // The address the fetched values came from ("" in a cache written before it was kept).
+        std::string fetchedFrom;
         bool fetchedIsActive = false;
     };
     // A cache file larger than this is not read (a fetched document is at most 8 MB, and the cache
@@ -52,10 +55,12 @@ public:
 
     void Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) override;
     bool LastFetchSucceeded() const override;
+    std::string LastFetchError() const override;
     bool Activate() override;
 
 private:
     bool TakeResponse(const HttpResult& result);
+    bool SameSource() const;
     void LoadCache();
     void SaveCache() const;
 
@@ -66,9 +71,11 @@ private:
 
     std::map<std::string, std::string> _fetched;
     int64_t _fetchedAt = 0;
+    std::string _fetchedFrom;
     bool _hasFetched = false;
     bool _fetchedIsActive = false;
     bool _lastFetchSucceeded = false;
+    std::string _lastFetchError;
 
     // Last, so that it is destroyed first: its worker is joined before the state above goes.
     HttpClient _http;

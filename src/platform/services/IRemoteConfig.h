@@ -26,6 +26,9 @@ public:
     virtual void Fetch(int64_t cacheExpirySeconds, std::function<void(bool success)> done) = 0;
     // True when the last fetch that completed succeeded (also when it was answered from the cache).
     virtual bool LastFetchSucceeded() const = 0;
+    // Why the last fetch that completed failed ("" when it succeeded, or when the back end does
+    // not say).
+    virtual std::string LastFetchError() const { return {}; }
     // Makes the last successfully fetched values the ones answered; false when they already were.
     virtual bool Activate() = 0;
     // True when the name has an activated value or a default.

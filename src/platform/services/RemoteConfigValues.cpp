@@ -21,7 +21,9 @@ std::string Trimmed(const std::string& text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
-bool ParseInteger(const std::string& text, int64_t& out) {
+}  // namespace
+
+bool RemoteConfigValues::ParseInteger(const std::string& text, int64_t& out) {
     const std::string t = Trimmed(text);
     if (t.empty()) return false;
     errno = 0;
@@ -32,7 +34,7 @@ bool ParseInteger(const std::string& text, int64_t& out) {
     return true;
 }
 
-bool ParseDouble(const std::string& text, double& out) {
+bool RemoteConfigValues::ParseDouble(const std::string& text, double& out) {
     const std::string t = Trimmed(text);
     if (t.empty()) return false;
     errno = 0;
@@ -42,8 +44,6 @@ bool ParseDouble(const std::string& text, double& out) {
     out = value;
     return true;
 }
-
-}  // namespace
 
 const std::string* RemoteConfigValues::Find(const std::string& name) const {
     if (auto it = _active.find(name); it != _active.end()) return &it->second;

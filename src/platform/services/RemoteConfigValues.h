@@ -35,6 +35,11 @@ public:
     // True for "true", "1", "t", "yes", "y", "on" in any letter case.
     bool GetBool(const std::string& name) const;
 
+    // The conversions of a text, as the reads above make them: the whole text (spaces round it
+    // allowed) as a base-10 64-bit integer, or as a finite number; false when it is not one.
+    static bool ParseInteger(const std::string& text, int64_t& out);
+    static bool ParseDouble(const std::string& text, double& out);
+
 private:
     const std::string* Find(const std::string& name) const;
 
