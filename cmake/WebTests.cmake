@@ -11,6 +11,7 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
   tests/app/CommandLine_test.cpp
   tests/app/HeadlessRun_test.cpp
   tests/app/Record_test.cpp
+  tests/app/Seed_test.cpp
   tests/app/WindowedRun_test.cpp
   # Each test starts the game's executable, against a cpp-httplib server on its own thread.
   tests/app/StartUpRun_test.cpp
@@ -26,6 +27,7 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
   tests/promotion/MoreGame_test.cpp
   tests/promotion/PromotionPanel_test.cpp
   tests/scenes/StatePromotion_test.cpp
+  tests/frontend/RemoteDiagnostics_test.cpp
   # The desktop store's database file (SQLite): a killed child, damaged, read-only and locked files.
   # The browser's store keeps no file; what both promise is in Prefs_test, which runs.
   tests/platform/PrefsFile_test.cpp
