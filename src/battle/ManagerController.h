@@ -22,6 +22,7 @@
 
 #include "battle/Battlefield.h"
 #include "battle/PlayerTank.h"
+#include "battle/Vocabulary.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -179,6 +180,6 @@ private:
     platform::Co DelayShowGameover();
     platform::Co DelayShowWin();
     void PlaceBlock(Block& block, int sortingOrder, bool colliderOn, bool large);
-    Block* SpawnBlock(int id, int r, int c, std::string_view kind);
+    Block* SpawnBlock(int id, int r, int c, battlefield::Tag kind);
     void FailMap(std::string_view reason);
 };
