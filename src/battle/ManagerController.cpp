@@ -171,11 +171,3 @@ void ManagerController::Reset() { world().LoadScene("GameScene"); }
 void ManagerController::Quit() {
     if (auto* os = world().Service<platform::IOsBridge>()) os->Quit();
 }
-
-void ManagerController::ResetStatics() {
-    Instance = nullptr;
-    _score = 0;
-    CanshowAds = true;
-    NumRow = battlefield::kRows;
-    NumCol = battlefield::kCols;
-}
