@@ -38,5 +38,4 @@ public:
 
 private:
     platform::Co OnHit(platform::Ref<platform::Collider2D> other);
-    bool _parented = false;
 };

@@ -52,7 +52,7 @@ void Player::JoytickMove(platform::Joystick& joystick) { JoytickMove(joystick.Ho
 
 void Player::JoytickMove(float horizontal, float vertical) {
     using D = MoveDirection;
-    angle = std::atan2(vertical, horizontal) * 57.29578f;
+    angle = std::atan2(vertical, horizontal) * platform::kDegreesPerRadian;
     struct Band {
         float lo, hi;
         D direction;

@@ -67,7 +67,7 @@ void DataManager::SetShowAd(int value) { SetInt("ShowAd", value); }
 int DataManager::CheckShowAd() { return GetInt("CheckShowAd", 1); }
 void DataManager::SetCheckShowAd(int value) { SetInt("CheckShowAd", value); }
 
-float DataManager::DelayFullBanner() { return GetFloat(GameEnums::DELAY_FULLBANNER, 5); }
+float DataManager::DelayFullBanner() { return GetFloat(GameEnums::DELAY_FULLBANNER, GameConst::DELAY_FULLBANNER); }
 void DataManager::SetDelayFullBanner(float value) { SetFloat(GameEnums::DELAY_FULLBANNER, value); }
 
 int DataManager::AdChildren() { return GetInt(GameEnums::AD_CHILDREN, 1); }

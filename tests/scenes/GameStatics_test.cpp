@@ -37,10 +37,9 @@ TEST_F(GameStaticsTest, EveryStaticARunSetsIsBackAfterTheReset) {
     AdController::Instance(world);
 
     const auto touched = platform::ProcessStatics::Survivors();
-    for (const char* name :
-         {"ManagerController::Instance", "EnemyManager::Instance", "SoundController::Intance",
-          "Pool::isCreate", "Context::currentLevel", "Context::callBackVideo", "DataManager::_store",
-          "AdNotice::_handler", "AdController::_instance"})
+    for (const char* name : {"ManagerController::Instance", "EnemyManager::Instance", "SoundController::Intance",
+                             "Pool::isCreate", "Context::currentLevel", "Context::callBackVideo", "DataManager::_store",
+                             "AdNotice::_handler", "AdController::_instance"})
         EXPECT_TRUE(Has(touched, name)) << name << " was expected to be set by the run";
 
     scenes::ResetGameStatics();
@@ -52,12 +51,14 @@ TEST_F(GameStaticsTest, EveryStaticARunSetsIsBackAfterTheReset) {
 TEST_F(GameStaticsTest, EveryClassWithStaticsIsRegistered) {
     const auto names = platform::ProcessStatics::Names();
     for (const char* name :
-         {"ManagerController::Instance", "ManagerController::_score", "ManagerController::CanshowAds",
-          "ManagerController::NumRow", "ManagerController::NumCol", "Pool::isCreate", "DPadControl::Instance",
-          "SoundController::Intance", "ConfirmPopup::_instance", "ConfirmPopup::onShown", "BasePopup::StackPopup",
-          "Context::IsInit", "Context::timeStartGame", "Context::timeStartAds", "Context::currentLevel",
-          "Context::callBackVideo", "DataManager::_store", "AdNotice::_handler", "GetAppPromotion::_instance",
-          "FacebookController::Instance", "EnemyManager::Instance", "MoreGame::Instance"})
+         {"ManagerController::Instance", "ManagerController::_score",    "ManagerController::CanshowAds",
+          "ManagerController::NumRow",   "ManagerController::NumCol",    "Pool::isCreate",
+          "DPadControl::Instance",       "SoundController::Intance",     "ConfirmPopup::_instance",
+          "ConfirmPopup::onShown",       "BasePopup::StackPopup",        "Context::IsInit",
+          "Context::timeStartGame",      "Context::timeStartAds",        "Context::currentLevel",
+          "Context::callBackVideo",      "DataManager::_store",          "AdNotice::_handler",
+          "GetAppPromotion::_instance",  "FacebookController::Instance", "EnemyManager::Instance",
+          "MoreGame::Instance"})
         EXPECT_TRUE(Has(names, name)) << name;
 }
 

@@ -36,14 +36,16 @@ void Write(const std::filesystem::path& path, const std::string& text) { std::of
 
 // Configures and builds the scratch project; `planted` is added to low's source.
 ShellRun BuildLayers(const std::filesystem::path& dir, const std::string& planted) {
-    Write(dir / "CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\n"
-                                  "project(layers LANGUAGES CXX)\n"
-                                  "include(\"" IRONMOOR_SOURCE_DIR "/cmake/LayerLinks.cmake\")\n"
-                                  "add_library(low STATIC low.cpp)\n"
-                                  "add_library(high STATIC high.cpp)\n"
-                                  "target_link_libraries(high PUBLIC low)\n"
-                                  "ironmoor_layer_links(low)\n"
-                                  "ironmoor_layer_links(high)\n");
+    Write(dir / "CMakeLists.txt",
+          "cmake_minimum_required(VERSION 3.25)\n"
+          "project(layers LANGUAGES CXX)\n"
+          "include(\"" IRONMOOR_SOURCE_DIR
+          "/cmake/LayerLinks.cmake\")\n"
+          "add_library(low STATIC low.cpp)\n"
+          "add_library(high STATIC high.cpp)\n"
+          "target_link_libraries(high PUBLIC low)\n"
+          "ironmoor_layer_links(low)\n"
+          "ironmoor_layer_links(high)\n");
     Write(dir / "low.cpp", "int Low() { return 1; }\n" + planted);
     Write(dir / "high.cpp", "int Low();\nint High() { return Low() + 1; }\n");
     const std::string build = (dir / "build").string();
