@@ -3,33 +3,18 @@
 // check accepts and what it refuses; the checkout itself must pass.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include "support/ScratchDir.h"
+#include "support/Shell.h"
 
 namespace {
 
-struct CheckResult {
-    int code;
-    std::string out;
-};
-
-CheckResult RunCheck(const std::filesystem::path& root) {
-    std::string cmd = std::string(IRONMOOR_SOURCE_DIR) + "/scripts/check-includes '" + root.string() + "' 2>&1";
-    CheckResult result{-1, {}};
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+testing_support::ShellRun RunCheck(const std::filesystem::path& root) {
+    return testing_support::Shell(std::string(IRONMOOR_SOURCE_DIR) + "/scripts/check-includes '" + root.string() + "'");
 }
 
 void Write(const std::filesystem::path& path, const std::string& text) {
@@ -58,7 +43,7 @@ TEST_P(IncludeDirection, AcceptsDownwardAndRefusesUpwardOrSideways) {
         Write(root / "src" / folder / "Here.h", "#pragma once\n");
     Write(root / "src" / c.file, std::string("#include <vector>\n\n#include ") + c.include + "\n");
 
-    CheckResult result = RunCheck(root.Path());
+    testing_support::ShellRun result = RunCheck(root.Path());
     if (c.refused) {
         EXPECT_EQ(result.code, 1) << result.out;
         EXPECT_NE(result.out.find(std::string("src/") + c.file), std::string::npos) << result.out;
@@ -100,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, IncludeDirection, ::testing::ValuesIn(kPlanted
                          [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 TEST(IncludeDirection, TheCheckoutFollowsIt) {
-    CheckResult result = RunCheck(IRONMOOR_SOURCE_DIR);
+    testing_support::ShellRun result = RunCheck(IRONMOOR_SOURCE_DIR);
     EXPECT_EQ(result.code, 0) << result.out;
 }
 

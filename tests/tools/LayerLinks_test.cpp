@@ -5,32 +5,17 @@
 // the tests and run as the CTest tests LayerLinks.*).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/ScratchDir.h"
+#include "support/Shell.h"
 
 namespace {
 
-struct ShellRun {
-    int code;
-    std::string out;
-};
-
-ShellRun Shell(const std::string& cmd) {
-    ShellRun result{-1, {}};
-    FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testing_support::Shell;
+using testing_support::ShellRun;
 
 void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
 
