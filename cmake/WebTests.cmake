@@ -33,6 +33,8 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
   tests/platform/PrefsFile_test.cpp
   # Runs scripts/check-includes through a pipe to a shell.
   tests/tools/IncludeCheck_test.cpp
+  # Configures and builds a scratch CMake project through a pipe to a shell.
+  tests/tools/LayerLinks_test.cpp
   # Runs the report program, which starts a stand-in game (a shell script) as child processes.
   tests/tools/ReportSoak_test.cpp
 )

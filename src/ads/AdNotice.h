@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ProcessStatics.h"
+
 class AdNotice {
 public:
     using Handler =
@@ -17,8 +19,8 @@ public:
 
     static void SetHandler(Handler handler) { _handler = std::move(handler); }
     static void Show(const std::string& title, const std::string& message, const std::string& button);
-    static void ResetStatics() { _handler = nullptr; }
 
 private:
     static inline Handler _handler;
+    static inline const bool _resetHandler = platform::ProcessStatics::Register("AdNotice::_handler", _handler);
 };

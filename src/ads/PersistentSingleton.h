@@ -5,13 +5,16 @@
 // another is live destroys itself (the component, not its object). A T whose SurvivesLoads()
 // answers true marks its object to survive scene loads (unless it is a child, which goes with
 // its parent); one that answers false is made again, and wakes again, in the next scene.
-// Assumes: main thread only; ResetStatics is called between worlds (the test harness does).
+// The instance is a process-wide static, registered with ProcessStatics the first time a T is
+// looked up or wakes (a class template's static exists only once used).
+// Assumes: main thread only; the statics are reset between worlds (the test harness does).
 #pragma once
 
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 #include "platform/World.h"
 
@@ -19,6 +22,7 @@ template <class T>
 class PersistentSingleton : public platform::Component {
 public:
     static T& Instance(platform::World& world) {
+        (void)_resetInstance;
         if (auto* live = _instance.Get()) return *live;
         if (auto* found = world.FindObjectOfType<T>(true)) {
             _instance = found;
@@ -31,9 +35,9 @@ public:
     }
     // The live T, or null; never creates one.
     static T* Existing() { return _instance.Get(); }
-    static void ResetStatics() { _instance = nullptr; }
 
     void Awake() override {
+        (void)_resetInstance;
         if (auto* live = _instance.Get(); live && live != static_cast<T*>(this)) {
             _duplicate = true;
             world().Destroy(this);
@@ -57,5 +61,7 @@ protected:
 
 private:
     static inline platform::Ref<T> _instance;
+    static inline const bool _resetInstance =
+        platform::ProcessStatics::Register(std::string(T::kObjectName) + "::_instance", _instance);
     bool _duplicate = false;
 };

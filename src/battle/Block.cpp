@@ -17,13 +17,13 @@ platform::BoxCollider2D* Block::Collider() {
     return _collider;
 }
 
-void Block::Init(int id, int row, int coll, std::string_view pre) {
+void Block::Init(int id, int row, int coll, battlefield::Tag pre) {
     auto& object = gameObject();
-    object.tag.assign(pre);
+    object.tag.assign(pre.Text());
     Row = row;
     Id = id;
     Coll = coll;
-    object.name.assign(pre);
+    object.name.assign(pre.Text());
     object.name += '[';
     object.name += std::to_string(row);
     object.name += ',';

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/Vocabulary.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -23,8 +24,8 @@ public:
     int Row = 0;
     int Coll = 0;
 
-    // Re-types the block as kind pre ("Brick", "Stone", "Water", "Tree") at cell (row, coll).
-    void Init(int id, int row, int coll, std::string_view pre);
+    // Re-types the block as kind pre (tag::Brick, Stone, Water or Tree) at cell (row, coll).
+    void Init(int id, int row, int coll, battlefield::Tag pre);
     // Makes Blocks[Row, Coll], [Row, Coll+1], [Row+1, Coll+1], [Row+1, Coll] visible again.
     void Reset();
 

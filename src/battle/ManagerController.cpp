@@ -23,6 +23,13 @@
 #include "settings/DataManager.h"
 
 namespace {
+// Level start: the banner stays 1.5 s of real time; play begins 1.5 s of game time after the
+// boost panel's start.
+constexpr float kBannerSeconds = 1.5f;
+constexpr float kStartDelay = 1.5f;
+// The outcome's popup shows 3 s of game time after the battle is won or lost.
+constexpr float kOutcomeDelay = 3;
+
 void SetText(const platform::Ref<platform::Text>& label, const std::string& text) {
     if (auto* t = label.Get()) t->text = text;
 }
@@ -82,7 +89,7 @@ void ManagerController::OnDestroy() {
 }
 
 platform::Co ManagerController::HideBannerLater() {
-    co_await platform::WaitForSecondsRealtime(1.5f);
+    co_await platform::WaitForSecondsRealtime(kBannerSeconds);
     AdController::Instance(world()).HideBanner();
 }
 
@@ -101,7 +108,7 @@ void ManagerController::ShowHighScore() { SetText(TxtScore, std::to_string(GetHi
 void ManagerController::CallStartGame() { StartCoroutine(StartGame()); }
 
 platform::Co ManagerController::StartGame() {
-    co_await platform::WaitForSeconds(1.5f);
+    co_await platform::WaitForSeconds(kStartDelay);
     if (auto* sound = SoundController::Intance.Get()) sound->PlayStartSound();
     auto* tank = Player1.Get();
     if (tank) tank->gameObject().SetActive(true);
@@ -154,7 +161,7 @@ platform::Co ManagerController::DelayShowGameover() {
     SetActive(ButtonJoytickObj, false);
     SetActive(ButtonFireObj, false);
     AdController::Instance(world()).ShowBanner();
-    co_await platform::WaitForSeconds(3);
+    co_await platform::WaitForSeconds(kOutcomeDelay);
     if (auto* popup = GamePopup.Get()) popup->ShowGameover();
 }
 
@@ -162,7 +169,7 @@ platform::Co ManagerController::DelayShowWin() {
     SetActive(ButtonJoytickObj, false);
     SetActive(ButtonFireObj, false);
     AdController::Instance(world()).ShowBanner();
-    co_await platform::WaitForSeconds(3);
+    co_await platform::WaitForSeconds(kOutcomeDelay);
     if (auto* popup = GamePopup.Get()) popup->ShowWin();
 }
 
@@ -170,12 +177,4 @@ void ManagerController::Reset() { world().LoadScene("GameScene"); }
 
 void ManagerController::Quit() {
     if (auto* os = world().Service<platform::IOsBridge>()) os->Quit();
-}
-
-void ManagerController::ResetStatics() {
-    Instance = nullptr;
-    _score = 0;
-    CanshowAds = true;
-    NumRow = battlefield::kRows;
-    NumCol = battlefield::kCols;
 }

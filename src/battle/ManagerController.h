@@ -10,7 +10,7 @@
 //   level start runs on real time.
 // - A map that is missing, malformed or not 56 x 56 never crashes the battle: one error line is
 //   logged and the stage picker "State" is loaded instead.
-// - Score, CanshowAds, NumRow and NumCol are process-wide statics (ResetStatics restores them).
+// - Score, CanshowAds, NumRow and NumCol are process-wide statics (registered with ProcessStatics).
 // Split over files: the map (ManagerControllerMap.cpp), the buttons and the revive
 // (ManagerControllerButtons.cpp), the gift drop (ManagerControllerGift.cpp).
 // Assumes: the scene builder sets every reference field before the first frame.
@@ -22,8 +22,10 @@
 
 #include "battle/Battlefield.h"
 #include "battle/PlayerTank.h"
+#include "battle/Vocabulary.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -44,12 +46,19 @@ class ManagerController : public platform::Component {
 public:
     // --- process-wide ------------------------------------------------------------------------
     static inline platform::Ref<ManagerController> Instance;
+    static inline const bool _resetInstance =
+        platform::ProcessStatics::Register("ManagerController::Instance", Instance);
     static inline int _score = 0;
+    static inline const bool _resetScore = platform::ProcessStatics::Register("ManagerController::_score", _score);
     // The revive offer may be made.
     static inline bool CanshowAds = true;
+    static inline const bool _resetCanshowAds =
+        platform::ProcessStatics::Register("ManagerController::CanshowAds", CanshowAds);
     // Grid size of every map (set again from the map's "height" and "width").
     static inline int NumRow = battlefield::kRows;
+    static inline const bool _resetNumRow = platform::ProcessStatics::Register("ManagerController::NumRow", NumRow);
     static inline int NumCol = battlefield::kCols;
+    static inline const bool _resetNumCol = platform::ProcessStatics::Register("ManagerController::NumCol", NumCol);
 
     // The player's score; setting it shows it in TxtScore when a controller exists.
     static int Score();
@@ -172,8 +181,6 @@ public:
     void Reset();
     void Quit();
 
-    static void ResetStatics();
-
 private:
     platform::Co StartGame();
     // The move of "Door2" completed: play begins.
@@ -182,6 +189,6 @@ private:
     platform::Co DelayShowGameover();
     platform::Co DelayShowWin();
     void PlaceBlock(Block& block, int sortingOrder, bool colliderOn, bool large);
-    Block* SpawnBlock(int id, int r, int c, std::string_view kind);
+    Block* SpawnBlock(int id, int r, int c, battlefield::Tag kind);
     void FailMap(std::string_view reason);
 };

@@ -12,6 +12,7 @@
 #include "battle/Block.h"
 #include "battle/ManagerController.h"
 #include "battle/MapDocument.h"
+#include "battle/Vocabulary.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -20,13 +21,6 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "platform/render/SpriteRenderer.h"
-
-namespace {
-bool IsBrick(int v) { return v == 9 || v == 10 || v == 23 || v == 24; }
-bool IsStone(int v) { return v == 11 || v == 12 || v == 25 || v == 26; }
-bool IsWater(int v) { return v == 13 || v == 14 || v == 27 || v == 28 || v == 41 || v == 42 || v == 55 || v == 56; }
-bool EvenCell(int r, int c) { return r % 2 == 0 && c % 2 == 0; }
-}  // namespace
 
 platform::Vec3 ManagerController::CellCenter(int r, int c) const {
     return {c * BlockSize - Margin.x, -r * BlockSize - Margin.y, 0};
@@ -67,17 +61,17 @@ void ManagerController::BuildMap(const MapDocument& document) {
     if (Blocks.size() != static_cast<size_t>(NumRow) * NumCol)
         Blocks.assign(static_cast<size_t>(NumRow) * NumCol, nullptr);
     for (const auto& layer : document.layers) {
-        if (layer.name == "Terrain")
+        if (layer.name == battlefield::kTerrainLayer)
             CreateBrick(layer.data);
-        else if (layer.name == "Tree")
+        else if (layer.name == battlefield::kTreeLayer)
             CreateTree(layer.data);
-        else if (layer.name == "RockProtect")
+        else if (layer.name == battlefield::kRingLayer)
             CreateStone(layer.data);
     }
     SetPlayerPos();
 }
 
-Block* ManagerController::SpawnBlock(int id, int r, int c, std::string_view kind) {
+Block* ManagerController::SpawnBlock(int id, int r, int c, battlefield::Tag kind) {
     auto* object = world().ObjectPool().Spawn(BlockPrefab, CellCenter(r, c));
     if (!object) return nullptr;
     auto* block = object->GetComponent<Block>();
@@ -102,16 +96,13 @@ void ManagerController::CreateBrick(const std::vector<int>& data) {
             size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * NumCol;
             if (i >= data.size()) return;
             int v = data[i];
-            const char* kind = nullptr;
-            bool large = false;
-            if (IsBrick(v))
-                kind = "Brick";
-            else if (IsStone(v) && EvenCell(r, c))
-                kind = "Stone", large = true;
-            else if (IsWater(v) && EvenCell(r, c))
-                kind = "Water", large = true;
-            if (!kind) continue;
-            if (auto* block = SpawnBlock(v, r, c, kind)) {
+            // A steel or water group is built once, from its anchor cell; its other three
+            // values are drawn by that block.
+            const battlefield::TileKind kind = battlefield::TerrainKind(v);
+            if (!battlefield::IsBlocking(kind)) continue;
+            const bool large = battlefield::IsLarge(kind);
+            if (large && !battlefield::IsAnchor(r, c)) continue;
+            if (auto* block = SpawnBlock(v, r, c, battlefield::BlockTag(kind))) {
                 PlaceBlock(*block, 0, true, large);
                 Blocks[i] = block;
             }
@@ -122,8 +113,8 @@ void ManagerController::CreateTree(const std::vector<int>& data) {
     for (int r = 0; r < NumRow; r += 2)
         for (int c = 0; c < NumCol; c += 2) {
             size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * NumCol;
-            if (i >= data.size() || data[i] < 1) continue;
-            if (auto* block = SpawnBlock(data[i], r, c, "Tree")) {
+            if (i >= data.size() || !battlefield::Placed(data[i])) continue;
+            if (auto* block = SpawnBlock(data[i], r, c, battlefield::tag::Tree)) {
                 PlaceBlock(*block, 2, false, true);
                 Blocks[i] = block;
             }
@@ -135,8 +126,8 @@ void ManagerController::CreateStone(const std::vector<int>& data) {
     for (int r = 0; r < NumRow; r += 2)
         for (int c = 0; c < NumCol; c += 2) {
             size_t i = static_cast<size_t>(c) + static_cast<size_t>(r) * NumCol;
-            if (i >= data.size() || data[i] < 1) continue;
-            if (auto* block = SpawnBlock(data[i], r, c, "Stone")) {
+            if (i >= data.size() || !battlefield::Placed(data[i])) continue;
+            if (auto* block = SpawnBlock(data[i], r, c, battlefield::tag::Stone)) {
                 PlaceBlock(*block, 2, true, true);
                 block->gameObject().SetActive(false);
                 RocksProtect.push_back(block);

@@ -3,6 +3,7 @@
 // building the stage itself. Values the battle does not read (other keys, other layers, nested
 // objects of any depth) are skipped as they stream past.
 #include "battle/MapDocument.h"
+#include "battle/Vocabulary.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +16,9 @@ constexpr int kMaxMapSide = 1024;
 constexpr size_t kMaxMapTiles = static_cast<size_t>(kMaxMapSide) * kMaxMapSide;
 constexpr long kMaxLayerCopies = 2;
 
-bool Kept(const std::string& name) { return name == "Terrain" || name == "Tree" || name == "RockProtect"; }
+bool Kept(const std::string& name) {
+    return name == battlefield::kTerrainLayer || name == battlefield::kTreeLayer || name == battlefield::kRingLayer;
+}
 
 // Where the stream is: the top object, a layer object of "layers", or its "data" array.
 class MapReader : public nlohmann::json_sax<nlohmann::json> {

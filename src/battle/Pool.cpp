@@ -11,5 +11,3 @@ void Pool::Start() {
     world().DontDestroyOnLoad(&gameObject().transform().Root().gameObject());
     isCreate = true;
 }
-
-void Pool::ResetStatics() { isCreate = false; }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ProcessStatics.h"
 
 class Pool : public platform::Component {
 public:
     static inline bool isCreate = false;
+    static inline const bool _resetIsCreate = platform::ProcessStatics::Register("Pool::isCreate", isCreate);
 
     void Start() override;
-
-    static void ResetStatics();
 };

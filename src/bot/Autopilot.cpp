@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/ManagerController.h"
+#include "battle/Vocabulary.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -14,6 +15,8 @@
 
 namespace bot {
 namespace {
+
+namespace tag = battlefield::tag;
 
 // The bot looks and decides every few frames: a step takes six.
 constexpr int kThinkEvery = 3;
@@ -68,38 +71,38 @@ BattleView ReadBattleView(platform::World& world) {
     world.ForEachObject([&](platform::GameObject& o) {
         if (!o.activeInHierarchy()) return;
         const std::string& tag = o.tag;
-        if (tag == "Untagged" || tag == "Tree") return;
+        if (tag == tag::Untagged || tag == tag::Tree) return;
         int r = 0, c = 0;
-        if (tag == "Brick") {
+        if (tag == tag::Brick) {
             cellOf(o, r, c);
             view.Set(r, c, Tile::Brick);
-        } else if (tag == "Stone" || tag == "Water") {
+        } else if (tag == tag::Stone || tag == tag::Water) {
             cellOf(o, r, c);
-            Tile t = tag == "Stone" ? Tile::Steel : Tile::Water;
+            Tile t = tag == tag::Stone ? Tile::Steel : Tile::Water;
             for (int dr = 0; dr < 2; ++dr)
                 for (int dc = 0; dc < 2; ++dc) view.Set(r + dr, c + dc, t);
-        } else if (tag == "Border") {
+        } else if (tag == tag::Border) {
             CellRect cells = boundsCells(o);
             for (int rr = cells.r0; rr <= cells.r1; ++rr)
                 for (int cc = cells.c0; cc <= cells.c1; ++cc) view.Set(rr, cc, Tile::Steel);
-        } else if (tag == "Castle") {
+        } else if (tag == tag::Castle) {
             view.castle = boundsCells(o);
-        } else if (tag == "Enemy") {
+        } else if (tag == tag::Enemy) {
             auto p = o.transform().Position();
             view.enemies.push_back({toU(p.x), toV(p.y), FacingOf(o.transform().Rotation())});
-        } else if (tag == "EnemyBullet" || tag == "PlayerBullet") {
+        } else if (tag == tag::EnemyBullet || tag == tag::PlayerBullet) {
             auto* body = o.GetComponent<platform::Rigidbody2D>();
             if (!body || (body->velocity.x == 0 && body->velocity.y == 0)) return;
-            if (tag == "PlayerBullet") {
+            if (tag == tag::PlayerBullet) {
                 ++view.playerShells;
                 return;
             }
             auto p = o.transform().Position();
             view.enemyShells.push_back({toU(p.x), toV(p.y), body->velocity.x / bs, -body->velocity.y / bs});
-        } else if (tag == "Gift") {
+        } else if (tag == tag::Gift) {
             auto p = o.transform().Position();
             view.gifts.push_back({toU(p.x), toV(p.y), Dir::Up});
-        } else if (tag == "Player" && o.GetComponent<platform::Rigidbody2D>()) {
+        } else if (tag == tag::Player && o.GetComponent<platform::Rigidbody2D>()) {
             auto p = o.transform().Position();
             view.playerAlive = true;
             view.player.u = toU(p.x);

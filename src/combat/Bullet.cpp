@@ -7,6 +7,7 @@
 
 #include "battle/Castle.h"
 #include "battle/ManagerController.h"
+#include "battle/Vocabulary.h"
 #include "combat/Enemy.h"
 #include "combat/Player.h"
 #include "frontend/SoundController.h"
@@ -15,9 +16,11 @@
 #include "platform/Pool.h"
 #include "platform/World.h"
 
-void Bullet::SetTag(std::string_view t) {
-    gameObject().tag.assign(t);
-    if (auto* blast = Child.Get()) blast->tag.assign(t);
+namespace tag = battlefield::tag;
+
+void Bullet::SetTag(battlefield::Tag t) {
+    gameObject().tag.assign(t.Text());
+    if (auto* blast = Child.Get()) blast->tag.assign(t.Text());
 }
 
 void Bullet::Awake() {
@@ -39,22 +42,22 @@ platform::Co Bullet::OnHit(platform::Ref<platform::Collider2D> other) {
     platform::GameObject& hit = collider->gameObject();
     const std::string t = hit.tag;
     auto* battle = ManagerController::Instance.Get();
-    const bool mine = gameObject().CompareTag("PlayerBullet");
-    const bool theirs = gameObject().CompareTag("EnemyBullet");
-    const bool accepted =
-        t != "Untagged" && t != "Water" && t != "Gift" && ((mine && t != "Player") || (theirs && t != "Enemy"));
+    const bool mine = gameObject().CompareTag(tag::PlayerBullet);
+    const bool theirs = gameObject().CompareTag(tag::EnemyBullet);
+    const bool accepted = t != tag::Untagged && t != tag::Water && t != tag::Gift &&
+                          ((mine && t != tag::Player) || (theirs && t != tag::Enemy));
     if (accepted) {
         if (mine) {
             if (battle)
                 if (auto* tank = AsPlayer(battle->Player1.Get())) tank->DestroyBullet();
-            if (t == "Enemy")
+            if (t == tag::Enemy)
                 if (auto* enemy = hit.GetComponent<Enemy>()) enemy->Kill();
-        } else if (t == "Player") {
+        } else if (t == tag::Player) {
             if (battle) {
                 world().ObjectPool().Spawn(battle->BuzzEffect2, hit.transform().Position());
                 if (auto* tank = AsPlayer(battle->Player1.Get())) tank->StartCoroutine(tank->KillPlayer());
             }
-        } else if (t == "PlayerBullet") {
+        } else if (t == tag::PlayerBullet) {
             // A player bullet switched off here would never finish its own contact: a flying
             // one would keep its shot for good (a one-bullet tank could not fire again), and
             // neither a flying nor an exploding one would come back to the pool. So a flying one
@@ -81,7 +84,7 @@ platform::Co Bullet::OnHit(platform::Ref<platform::Collider2D> other) {
         co_await platform::WaitForSeconds(wait);
         world().ObjectPool().Despawn(&gameObject());
     }
-    if (t == "Castle") {
+    if (t == tag::Castle) {
         SoundController::PlayEffect(SoundEffect::Explosion);
         if (auto* live = other.Get())
             if (auto* castle = live->gameObject().GetComponent<Castle>()) castle->Gameover();

@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "battle/Vocabulary.h"
 #include "combat/MoveDirection.h"
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
@@ -28,8 +29,8 @@ public:
     // Breaks steel (level 4 player bullets).
     bool CanDestroyStone = false;
 
-    // Tags the bullet and its blast area ("PlayerBullet" or "EnemyBullet").
-    void SetTag(std::string_view t);
+    // Tags the bullet and its blast area (tag::PlayerBullet or tag::EnemyBullet).
+    void SetTag(battlefield::Tag t);
 
     void Awake() override;
     void OnEnable() override;
@@ -37,5 +38,4 @@ public:
 
 private:
     platform::Co OnHit(platform::Ref<platform::Collider2D> other);
-    bool _parented = false;
 };

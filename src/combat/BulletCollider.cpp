@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/ManagerController.h"
+#include "battle/Vocabulary.h"
 #include "combat/Bullet.h"
 #include "combat/Player.h"
 #include "platform/Collider2D.h"
@@ -10,7 +11,7 @@
 
 void BulletCollider::OnTriggerEnter2D(platform::Collider2D& other) {
     auto& hit = other.gameObject();
-    if (hit.CompareTag("Brick")) {
+    if (hit.CompareTag(battlefield::tag::Brick)) {
         hit.SetActive(false);
         if (auto* battle = ManagerController::Instance.Get())
             if (auto* tank = AsPlayer(battle->Player1.Get()))
@@ -18,6 +19,7 @@ void BulletCollider::OnTriggerEnter2D(platform::Collider2D& other) {
         return;
     }
     auto* bullet = Bullet.Get();
-    if (gameObject().CompareTag("PlayerBullet") && hit.CompareTag("Stone") && bullet && bullet->CanDestroyStone)
+    if (gameObject().CompareTag(battlefield::tag::PlayerBullet) && hit.CompareTag(battlefield::tag::Stone) && bullet &&
+        bullet->CanDestroyStone)
         hit.SetActive(false);
 }

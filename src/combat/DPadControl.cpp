@@ -13,5 +13,3 @@ void DPadControl::Set(int d) {
 void DPadControl::Reset() {
     if (auto* shown = Current.Get()) shown->SetActive(false);
 }
-
-void DPadControl::ResetStatics() { Instance = nullptr; }

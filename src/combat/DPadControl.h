@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ class GameObject;
 class DPadControl : public platform::Component {
 public:
     static inline platform::Ref<DPadControl> Instance;
+    static inline const bool _resetInstance = platform::ProcessStatics::Register("DPadControl::Instance", Instance);
     // Highlight images indexed by MoveDirection value (Up, Down, Left, Right).
     std::vector<platform::Ref<platform::GameObject>> Directs;
     platform::Ref<platform::GameObject> Current;
@@ -22,6 +24,4 @@ public:
     void Set(int d);
     // Hides the current highlight.
     void Reset();
-
-    static void ResetStatics();
 };

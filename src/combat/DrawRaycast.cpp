@@ -1,5 +1,6 @@
 #include "combat/DrawRaycast.h"
 
+#include "battle/Vocabulary.h"
 #include "combat/BasicPlayerMove.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
@@ -7,8 +8,7 @@
 
 namespace {
 bool Blocks(const platform::GameObject& o) {
-    return o.CompareTag("Brick") || o.CompareTag("Stone") || o.CompareTag("Border") || o.CompareTag("Water") ||
-           o.CompareTag("Enemy");
+    return battlefield::IsWall(o.tag) || o.CompareTag(battlefield::tag::Enemy);
 }
 }  // namespace
 

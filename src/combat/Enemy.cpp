@@ -14,6 +14,7 @@
 #include "battle/Battlefield.h"
 #include "battle/ManagerController.h"
 #include "battle/ScoreView.h"
+#include "battle/Vocabulary.h"
 #include "combat/Bullet.h"
 #include "combat/EnemyManager.h"
 #include "combat/ExtentionClass.h"
@@ -160,7 +161,7 @@ void Enemy::Attack() {
     if (auto* body = shot->GetComponent<platform::Rigidbody2D>())
         body->velocity = DirectionVector(Direct).XY() * BulletSpeed;
     shot->transform().SetRotation(transform().Rotation());
-    if (bullet) bullet->SetTag("EnemyBullet");
+    if (bullet) bullet->SetTag(battlefield::tag::EnemyBullet);
 }
 
 void Enemy::Kill() {

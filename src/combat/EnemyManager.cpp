@@ -54,8 +54,6 @@ EnemyManager::~EnemyManager() {
     if (Instance.Get() == this) Instance = nullptr;
 }
 
-void EnemyManager::ResetStatics() { Instance = nullptr; }
-
 std::string_view EnemyManager::MapConfig() { return ::MapConfig::Text(); }
 
 std::vector<std::vector<TankInfor>> EnemyManager::ParseTable(std::string_view text) {

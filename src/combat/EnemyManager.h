@@ -20,6 +20,7 @@
 #include "combat/TankInfor.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ class Enemy;
 class EnemyManager : public platform::Component {
 public:
     static inline platform::Ref<EnemyManager> Instance;
+    static inline const bool _resetInstance = platform::ProcessStatics::Register("EnemyManager::Instance", Instance);
 
     // Enemies frozen (freeze gift).
     bool Look = false;
@@ -73,8 +75,6 @@ public:
     void Init();
     // Reports the win when the wave is over.
     void CheckLevelComplete();
-
-    static void ResetStatics();
 
 private:
     void MarkGiftCarriers();

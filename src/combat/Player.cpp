@@ -15,6 +15,7 @@
 #include "battle/Gift.h"
 #include "battle/ManagerController.h"
 #include "battle/ScoreView.h"
+#include "battle/Vocabulary.h"
 #include "combat/Bullet.h"
 #include "combat/DPadControl.h"
 #include "combat/Enemy.h"
@@ -51,7 +52,7 @@ void Player::JoytickMove(platform::Joystick& joystick) { JoytickMove(joystick.Ho
 
 void Player::JoytickMove(float horizontal, float vertical) {
     using D = MoveDirection;
-    angle = std::atan2(vertical, horizontal) * 57.29578f;
+    angle = std::atan2(vertical, horizontal) * platform::kDegreesPerRadian;
     struct Band {
         float lo, hi;
         D direction;
@@ -113,7 +114,7 @@ void Player::Attack() {
                                                                   : GetDirectionVector(CurrentDirection).XY() * speed;
     bullet->Direct = CurrentDirection;
     if (auto* look = _ani.Get()) object->transform().SetRotation(look->transform().Rotation());
-    bullet->SetTag("PlayerBullet");
+    bullet->SetTag(battlefield::tag::PlayerBullet);
 }
 
 void Player::DestroyBullet() {
@@ -174,7 +175,7 @@ platform::Co Player::KillPlayer() {
         Level = 1;
         auto* own = gameObject().GetComponent<platform::Collider2D>();
         for (auto& contact : _collitions)
-            if (auto* c = contact.Get(); c && c->gameObject().CompareTag("Enemy"))
+            if (auto* c = contact.Get(); c && c->gameObject().CompareTag(battlefield::tag::Enemy))
                 if (auto* enemy = c->gameObject().GetComponent<Enemy>())
                     std::erase_if(enemy->_colliders, [own](const auto& e) { return e == own; });
         CanAttack = false;
@@ -214,7 +215,7 @@ void Player::RevivalPlayer() {
 }
 
 void Player::OnTriggerEnter2D(platform::Collider2D& other) {
-    if (!other.gameObject().CompareTag("Gift")) return;
+    if (!other.gameObject().CompareTag(battlefield::tag::Gift)) return;
     if (auto* battle = ManagerController::Instance.Get())
         if (auto* label = world().ObjectPool().Spawn(battle->ScorePrefab))
             if (auto* view = label->GetComponent<ScoreView>()) view->SetInfor(transform().Position().XY(), 500);

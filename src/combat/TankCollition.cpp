@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "battle/ManagerController.h"
+#include "battle/Vocabulary.h"
 #include "combat/Player.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 
 namespace {
 bool Kept(const platform::GameObject& o) {
-    return o.CompareTag("Brick") || o.CompareTag("Border") || o.CompareTag("Stone") || o.CompareTag("Water") ||
-           o.CompareTag("Enemy") || o.CompareTag("Castle");
+    return battlefield::IsWall(o.tag) || o.CompareTag(battlefield::tag::Enemy) ||
+           o.CompareTag(battlefield::tag::Castle);
 }
 Player* Tank() {
     auto* battle = ManagerController::Instance.Get();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ class BasePopup : public platform::Component {
 public:
     // Open popups, top = current; lives for the whole process.
     static inline std::vector<platform::Ref<BasePopup>> StackPopup;
+    static inline const bool _resetStackPopup = platform::ProcessStatics::Register("BasePopup::StackPopup", StackPopup);
     // The top of the stack, or null when it is empty (or its top was destroyed).
     static BasePopup* CurrentPopup();
     // Pops the top popup and hides it, then shows the next live one underneath (see above).
@@ -48,6 +50,4 @@ public:
     // tapped within one frame still answers.
     void Awake() override;
     void OnEnable() override;
-
-    static void ResetStatics() { StackPopup.clear(); }
 };

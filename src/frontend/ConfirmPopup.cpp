@@ -153,9 +153,3 @@ void ConfirmPopup::Update() {
 void ConfirmPopup::OnDestroy() {
     if (_instance.Get() == this) _instance = nullptr;
 }
-
-void ConfirmPopup::ResetStatics() {
-    _instance = nullptr;
-    onShown = nullptr;
-    BasePopup::ResetStatics();
-}

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "frontend/BasePopup.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -72,11 +73,10 @@ public:
     static inline std::function<void(const std::string& title, const std::string& message,
                                      const std::vector<std::string>& buttons)>
         onShown;
+    static inline const bool _resetOnShown = platform::ProcessStatics::Register("ConfirmPopup::onShown", onShown);
 
     void Update() override;
     void OnDestroy() override;
-
-    static void ResetStatics();
 
 private:
     std::vector<platform::Button*> FocusRing() const;
@@ -85,6 +85,7 @@ private:
     bool BackKeyCloses() const;
 
     static inline platform::Ref<ConfirmPopup> _instance;
+    static inline const bool _resetInstance = platform::ProcessStatics::Register("ConfirmPopup::_instance", _instance);
     // Index into the focus ring.
     int _focus = 0;
     // Where the template puts the yes button beside the no button.

@@ -66,7 +66,7 @@ void ItemLevel::Shake() {
     tweens
         .Value(
             o, [] { return 0.0f; },
-            [at](float progress) { at(kShakePixels * std::sin(progress * 6 * 3.14159265f) * (1 - progress)); }, 1,
+            [at](float progress) { at(kShakePixels * std::sin(progress * 6 * platform::kPi) * (1 - progress)); }, 1,
             kShakeSeconds)
         .SetRealTime();
 }

@@ -64,5 +64,3 @@ platform::AudioSource& SoundController::GetAudioSource(const std::string& clip) 
     AudioSources.emplace_back(source);
     return *source;
 }
-
-void SoundController::ResetStatics() { Intance = nullptr; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -22,6 +23,7 @@ enum class SoundEffect : int { Shot = 0, Grenade = 1, Explosion = 2, Armour = 3,
 class SoundController : public platform::Component {
 public:
     static inline platform::Ref<SoundController> Intance;
+    static inline const bool _resetIntance = platform::ProcessStatics::Register("SoundController::Intance", Intance);
     platform::Ref<platform::AudioSource> AudioStartGame;
     // The clip of each effect number (see SoundEffect).
     std::vector<std::string> Clips;
@@ -44,6 +46,4 @@ public:
 
     // The clip names of the effect numbers, as the scenes give them.
     static std::vector<std::string> DefaultClips();
-
-    static void ResetStatics();
 };

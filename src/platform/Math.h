@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// Half a turn in radians and the degrees in a radian, at float precision. The digits are the ones
+// the game has always computed with, so angles (and the traces) stay bit for bit.
+inline constexpr float kPi = 3.14159265f;
+inline constexpr float kDegreesPerRadian = 57.29578f;
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

@@ -202,7 +202,6 @@ private:
     const Clock& _clock;
     Time _time;
     double _lastRealTime = 0;
-    bool _firstFrame = true;
     double _fixedAccumulator = 0;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -216,7 +215,6 @@ private:
     std::vector<Ref<GameObject>> _pendingHooks;
     std::vector<Ref<Component>> _destroyComponentQueue;
     int _buildDepth = 0;
-    bool _hooksPending = false;
     bool _needsCompact = false;
 
     std::map<std::string, TemplateBuilder, std::less<>> _templates;

@@ -102,5 +102,3 @@ void GetAppPromotion::IEDownloadImage(const std::string& url, const std::string&
             platform::LogWarning("Cannot write the picture of " + id);
     });
 }
-
-void GetAppPromotion::ResetStatics() { _instance = nullptr; }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 #include "promotion/AppPromotionData.h"
 
@@ -56,9 +57,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    static void ResetStatics();
-
 private:
     std::unique_ptr<platform::HttpClient> _http;
     static inline platform::Ref<GetAppPromotion> _instance;
+    static inline const bool _resetInstance =
+        platform::ProcessStatics::Register("GetAppPromotion::_instance", _instance);
 };

@@ -20,6 +20,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 class MoreGameItem : public platform::Component {
@@ -48,6 +49,7 @@ class MoreGame : public platform::Component {
 public:
     // The most recently created list.
     static inline platform::Ref<MoreGame> Instance;
+    static inline const bool _resetInstance = platform::ProcessStatics::Register("MoreGame::Instance", Instance);
 
     // The XML list's address (a setting).
     std::string _url;
@@ -59,7 +61,6 @@ public:
     void OnDestroy() override;
     // Switches every display item of the current list off.
     static void HideMoreGame();
-    static void ResetStatics() { Instance = {}; }
 
 private:
     void OnList(const std::string& error, const std::string& body);

@@ -14,6 +14,7 @@
 #include "battle/Block.h"
 #include "battle/BuzzAnimation.h"
 #include "battle/InitTank.h"
+#include "battle/Vocabulary.h"
 #include "combat/Bullet.h"
 #include "combat/BulletCollider.h"
 #include "combat/Player.h"
@@ -55,7 +56,7 @@ GameObject* BuildBlock(World& world) {
 
 GameObject* BuildBullet(World& world) {
     auto* o = world.CreateObject("Bullet");
-    o->tag = "PlayerBullet";
+    o->tag = battlefield::tag::PlayerBullet;
     AddSprite(*o, "bullet", 1);
     AddBox(*o, {0.06f, 0.12f}, {0, -0.03f});
     o->AddComponent<platform::Rigidbody2D>();
@@ -78,7 +79,7 @@ GameObject* BuildEffect(World& world, const char* name, const char* sprite, cons
 
 GameObject* BuildPlayerTank(World& world) {
     auto* o = world.CreateObject("Player1");
-    o->tag = "Player";
+    o->tag = battlefield::tag::Player;
     o->AddComponent<platform::Rigidbody2D>();
     AddBox(*o, {0.36f, 0.36f});
     auto* body = world.CreateObject("Body", &o->transform());

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "battle/Gift.h"
+#include "battle/Vocabulary.h"
 #include "combat/Enemy.h"
 #include "combat/Enemy1.h"
 #include "combat/EnemyCollition.h"
@@ -61,7 +62,7 @@ const std::vector<EnemyKind>& Kinds() {
 
 GameObject* BuildEnemy(World& world, const EnemyKind& kind) {
     auto* o = world.CreateObject(kind.name);
-    o->tag = "Enemy";
+    o->tag = battlefield::tag::Enemy;
     o->AddComponent<platform::Rigidbody2D>();
     o->AddComponent<platform::BoxCollider2D>()->size = {kBody, kBody};
     auto* renderer = o->AddComponent<platform::SpriteRenderer>();
@@ -121,7 +122,7 @@ platform::Text* BuildEnemyCounter(World& world, platform::Transform& canvas, Gam
 
 GameObject* BuildGiftObject(World& world, platform::Transform* parent) {
     auto* o = world.CreateObject("Gift", parent);
-    o->tag = "Gift";
+    o->tag = battlefield::tag::Gift;
     auto* renderer = o->AddComponent<platform::SpriteRenderer>();
     renderer->sprite = "gift_0";
     renderer->sortingOrder = 3;

@@ -1,28 +1,17 @@
 #include "scenes/GameContent.h"
 
-#include "ads/AdController.h"
 #include "ads/AdNotice.h"
-#include "ads/GoogleAds.h"
-#include "ads/UnityAds.h"
-#include "battle/ManagerController.h"
-#include "battle/Pool.h"
-#include "combat/DPadControl.h"
-#include "combat/EnemyManager.h"
 #include "frontend/ConfirmPopup.h"
-#include "frontend/SoundController.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessStatics.h"
 #include "platform/World.h"
-#include "promotion/GetAppPromotion.h"
-#include "promotion/MoreGame.h"
 #include "promotion/PromotionNotice.h"
 #include "scenes/ConfirmPopupBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/PopupBuilder.h"
 #include "scenes/StateSceneBuilder.h"
-#include "settings/Context.h"
 #include "settings/DataManager.h"
-#include "social/FacebookController.h"
 
 namespace scenes {
 
@@ -46,22 +35,7 @@ void RegisterGameContent(platform::World& world) {
     world.SetService<PromotionNotice>(&promotionNotice);
 }
 
-void ResetGameStatics() {
-    ManagerController::ResetStatics();
-    Pool::ResetStatics();
-    DPadControl::ResetStatics();
-    SoundController::ResetStatics();
-    ConfirmPopup::ResetStatics();
-    Context::ResetStatics();
-    DataManager::ResetStatics();
-    AdController::ResetStatics();
-    GoogleAds::ResetStatics();
-    UnityAds::ResetStatics();
-    AdNotice::ResetStatics();
-    GetAppPromotion::ResetStatics();
-    FacebookController::ResetStatics();
-    EnemyManager::ResetStatics();
-    MoreGame::ResetStatics();
-}
+// Every static of the game registers its reset where it is declared (platform/ProcessStatics.h).
+void ResetGameStatics() { platform::ProcessStatics::ResetAll(); }
 
 }  // namespace scenes

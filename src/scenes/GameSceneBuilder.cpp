@@ -23,6 +23,7 @@
 #include "battle/ManagerController.h"
 #include "battle/PanelBoost.h"
 #include "battle/Pool.h"
+#include "battle/Vocabulary.h"
 #include "combat/DPadControl.h"
 #include "combat/Player.h"
 #include "frontend/SoundController.h"
@@ -75,7 +76,7 @@ GameObject* Sprite(World& world, const char* name, Transform* parent, platform::
 
 void Border(World& world, Transform& map, const char* name, platform::Vec3 centre, Vec2 size) {
     auto* o = world.CreateObject(name, &map);
-    o->tag = "Border";
+    o->tag = battlefield::tag::Border;
     o->transform().SetPosition(centre);
     o->AddComponent<platform::BoxCollider2D>()->size = size;
 }
@@ -90,7 +91,7 @@ GameObject* BuildMap(World& world, ManagerController& battle) {
     Border(world, t, "BorderLeft", {-kFrameCentre, 0, 0}, {kFrameWidth, kMapSide});
     Border(world, t, "BorderRight", {kFrameCentre, 0, 0}, {kFrameWidth, kMapSide});
     auto* castle = Sprite(world, "Castle", &t, {kCastleCentre.x, kCastleCentre.y, 0}, "castle", 1);
-    castle->tag = "Castle";
+    castle->tag = battlefield::tag::Castle;
     castle->AddComponent<platform::BoxCollider2D>()->size = {kCastleSide, kCastleSide};
     castle->AddComponent<Castle>()->ImgDie = "castle_dead";
     return map;

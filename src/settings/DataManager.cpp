@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "platform/Prefs.h"
+#include "platform/ProcessStatics.h"
 #include "settings/GameConst.h"
 #include "settings/GameEnums.h"
 
 platform::Prefs* DataManager::_store = nullptr;
+const bool DataManager::_resetStore = platform::ProcessStatics::Register("DataManager::_store", _store);
 
 namespace {
 platform::Prefs& Fallback() {
@@ -19,7 +21,6 @@ platform::Prefs& Fallback() {
 
 void DataManager::SetStore(platform::Prefs* store) { _store = store; }
 platform::Prefs& DataManager::Store() { return _store ? *_store : Fallback(); }
-void DataManager::ResetStatics() { _store = nullptr; }
 
 int DataManager::GetInt(std::string_view key, int def) { return Store().GetInt(key, def); }
 void DataManager::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
@@ -66,7 +67,7 @@ void DataManager::SetShowAd(int value) { SetInt("ShowAd", value); }
 int DataManager::CheckShowAd() { return GetInt("CheckShowAd", 1); }
 void DataManager::SetCheckShowAd(int value) { SetInt("CheckShowAd", value); }
 
-float DataManager::DelayFullBanner() { return GetFloat(GameEnums::DELAY_FULLBANNER, 5); }
+float DataManager::DelayFullBanner() { return GetFloat(GameEnums::DELAY_FULLBANNER, GameConst::DELAY_FULLBANNER); }
 void DataManager::SetDelayFullBanner(float value) { SetFloat(GameEnums::DELAY_FULLBANNER, value); }
 
 int DataManager::AdChildren() { return GetInt(GameEnums::AD_CHILDREN, 1); }

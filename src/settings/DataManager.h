@@ -80,9 +80,9 @@ public:
     static std::string MoreGame2Url();
     static void SetMoreGame2Url(std::string_view value);
 
-    // Forgets the store (the in-memory fallback is used until SetStore is called again).
-    static void ResetStatics();
-
 private:
+    // Forgotten at a reset of the statics (the in-memory fallback is used until SetStore is
+    // called again).
     static platform::Prefs* _store;
+    static const bool _resetStore;
 };

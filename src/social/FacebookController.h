@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ProcessStatics.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -18,6 +19,8 @@ class FacebookController : public platform::Component {
 public:
     // The first controller created; later ones leave it unchanged.
     static inline platform::Ref<FacebookController> Instance;
+    static inline const bool _resetInstance =
+        platform::ProcessStatics::Register("FacebookController::Instance", Instance);
 
     static void StartUpActivation(platform::ISocial* social);
     // Sends the activation report, then asks for the app link and ignores the answer.
@@ -27,6 +30,4 @@ public:
     void OnInitComplete();
 
     void Awake() override;
-
-    static void ResetStatics() { Instance = nullptr; }
 };

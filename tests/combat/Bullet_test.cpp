@@ -9,6 +9,7 @@
 #include "battle/Block.h"
 #include "battle/Castle.h"
 #include "battle/ManagerController.h"
+#include "battle/Vocabulary.h"
 #include "combat/Bullet.h"
 #include "combat/Player.h"
 #include "platform/Collider2D.h"
@@ -30,7 +31,7 @@ protected:
         StartPlay();
     }
     bool Shown(int r, int c) { return Battle()->BlockAt(r, c)->gameObject().activeSelf(); }
-    Bullet* Shoot(const char* tag, platform::Vec3 from, platform::Vec2 velocity, MoveDirection direct) {
+    Bullet* Shoot(battlefield::Tag tag, platform::Vec3 from, platform::Vec2 velocity, MoveDirection direct) {
         auto* o = world.ObjectPool().Spawn("Bullet", from);
         auto* b = o->GetComponent<Bullet>();
         o->GetComponent<platform::Rigidbody2D>()->velocity = velocity;
@@ -108,7 +109,7 @@ TEST_P(HeadOnTest, BulletsMeetingHeadOnBothVanishAndTheShotComesBack) {
     Play(FixtureMap());
     Tank()->Level = 2;
     if (!enemyFirst) Tank()->Fire();
-    Shoot("EnemyBullet", {-0.72f, 1.5f, 0}, {0, -1.5f}, MoveDirection::Down);
+    Shoot(battlefield::tag::EnemyBullet, {-0.72f, 1.5f, 0}, {0, -1.5f}, MoveDirection::Down);
     if (enemyFirst) Tank()->Fire();
     Seconds(2);
     auto all = world.FindObjectsOfType<Bullet>();
@@ -132,7 +133,7 @@ TEST_F(BulletTest, EnemyBulletPassesEnemyTanksAndHitsThePlayerTank) {
     enemy->AddComponent<platform::BoxCollider2D>()->size = {0.36f, 0.36f};
     Tank()->DisableProtect();
     size_t bigBooms = world.ObjectPool().CreatedCount("Buzz2");
-    Shoot("EnemyBullet", {-0.72f, -1.0f, 0}, {0, -4}, MoveDirection::Down);
+    Shoot(battlefield::tag::EnemyBullet, {-0.72f, -1.0f, 0}, {0, -4}, MoveDirection::Down);
     Seconds(1);
     EXPECT_EQ(Tank()->Life, 1);
     EXPECT_GT(world.ObjectPool().CreatedCount("Buzz2"), bigBooms);
@@ -142,7 +143,7 @@ TEST_F(BulletTest, EnemyBulletPassesEnemyTanksAndHitsThePlayerTank) {
 TEST_F(BulletTest, ShieldedTankIsUnharmedButTheHitShows) {
     Play(FixtureMap());
     ASSERT_TRUE(Tank()->IsProtecting);
-    Shoot("EnemyBullet", {-0.72f, -2.2f, 0}, {0, -4}, MoveDirection::Down);
+    Shoot(battlefield::tag::EnemyBullet, {-0.72f, -2.2f, 0}, {0, -4}, MoveDirection::Down);
     Seconds(0.5);
     EXPECT_EQ(Tank()->Life, 2);
     EXPECT_TRUE(Tank()->gameObject().activeSelf());
@@ -153,12 +154,12 @@ TEST_F(BulletTest, ShieldedTankIsUnharmedButTheHitShows) {
 TEST_F(BulletTest, PlayerBulletPassesThePlayersOwnTank) {
     Play(FixtureMap().Set("Terrain", 30, 21, 9));
     Tank()->transform().SetPosition({-0.72f, -1.2f, 0});
-    Shoot("PlayerBullet", {-0.72f, -2.0f, 0}, {0, 8}, MoveDirection::Up);
+    Shoot(battlefield::tag::PlayerBullet, {-0.72f, -2.0f, 0}, {0, 8}, MoveDirection::Up);
     Seconds(1);
     EXPECT_FALSE(Shown(30, 21));
 }
 
-class CastleHitTest : public BulletTest, public ::testing::WithParamInterface<const char*> {};
+class CastleHitTest : public BulletTest, public ::testing::WithParamInterface<battlefield::Tag> {};
 
 TEST_P(CastleHitTest, CastleHitEndsTheBattleTwoPhysicsStepsLater) {
     Play(FixtureMap());
@@ -182,8 +183,9 @@ TEST_P(CastleHitTest, CastleHitEndsTheBattleTwoPhysicsStepsLater) {
     EXPECT_EQ(look->sprite, castle->ImgDie);
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherSide, CastleHitTest, ::testing::Values("PlayerBullet", "EnemyBullet"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(EitherSide, CastleHitTest,
+                         ::testing::Values(battlefield::tag::PlayerBullet, battlefield::tag::EnemyBullet),
+                         [](const auto& info) { return std::string(info.param.Text()); });
 
 TEST_F(BulletTest, BrokenBrickLeavesTheTanksContactList) {
     Play(FixtureMap().Set("Terrain", 50, 21, 9).Set("Terrain", 50, 22, 9));

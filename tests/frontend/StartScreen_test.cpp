@@ -13,6 +13,7 @@
 #include "frontend/StateMenu.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/ProcessStatics.h"
 #include "platform/services/TestNotifications.h"
 #include "platform/services/TestOsBridge.h"
 #include "platform/services/TestRemoteConfig.h"
@@ -50,8 +51,8 @@ protected:
     }
     // A new process on the same settings store: the process-wide state starts over.
     void NewProcess() {
-        Context::ResetStatics();
-        BasePopup::ResetStatics();
+        platform::ProcessStatics::Reset("Context::");
+        platform::ProcessStatics::Reset("BasePopup::");
     }
 
     platform::TestOsBridge os;

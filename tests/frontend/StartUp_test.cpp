@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/RemoteConfigController.h"
+#include "platform/ProcessStatics.h"
 #include "platform/services/TestNotifications.h"
 #include "platform/services/TestOsBridge.h"
 #include "platform/services/TestRemoteConfig.h"
@@ -200,7 +201,7 @@ TEST_F(StartUpTest, NewReminderDelaysTakeEffectAtTheNextStart) {
     StartAndFetch({{"time_noti", "12:48"}});
     EXPECT_EQ(Delays(notifications).size(), 3u) << "this start used the stored delays";
     // The next process.
-    Context::ResetStatics();
+    platform::ProcessStatics::Reset("Context::");
     platform::TestNotifications next;
     world.SetService<platform::INotifications>(&next);
     next.Schedule(7, "old", "old", 10, "");

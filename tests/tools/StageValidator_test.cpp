@@ -22,7 +22,7 @@ namespace {
 StageMap BareStage() {
     StageMap map;
     for (const Cell& anchor : RingAnchors) {
-        map.SetGroup(StageLayer::RockProtect, anchor.Row, anchor.Col, SteelBase);
+        map.SetGroup(StageLayer::RockProtect, anchor.Row, anchor.Col, kSteelBase);
         for (int dr = 0; dr < 2; ++dr)
             for (int dc = 0; dc < 2; ++dc) map.SetBrick(anchor.Row + dr, anchor.Col + dc);
     }
@@ -31,7 +31,7 @@ StageMap BareStage() {
 
 // A full row of steel groups across the play field.
 void SteelLine(StageMap& map, int row) {
-    for (int col = FieldFirst; col < FieldLast; col += 2) map.SetGroup(StageLayer::Terrain, row, col, SteelBase);
+    for (int col = FieldFirst; col < FieldLast; col += 2) map.SetGroup(StageLayer::Terrain, row, col, kSteelBase);
 }
 
 TEST(StageValidator, BareStagePasses) { EXPECT_TRUE(StageValidator::Check(BareStage()).empty()); }
@@ -63,50 +63,50 @@ TEST_P(LayoutFaults, AreFound) {
 const LayoutCase LayoutCases[] = {
     {"UnknownTerrainValue", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, 77); }, true, FaultKind::UnknownValue},
     {"BrickValueInTreeLayer", [](StageMap& m) { m.Set(StageLayer::Tree, 10, 10, 9); }, true, FaultKind::UnknownValue},
-    {"WaterInRingLayer", [](StageMap& m) { m.SetGroup(StageLayer::RockProtect, 48, 24, WaterBase); }, true,
+    {"WaterInRingLayer", [](StageMap& m) { m.SetGroup(StageLayer::RockProtect, 48, 24, kWaterBase); }, true,
      FaultKind::UnknownValue},
-    {"SteelOnOddRow", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 11, 10, SteelBase); }, true,
+    {"SteelOnOddRow", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 11, 10, kSteelBase); }, true,
      FaultKind::BrokenGroup},
-    {"TreeOnOddColumn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 10, 11, TreeBase); }, true,
+    {"TreeOnOddColumn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 10, 11, kTreeBase); }, true,
      FaultKind::BrokenGroup},
-    {"LoneSteelQuarter", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, SteelBase); }, true,
+    {"LoneSteelQuarter", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, kSteelBase); }, true,
      FaultKind::BrokenGroup},
     {"SteelAndWaterMixed",
      [](StageMap& m) {
-         m.SetGroup(StageLayer::Terrain, 10, 10, WaterBase);
-         m.Set(StageLayer::Terrain, 10, 10, SteelBase);
+         m.SetGroup(StageLayer::Terrain, 10, 10, kWaterBase);
+         m.Set(StageLayer::Terrain, 10, 10, kSteelBase);
      },
      true, FaultKind::BrokenGroup},
     {"BrickQuarterOnWrongCell", [](StageMap& m) { m.Set(StageLayer::Terrain, 10, 10, 24); }, true,
      FaultKind::BrokenGroup},
     {"BrickOnFrame", [](StageMap& m) { m.SetBrick(0, 20); }, true, FaultKind::FrameNotEmpty},
-    {"TreeOnFrame", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 54, 10, TreeBase); }, true,
+    {"TreeOnFrame", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 54, 10, kTreeBase); }, true,
      FaultKind::FrameNotEmpty},
     {"BrickInCastle", [](StageMap& m) { m.SetBrick(51, 27); }, true, FaultKind::CastleNotEmpty},
-    {"TreeOverCastle", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 50, 26, TreeBase); }, true,
+    {"TreeOverCastle", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 50, 26, kTreeBase); }, true,
      FaultKind::CastleNotEmpty},
     {"WallBrickMissing", [](StageMap& m) { m.Set(StageLayer::Terrain, 53, 31, 0); }, true, FaultKind::CastleWall},
-    {"WallBrickTurnedToSteel", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 48, 28, SteelBase); }, true,
+    {"WallBrickTurnedToSteel", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 48, 28, kSteelBase); }, true,
      FaultKind::CastleWall},
-    {"TreeOverWall", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 48, 30, TreeBase); }, true, FaultKind::CastleWall},
+    {"TreeOverWall", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 48, 30, kTreeBase); }, true, FaultKind::CastleWall},
     {"RingGroupMissing", [](StageMap& m) { m.ClearGroup(StageLayer::RockProtect, 52, 24); }, true,
      FaultKind::RingMismatch},
-    {"RingGroupExtra", [](StageMap& m) { m.SetGroup(StageLayer::RockProtect, 46, 26, SteelBase); }, true,
+    {"RingGroupExtra", [](StageMap& m) { m.SetGroup(StageLayer::RockProtect, 46, 26, kSteelBase); }, true,
      FaultKind::RingMismatch},
     {"BrickBesidePlayer", [](StageMap& m) { m.SetBrick(50, 20); }, true, FaultKind::SpawnBlocked},
-    {"TreeOnMiddleSpawn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 2, 26, TreeBase); }, true,
+    {"TreeOnMiddleSpawn", [](StageMap& m) { m.SetGroup(StageLayer::Tree, 2, 26, kTreeBase); }, true,
      FaultKind::SpawnBlocked},
-    {"SteelOnRightSpawnEdge", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 4, 52, SteelBase); }, true,
+    {"SteelOnRightSpawnEdge", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 4, 52, kSteelBase); }, true,
      FaultKind::SpawnBlocked},
     {"LeftSpawnBoxedInBySteel",
      [](StageMap& m) {
-         for (int col : {2, 4, 6}) m.SetGroup(StageLayer::Terrain, 6, col, SteelBase);
-         for (int row : {2, 4}) m.SetGroup(StageLayer::Terrain, row, 6, SteelBase);
+         for (int col : {2, 4, 6}) m.SetGroup(StageLayer::Terrain, 6, col, kSteelBase);
+         for (int row : {2, 4}) m.SetGroup(StageLayer::Terrain, row, 6, kSteelBase);
      },
      true, FaultKind::NoPath},
     {"WaterAcrossTheField",
      [](StageMap& m) {
-         for (int col = FieldFirst; col < FieldLast; col += 2) m.SetGroup(StageLayer::Terrain, 20, col, WaterBase);
+         for (int col = FieldFirst; col < FieldLast; col += 2) m.SetGroup(StageLayer::Terrain, 20, col, kWaterBase);
      },
      true, FaultKind::NoPath},
     // Bricks can be shot away and trees are driven under: neither cuts a route.
@@ -120,7 +120,7 @@ const LayoutCase LayoutCases[] = {
      false, FaultKind::NoPath},
     {"TreesAcrossTheFieldAreDrivable",
      [](StageMap& m) {
-         for (int col = FieldFirst; col < FieldLast; col += 2) m.SetGroup(StageLayer::Tree, 30, col, TreeBase);
+         for (int col = FieldFirst; col < FieldLast; col += 2) m.SetGroup(StageLayer::Tree, 30, col, kTreeBase);
      },
      false, FaultKind::NoPath},
     // A player-sized gap (two cells) is enough: the rule is about a tank stepping cell by cell.
@@ -130,7 +130,7 @@ const LayoutCase LayoutCases[] = {
          m.ClearGroup(StageLayer::Terrain, 20, 40);
      },
      false, FaultKind::NoPath},
-    {"AlternateWaterValuesAreWater", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 30, 30, StillWaterBase); },
+    {"AlternateWaterValuesAreWater", [](StageMap& m) { m.SetGroup(StageLayer::Terrain, 30, 30, kStillWaterBase); },
      false, FaultKind::UnknownValue},
 };
 
@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(StageDocument, FormatFaults, testing::ValuesIn(FormatCa
 
 TEST(StageDocument, WrittenStageReadsBackUnchanged) {
     StageMap original = BareStage();
-    original.SetGroup(StageLayer::Terrain, 10, 12, StillWaterBase);
-    original.SetGroup(StageLayer::Tree, 30, 40, TreeBase);
+    original.SetGroup(StageLayer::Terrain, 10, 12, kStillWaterBase);
+    original.SetGroup(StageLayer::Tree, 30, 40, kTreeBase);
     original.SetBrick(17, 33);
     StageMap read;
     EXPECT_TRUE(StageDocument::Read(StageDocument::Write(original, {3, "bases river"}), read).empty());
@@ -277,7 +277,7 @@ TEST_F(StageFolder, ReportsEachFaultOnOneLineNamedByFile) {
 
 TEST_F(StageFolder, SoundFolderPasses) {
     StageMap second = BareStage();
-    second.SetGroup(StageLayer::Tree, 20, 20, TreeBase);
+    second.SetGroup(StageLayer::Tree, 20, 20, kTreeBase);
     Put("Map1.json", SoundDocument());
     Put("Map2.json", StageDocument::Write(second, {2, ""}));
     const FolderCheckResult result = StageFolderCheck::Run(_folder, 2);

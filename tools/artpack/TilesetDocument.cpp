@@ -3,36 +3,17 @@
 #include <sstream>
 
 #include "artpack/TileSet.h"
+#include "battle/Vocabulary.h"
 
 namespace artpack {
 
 namespace {
 
-// The tile values of each kind the map reader builds; the rest of the sheet is blank.
+// The tag of the block each value builds; the rest of the sheet is blank.
 const char* KindOfValue(int value) {
-    switch (value) {
-        case 9:
-        case 10:
-        case 23:
-        case 24: return "Brick";
-        case 11:
-        case 12:
-        case 25:
-        case 26: return "Stone";
-        case 13:
-        case 14:
-        case 27:
-        case 28:
-        case 41:
-        case 42:
-        case 55:
-        case 56: return "Water";
-        case 15:
-        case 16:
-        case 29:
-        case 30: return "Tree";
-        default: return nullptr;
-    }
+    const battlefield::TileKind kind = battlefield::SheetKind(value);
+    if (!battlefield::IsBlocking(kind) && kind != battlefield::TileKind::Tree) return nullptr;
+    return battlefield::BlockTag(kind).Text().data();
 }
 
 }  // namespace

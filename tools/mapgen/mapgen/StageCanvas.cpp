@@ -123,11 +123,11 @@ StageMap StageCanvas::Build() const {
     StageMap map;
     for (int row = 0; row < Tiles; ++row) {
         for (int col = 0; col < Tiles; ++col) {
-            if (TreeAt(row, col)) map.SetGroup(StageLayer::Tree, 2 * row, 2 * col, TreeBase);
+            if (TreeAt(row, col)) map.SetGroup(StageLayer::Tree, 2 * row, 2 * col, kTreeBase);
             switch (TileGround(row, col)) {
-                case Ground::Steel: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, SteelBase); continue;
-                case Ground::Water: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, WaterBase); continue;
-                case Ground::StillWater: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, StillWaterBase); continue;
+                case Ground::Steel: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, kSteelBase); continue;
+                case Ground::Water: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, kWaterBase); continue;
+                case Ground::StillWater: map.SetGroup(StageLayer::Terrain, 2 * row, 2 * col, kStillWaterBase); continue;
                 default: break;
             }
             for (int dr = 0; dr < 2; ++dr)
@@ -136,7 +136,7 @@ StageMap StageCanvas::Build() const {
         }
     }
     for (const Cell& anchor : RingAnchors) {
-        map.SetGroup(StageLayer::RockProtect, anchor.Row, anchor.Col, SteelBase);
+        map.SetGroup(StageLayer::RockProtect, anchor.Row, anchor.Col, kSteelBase);
         for (int dr = 0; dr < 2; ++dr)
             for (int dc = 0; dc < 2; ++dc) map.SetBrick(anchor.Row + dr, anchor.Col + dc);
     }

@@ -6,9 +6,9 @@ namespace mapgen {
 
 const char* LayerName(StageLayer layer) {
     switch (layer) {
-        case StageLayer::Terrain: return "Terrain";
-        case StageLayer::Tree: return "Tree";
-        case StageLayer::RockProtect: return "RockProtect";
+        case StageLayer::Terrain: return battlefield::kTerrainLayer.data();
+        case StageLayer::Tree: return battlefield::kTreeLayer.data();
+        case StageLayer::RockProtect: return battlefield::kRingLayer.data();
     }
     return "?";
 }

@@ -9,10 +9,27 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/Vocabulary.h"
 #include "mapgen/StageGeometry.h"
-#include "mapgen/TileValues.h"
 
 namespace mapgen {
+
+// The tile values and their meaning are the game's own (battle/Vocabulary.h).
+using battlefield::BrickValueAt;
+using battlefield::GroupValue;
+using battlefield::InGroup;
+using battlefield::IsBlocking;
+using battlefield::IsImpassable;
+using battlefield::kBrickBase;
+using battlefield::kSheetWidth;
+using battlefield::kSteelBase;
+using battlefield::kStillWaterBase;
+using battlefield::kTreeBase;
+using battlefield::kWaterBase;
+using battlefield::RingKind;
+using battlefield::TerrainKind;
+using battlefield::TileKind;
+using battlefield::TreeKind;
 
 enum class StageLayer { Terrain = 0, Tree = 1, RockProtect = 2 };
 inline constexpr std::array<StageLayer, 3> AllLayers{StageLayer::Terrain, StageLayer::Tree, StageLayer::RockProtect};

@@ -56,9 +56,9 @@ int GroupBaseOf(StageLayer layer, int value, int rowInGroup, int colInGroup) {
     const int base = value - GroupValue(0, rowInGroup, colInGroup);
     std::array<int, 3> bases{};
     switch (layer) {
-        case StageLayer::Terrain: bases = {SteelBase, WaterBase, StillWaterBase}; break;
-        case StageLayer::Tree: bases = {TreeBase, TreeBase, TreeBase}; break;
-        case StageLayer::RockProtect: bases = {SteelBase, SteelBase, SteelBase}; break;
+        case StageLayer::Terrain: bases = {kSteelBase, kWaterBase, kStillWaterBase}; break;
+        case StageLayer::Tree: bases = {kTreeBase, kTreeBase, kTreeBase}; break;
+        case StageLayer::RockProtect: bases = {kSteelBase, kSteelBase, kSteelBase}; break;
     }
     for (int candidate : bases)
         if (candidate == base) return base;
@@ -161,7 +161,7 @@ void StageValidator::CheckRing(const StageMap& map, StageFaults& faults) {
     auto wholeSteel = [&](const Cell& anchor) {
         for (int dr = 0; dr < 2; ++dr)
             for (int dc = 0; dc < 2; ++dc)
-                if (map.At(StageLayer::RockProtect, anchor.Row + dr, anchor.Col + dc) != GroupValue(SteelBase, dr, dc))
+                if (map.At(StageLayer::RockProtect, anchor.Row + dr, anchor.Col + dc) != GroupValue(kSteelBase, dr, dc))
                     return false;
         return true;
     };

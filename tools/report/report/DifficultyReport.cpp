@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/Vocabulary.h"
 #include "platform/Picture.h"
 
 namespace report {
@@ -154,13 +155,13 @@ Obstacles CountObstacles(const std::string& mapJson) {
             if (!data[i].is_number_integer()) continue;
             int v = data[i].get<int>();
             int r = static_cast<int>(i) / width, c = static_cast<int>(i) % width;
-            bool evenEven = r % 2 == 0 && c % 2 == 0;
-            if (name == "Terrain") {
-                if (v == 9 || v == 10 || v == 23 || v == 24) ++o.bricks;
-                if (evenEven && (v == 11 || v == 12 || v == 25 || v == 26)) o.steel += 4;
-                if (evenEven && (v == 13 || v == 14 || v == 27 || v == 28 || v == 41 || v == 42 || v == 55 || v == 56))
-                    o.water += 4;
-            } else if (name == "Tree" && evenEven && v >= 1) {
+            bool evenEven = battlefield::IsAnchor(r, c);
+            if (name == battlefield::kTerrainLayer) {
+                const auto kind = battlefield::TerrainKind(v);
+                if (kind == battlefield::TileKind::Brick) ++o.bricks;
+                if (evenEven && kind == battlefield::TileKind::Steel) o.steel += 4;
+                if (evenEven && kind == battlefield::TileKind::Water) o.water += 4;
+            } else if (name == battlefield::kTreeLayer && evenEven && battlefield::Placed(v)) {
                 o.trees += 4;
             }
         }
