@@ -11,6 +11,7 @@
 #include "platform/services/RemoteConfigValues.h"
 #include "promotion/GetAppPromotion.h"
 #include "settings/DataManager.h"
+#include "settings/GameConst.h"
 #include "settings/DeploymentConfig.h"
 
 std::string RemoteConfigController::GetStringValue(platform::IRemoteConfig* service, const std::string& key,
@@ -90,7 +91,7 @@ void RemoteConfigController::ApplyParameters(platform::World& world) {
     // the setting's default, which is the parameter's fallback, is read.
     if (auto v = ReadIntValue(s, "show_ad_quit", 0)) DataManager::SetShowAdQuit(*v == 1);
     DataManager::SetTimeLocalNoti(GetStringValue(s, "time_noti", "24:72:120"));
-    if (auto v = ReadFloatValue(s, "DelayFullBanner", 5)) DataManager::SetDelayFullBanner(*v);
+    if (auto v = ReadFloatValue(s, "DelayFullBanner", GameConst::DELAY_FULLBANNER)) DataManager::SetDelayFullBanner(*v);
     DataManager::SetAdmobBanner(GetStringValue(s, "AdmobBanner", DeploymentConfig::FETCH_FALLBACK_ADMOB_BANNER));
     DataManager::SetAdmobFullBanner(
         GetStringValue(s, "AdmobFullBanner", DeploymentConfig::FETCH_FALLBACK_ADMOB_FULL_BANNER));
