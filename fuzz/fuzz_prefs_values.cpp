@@ -49,8 +49,10 @@ void BindArbitrary(sqlite3_stmt* stmt, int index, FuzzedDataProvider& input) {
 // What the store may answer for a row holding (kind, value), following its documented encoding.
 struct Row {
     bool isIntegerKind = false;
+    bool isNullKind = false;
     int64_t kind = 0;
     bool isBlob = false;
+    bool isText = false;
     std::string bytes;
 };
 
@@ -61,8 +63,10 @@ Row ReadBack(sqlite3* db, const std::string& key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         row.isIntegerKind = sqlite3_column_type(stmt, 0) == SQLITE_INTEGER;
+        row.isNullKind = sqlite3_column_type(stmt, 0) == SQLITE_NULL;
         row.kind = sqlite3_column_int64(stmt, 0);
         row.isBlob = sqlite3_column_type(stmt, 1) == SQLITE_BLOB;
+        row.isText = sqlite3_column_type(stmt, 1) == SQLITE_TEXT;
         const void* data = sqlite3_column_blob(stmt, 1);
         if (data) row.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
     }
@@ -110,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(std::bit_cast<uint32_t>(asFloat) == LittleEndian32(row.bytes));
     else
         Check(asFloat == -7.0f);
-    if (row.isIntegerKind && row.kind == 3 && row.isBlob)
+    // A string row is a blob of kind 3, or text (what the sqlite3 tool writes) of kind 3 or none.
+    const bool stringKind = row.isIntegerKind && row.kind == 3;
+    if ((stringKind && row.isBlob) || (row.isText && (stringKind || row.isNullKind)))
         Check(asString == row.bytes);
     else
         Check(asString == "default");

@@ -1,7 +1,8 @@
 // Prefs on SQLite: one WITHOUT ROWID table prefs(key, kind, value).
 //
 // Guarantees: `kind` says how `value` (always a blob) is read: Int and Float are four bytes,
-// little-endian (two's complement, IEEE-754 binary32), String is the bytes as given. Anything
+// little-endian (two's complement, IEEE-754 binary32), String is the bytes as given (or a TEXT
+// value of kind String or of no kind: what the sqlite3 tool writes by hand). Anything
 // else found in a row (another kind, another size, a non-blob value, a row written by a foreign
 // tool) reads as "absent" for the getter that asked, so no stored bytes can make a read fail.
 // Each Set is one autocommitted statement in WAL mode with synchronous=NORMAL: the commit is in
