@@ -16,8 +16,8 @@ void DecodeResultPicture(HttpResult& result, const HttpClient::PictureDecoder& d
         std::string bytes;
         const InputFileStatus status = ReadInputFile(file, kMaxPictureFileBytes, bytes);
         if (status != InputFileStatus::Ok) {
-            result.error =
-                "Cannot read the picture " + file.string() + ": " + DescribeInputFileStatus(status, kMaxPictureFileBytes);
+            result.error = "Cannot read the picture " + file.string() + ": " +
+                           DescribeInputFileStatus(status, kMaxPictureFileBytes);
             return;
         }
         result.bytes.assign(bytes.begin(), bytes.end());
@@ -31,7 +31,8 @@ void DecodeResultPicture(HttpResult& result, const HttpClient::PictureDecoder& d
         result.error = "Picture refused before decoding: " + problem;
         result.pictureRefused = true;
     } else {
-        result.picture = decode ? decode(result.bytes, cancel) : DecodePicture(result.bytes, kDownloadedPictureLimits, &cancel);
+        result.picture =
+            decode ? decode(result.bytes, cancel) : DecodePicture(result.bytes, kDownloadedPictureLimits, &cancel);
         if (result.picture && encodePng) result.png = EncodePng(*result.picture);
     }
     // A file's bytes are the caller's already; only the picture is news.
