@@ -333,11 +333,22 @@ void Prefs::NoteUnsavedChange() {
 }
 
 void Prefs::Report(std::string_view what) {
-    LogError("Preference store: " + std::string(what) + " failed: " + (_db ? sqlite3_errmsg(_db) : "no database"));
+    // One line a minute for each operation and cause: a full disk must not log every write.
+    const int code = _db ? sqlite3_extended_errcode(_db) : 0;
+    _throttle.Write(LogLevel::Error, std::string(what) + ":" + std::to_string(code),
+                    "Preference store: " + std::string(what) +
+                        " failed: " + (_db ? sqlite3_errmsg(_db) : "no database") +
+                        (_file.empty() ? "" : "; the game goes on with the values in memory, unsaved"));
 }
 
 bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
     if (!_statements) return false;
+    if (auto it = _unsaved.find(key); it != _unsaved.end()) {
+        if (!it->second || it->second->first != kind) return false;
+        bytes = it->second->second;
+        return true;
+    }
+    if (_unsavedDeleteAll) return false;
     sqlite3_stmt* stmt = _statements->get;
     StatementUse use(stmt);
     BindKey(stmt, key);
@@ -355,8 +366,7 @@ bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
     return true;
 }
 
-void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t size) {
-    if (!_statements) return;
+bool Prefs::StoreValue(std::string_view key, Kind kind, const void* data, size_t size) {
     sqlite3_stmt* stmt = _statements->set;
     StatementUse use(stmt);
     BindKey(stmt, key);
@@ -365,12 +375,52 @@ void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t
         sqlite3_bind_zeroblob(stmt, 3, 0);
     else
         sqlite3_bind_blob64(stmt, 3, data, size, SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Report("write");
+    if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+    Report("write");
+    return false;
+}
+
+bool Prefs::RemoveValue(std::string_view key) {
+    sqlite3_stmt* stmt = _statements->remove;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+    Report("delete");
+    return false;
+}
+
+void Prefs::SaveUnsaved() {
+    if (_unsavedDeleteAll) {
+        sqlite3_stmt* stmt = _statements->removeAll;
+        StatementUse use(stmt);
+        if (sqlite3_step(stmt) != SQLITE_DONE) return;
+        _unsavedDeleteAll = false;
+    }
+    for (auto it = _unsaved.begin(); it != _unsaved.end();) {
+        const bool saved =
+            it->second ? StoreValue(it->first, it->second->first, it->second->second.data(), it->second->second.size())
+                       : RemoveValue(it->first);
+        if (!saved) return;
+        it = _unsaved.erase(it);
+    }
+}
+
+void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t size) {
+    if (!_statements) return;
+    if (StoreValue(key, kind, data, size)) {
+        if (auto it = _unsaved.find(key); it != _unsaved.end()) _unsaved.erase(it);
+        if (!_unsaved.empty() || _unsavedDeleteAll) SaveUnsaved();
+    } else {
+        _unsaved.insert_or_assign(std::string(key),
+                                  Unsaved(std::in_place, kind, std::string(static_cast<const char*>(data), size)));
+    }
     NoteUnsavedChange();
 }
 
 bool Prefs::HasKey(std::string_view key) {
     if (!_statements) return false;
+    if (auto it = _unsaved.find(key); it != _unsaved.end()) return it->second.has_value();
+    if (_unsavedDeleteAll) return false;
     sqlite3_stmt* stmt = _statements->has;
     StatementUse use(stmt);
     BindKey(stmt, key);
@@ -381,18 +431,21 @@ bool Prefs::HasKey(std::string_view key) {
 
 void Prefs::DeleteKey(std::string_view key) {
     if (!_statements) return;
-    sqlite3_stmt* stmt = _statements->remove;
-    StatementUse use(stmt);
-    BindKey(stmt, key);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete");
+    if (RemoveValue(key)) {
+        if (auto it = _unsaved.find(key); it != _unsaved.end()) _unsaved.erase(it);
+    } else {
+        _unsaved.insert_or_assign(std::string(key), Unsaved());
+    }
     NoteUnsavedChange();
 }
 
 void Prefs::DeleteAll() {
     if (!_statements) return;
+    _unsaved.clear();
     sqlite3_stmt* stmt = _statements->removeAll;
     StatementUse use(stmt);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete all");
+    _unsavedDeleteAll = sqlite3_step(stmt) != SQLITE_DONE;
+    if (_unsavedDeleteAll) Report("delete all");
     NoteUnsavedChange();
 }
 

@@ -10,8 +10,8 @@
 namespace testing_support {
 
 inline std::string PictureBomb() {
-    const auto bytes =
-        platform::DataFolder::ReadWholeFile(std::filesystem::path(IRONMOOR_SOURCE_DIR) / "tests/data/pictures/claims-4096x4096.png");
+    const auto bytes = platform::DataFolder::ReadWholeFile(std::filesystem::path(IRONMOOR_SOURCE_DIR) /
+                                                           "tests/data/pictures/claims-4096x4096.png");
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 inline constexpr const char* kPictureBombRefusal =
