@@ -40,6 +40,11 @@ constexpr const char* kSchema =
     " value BLOB"
     ") WITHOUT ROWID";
 
+constexpr const char* kGetSql = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kSetSql =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
 // Damaged copies kept aside beyond this many are not made: the store is then used in memory.
 constexpr int kMaxDamagedCopies = 1000;
 
@@ -101,6 +106,28 @@ struct Prefs::Statements {
 
 namespace {
 
+// Closes a connection without the checkpoint SQLite makes at the last close of a file in WAL
+// mode, which would write the log's frames into a file about to be moved aside.
+void CloseUntouched(sqlite3* db) {
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+}
+
+// True when the file has no prefs table yet, or one the store's statements can use (a key that
+// is unique, a kind and a value); judged by preparing them, which reads the schema only.
+bool ShapeIsOurs(sqlite3* db) {
+    if (sqlite3_table_column_metadata(db, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return true;
+    for (const char* sql : {kGetSql, kSetSql}) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) return false;
+    }
+    return true;
+}
+
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Failed;
     sqlite3* db = nullptr;
@@ -115,7 +142,7 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
     auto fail = [&](int code) {
         result.outcome = IsDamageCode(code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
         result.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        sqlite3_close_v2(db);
+        CloseUntouched(db);
         return result;
     };
     if (rc != SQLITE_OK) return fail(rc);
@@ -139,15 +166,17 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
         sqlite3_close_v2(db);
         return result;
     }
-    if ((rc = RunSingle(db, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = RunSingle(db, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
+    // Everything that judges the file reads only, and comes before the first write (switching to
+    // WAL rewrites the header): a file found damaged is moved aside exactly as it was.
     if ((rc = RunSingle(db, "PRAGMA quick_check", &answer)) != SQLITE_OK) return fail(rc);
-    if (answer != "ok") {
+    if (answer != "ok" || !ShapeIsOurs(db)) {
         result.outcome = OpenOutcome::Damaged;
-        result.message = answer;
-        sqlite3_close_v2(db);
+        result.message = answer != "ok" ? answer : "its prefs table is not the store's";
+        CloseUntouched(db);
         return result;
     }
+    if ((rc = RunSingle(db, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = RunSingle(db, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = RunSingle(db, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
     result.outcome = OpenOutcome::Ok;
     result.db = db;
@@ -313,11 +342,7 @@ bool Prefs::Prepare() {
     auto prepare = [this](const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
     };
-    const bool ok = _db && prepare("SELECT kind, value FROM prefs WHERE key = ?1", &statements->get) &&
-                    prepare(
-                        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                        &statements->set) &&
+    const bool ok = _db && prepare(kGetSql, &statements->get) && prepare(kSetSql, &statements->set) &&
                     prepare("SELECT 1 FROM prefs WHERE key = ?1", &statements->has) &&
                     prepare("DELETE FROM prefs WHERE key = ?1", &statements->remove) &&
                     prepare("DELETE FROM prefs", &statements->removeAll);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "support/ChildProcess.h"
 
@@ -296,6 +297,30 @@ TEST_F(PrefsFile, WritesPastTheFileSizeLimitKeepTheirValuesInMemoryWithOneErrorL
     EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 9);
     EXPECT_EQ(prefs->GetString("k39"), std::string(4000, 'n'));
     EXPECT_EQ(prefs->GetString("late"), std::string(4000, 'b'));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A store file whose header is sound but whose pages are not (found by fuzzing): it is judged
+// before anything is written to it, so the copy moved aside is the file exactly as it was.
+TEST_F(PrefsFile, ADamagedStoreIsMovedAsideByteForByte) {
+    const auto damaged =
+        DataFolder::ReadWholeFile(std::filesystem::path(IRONMOOR_SOURCE_DIR) / "tests/data/prefs/damaged-page.db");
+    ASSERT_TRUE(damaged);
+    WriteBytes(_file, std::string(damaged->begin(), damaged->end()));
+    LogCapture log;
+    auto prefs = Prefs::Open(_file);
+    const std::filesystem::path aside = _file.string() + ".damaged";
+    EXPECT_TRUE(log.Contains("Preference store damaged, moved aside to " + aside.string() + "; starting fresh"));
+    const auto kept = DataFolder::ReadWholeFile(aside);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, *damaged);
+    prefs->SetInt("MAX_LEVEL", 4);
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 4);
 }
 
 }  // namespace
