@@ -11,7 +11,7 @@
 // large picture neither stalls a frame nor delays the transfers running beside it.
 // Nothing of curl is started before the first request: a run that never goes online (no remote
 // configuration, no catalogue) then never loads the TLS library's state or starts the two
-// threads, a few megabytes of a windowed run's memory.
+// threads, a few megabytes of a windowed run's memory; a LoadFile starts the decoder thread alone.
 // Assumes: curl_global_init is done once, here, before any other thread uses curl, and the owner
 // makes its calls from one thread.
 #include "platform/Http.h"
