@@ -1,10 +1,10 @@
 // ironmoor: the command line. CLI11 lives in this file only (it is slow to compile).
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/GameApp.h"
@@ -31,10 +31,11 @@ CLI::Validator DecimalInRange(double lowest, double highest, bool whole, const c
                                 (point == std::string::npos ? true
                                                             : !whole && point > digits && point + 1 < s.size() &&
                                                                   s.find('.', point + 1) == std::string::npos);
-            double v = 0;
-            const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-            if (!shaped || error != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < lowest ||
-                v > highest)
+            // Shaped so, the text is one that strtod reads as a decimal, whole (the browser's
+            // library has no floating-point from_chars).
+            char* end = nullptr;
+            const double v = shaped ? std::strtod(s.c_str(), &end) : 0;
+            if (!shaped || end != s.c_str() + s.size() || !std::isfinite(v) || v < lowest || v > highest)
                 return expected;
             if (whole) s = std::to_string(static_cast<long long>(v));
             return std::string();
