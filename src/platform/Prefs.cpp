@@ -12,8 +12,8 @@
 // index then lives in the process's memory and a read costs no system call (under a microsecond
 // instead of several).
 // Keys and values are always bound as parameters. Statements are prepared once at open.
-// Assumes: the store is small (settings, a cached document or two), so a quick_check at open is
-// cheap.
+// Assumes: the store is small (settings, a cached document or two), so a full integrity check at
+// open is cheap.
 #include "platform/Prefs.h"
 
 #include <sqlite3.h>
@@ -44,6 +44,10 @@ constexpr const char* kGetSql = "SELECT kind, value FROM prefs WHERE key = ?1";
 constexpr const char* kSetSql =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// The whole check, not quick_check, which does not see rows out of key order: in such a file a
+// write goes through and the next read does not find it. One problem is enough to know.
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check(1)";
 
 // Damaged copies kept aside beyond this many are not made: the store is then used in memory.
 constexpr int kMaxDamagedCopies = 1000;
@@ -168,7 +172,7 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
     }
     // Everything that judges the file reads only, and comes before the first write (switching to
     // WAL rewrites the header): a file found damaged is moved aside exactly as it was.
-    if ((rc = RunSingle(db, "PRAGMA quick_check", &answer)) != SQLITE_OK) return fail(rc);
+    if ((rc = RunSingle(db, kIntegrityCheck, &answer)) != SQLITE_OK) return fail(rc);
     if (answer != "ok" || !ShapeIsOurs(db)) {
         result.outcome = OpenOutcome::Damaged;
         result.message = answer != "ok" ? answer : "its prefs table is not the store's";
@@ -243,7 +247,7 @@ sqlite3* ReadIntoMemory(const std::filesystem::path& file, std::string& message)
     sqlite3* source = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::string check;
-    if (rc == SQLITE_OK) rc = RunSingle(source, "PRAGMA quick_check", &check);
+    if (rc == SQLITE_OK) rc = RunSingle(source, kIntegrityCheck, &check);
     if (rc != SQLITE_OK || check != "ok") {
         message = rc != SQLITE_OK ? (source ? sqlite3_errmsg(source) : sqlite3_errstr(rc)) : check;
         sqlite3_close_v2(source);

@@ -305,11 +305,15 @@ TEST_F(PrefsFile, WritesPastTheFileSizeLimitKeepTheirValuesInMemoryWithOneErrorL
 namespace platform {
 namespace {
 
-// A store file whose header is sound but whose pages are not (found by fuzzing): it is judged
-// before anything is written to it, so the copy moved aside is the file exactly as it was.
-TEST_F(PrefsFile, ADamagedStoreIsMovedAsideByteForByte) {
+// Store files found damaged by fuzzing: a sound header over a damaged page, and rows out of key
+// order (which a quick check misses, and where a write went through but was never read back).
+// Each is judged before anything is written to it, so the copy moved aside is the file exactly as
+// it was, and the fresh store reads back what it is given.
+class DamagedStore : public PrefsFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedStore, IsMovedAsideByteForByte) {
     const auto damaged =
-        DataFolder::ReadWholeFile(std::filesystem::path(IRONMOOR_SOURCE_DIR) / "tests/data/prefs/damaged-page.db");
+        DataFolder::ReadWholeFile(std::filesystem::path(IRONMOOR_SOURCE_DIR) / "tests/data/prefs" / GetParam());
     ASSERT_TRUE(damaged);
     WriteBytes(_file, std::string(damaged->begin(), damaged->end()));
     LogCapture log;
@@ -322,6 +326,8 @@ TEST_F(PrefsFile, ADamagedStoreIsMovedAsideByteForByte) {
     prefs->SetInt("MAX_LEVEL", 4);
     EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fuzzed, DamagedStore, ::testing::Values("damaged-page.db", "rows-out-of-order.db"));
 
 }  // namespace
 }  // namespace platform
