@@ -8,7 +8,14 @@
 namespace platform {
 namespace {
 
-TEST(Log, LongLinesAreCutAtFourKilobytesOnACharacterBoundaryAndSaySo) {
+// The lines these tests write are for the capture, not the terminal.
+class Log : public ::testing::Test {
+protected:
+    Log() { SetLogToStderr(false); }
+    ~Log() override { SetLogToStderr(true); }
+};
+
+TEST_F(Log, LongLinesAreCutAtFourKilobytesOnACharacterBoundaryAndSaySo) {
     LogCapture log;
     LogWarning(std::string("script: nothing to tap named ") + std::string(15 * 1024 * 1024, 'x'));
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -33,7 +40,7 @@ TEST(Log, LongLinesAreCutAtFourKilobytesOnACharacterBoundaryAndSaySo) {
     EXPECT_EQ(CapLogText(fits), fits);
 }
 
-TEST(Log, AThrottleWritesOneLineOfAKindAMinuteAndCountsWhatItHeldBack) {
+TEST_F(Log, AThrottleWritesOneLineOfAKindAMinuteAndCountsWhatItHeldBack) {
     auto now = std::chrono::steady_clock::time_point{};
     LogThrottle throttle([&] { return now; });
     LogCapture log;
