@@ -66,6 +66,15 @@ void BM_ScriptOfOneLongLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptOfOneLongLine)->Unit(benchmark::kMillisecond);
 
+// A hostile line: 5 MB of "[", refused for its nesting at the ninth bracket, whatever follows.
+void BM_ScriptOfDeepNesting(benchmark::State& state) {
+    const std::string text(5 << 20, '[');
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(app::Script::Parse(text, error));
+    state.counters["peak/input"] = PeakPerInputByte(text.size(), [&] { app::Script::Parse(text, error); });
+}
+BENCHMARK(BM_ScriptOfDeepNesting)->Unit(benchmark::kMillisecond);
+
 // A map whose one layer holds more tiles than the largest map (refused), the size given last.
 void BM_MapBeyondTheLargest(benchmark::State& state) {
     std::string text = R"({"layers":[{"name":"Terrain","data":[)";

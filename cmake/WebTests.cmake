@@ -43,6 +43,8 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
 set(IRONMOOR_WEB_EXCLUDED_TESTS
   # Forks a child process and kills it.
   "DataManagerFileTest.ValuesAreOnDiskEvenWhenTheAppIsKilledRightAfterTheWrite"
+  # Forks a child process that may not write its folder (the desktop's notifications file).
+  "FileNotificationsTest.AReadOnlyFolderLogsOneLineAStartAndKeepsTheScheduleInMemory"
   # Start the desktop's opener program as a child process (the browser opens a tab instead).
   "DesktopOsBridgeOpen.*"
   # Make a named pipe (a file that is no regular file), which emscripten's file system has not.

@@ -42,6 +42,45 @@ std::optional<platform::Vec2> Vec2Of(const nlohmann::json& v) {
     return platform::Vec2{static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
 }
 
+// Reads a line's structure without building any value and gives up at the first array or object
+// nested past kMaxScriptNesting: a line of 5 MB of "[" ends at its ninth bracket instead of
+// building millions of arrays.
+class NestingCheck : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool tooDeep = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    int _depth = 0;
+    bool Open() {
+        tooDeep = ++_depth > kMaxScriptNesting;
+        return !tooDeep;
+    }
+    bool Close() {
+        --_depth;
+        return true;
+    }
+};
+
+bool NestsTooDeep(std::string_view raw) {
+    NestingCheck check;
+    nlohmann::json::sax_parse(raw.begin(), raw.end(), &check, nlohmann::json::input_format_t::json, false);
+    return check.tooDeep;
+}
+
 // The header of a recorded run, {"seed": N, "stage": S}, names no input: 1 when raw is one (seed
 // set), 0 when it is not, -1 when it is one with a seed that is not a whole number.
 int ReadHeader(std::string_view raw, uint64_t& seed) {
@@ -154,6 +193,11 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
         pos = end + 1;
         ++number;
         if (raw.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        if (NestsTooDeep(raw)) {
+            error = "script line " + std::to_string(number) + ": nests arrays or objects deeper than " +
+                    std::to_string(kMaxScriptNesting) + " levels";
+            return std::nullopt;
+        }
         if (raw.find("\"seed\"") != std::string_view::npos) {
             uint64_t seed = 0;
             int header = ReadHeader(raw, seed);

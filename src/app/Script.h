@@ -45,6 +45,10 @@ namespace app {
 
 // A script of an hour of play with an input every frame is about ten megabytes.
 inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// The deepest nesting of arrays and objects a line may have (a line needs two: an object holding
+// a pair). Checked before the line's values are built, so parsing costs time and memory in
+// proportion to the script's bytes, whatever they hold.
+inline constexpr int kMaxScriptNesting = 8;
 
 struct ScriptLine {
     double t = 0;

@@ -2,7 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/GameApp.h"
@@ -13,23 +15,37 @@ namespace {
 // The longest time a run may be asked to last or wait for: a week.
 constexpr double kMaxSeconds = 7 * 24 * 3600.0;
 
-// CLI11's number checks let "nan" and "inf" through; a run that waits for them never ends.
-CLI::Validator SecondsInRange(double lowest) {
+// Every number option is read here, not by CLI11, whose checks let "nan" and "inf" through and
+// whose conversions take "0x10" for 16, "010" for 8 and "" for the default. A value is decimal
+// digits with an optional fraction (none for a whole number) and an optional leading minus;
+// nothing else, not even spaces. A whole number is handed on rewritten in its plain form, so
+// CLI11's own reading of it cannot differ (hence a transform, which may rewrite, not a check).
+CLI::Validator DecimalInRange(double lowest, double highest, bool whole, const char* unit) {
+    const std::string expected = std::string("expected ") + (whole ? "a whole number" : "a decimal number") + unit +
+                                 " from " + CLI::detail::to_string(lowest) + " to " + CLI::detail::to_string(highest);
     return CLI::Validator(
-        [lowest](std::string& s) {
-            double v = 0;
-            size_t used = 0;
-            try {
-                v = std::stod(s, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != s.size() || !std::isfinite(v) || v < lowest || v > kMaxSeconds)
-                return "expected a number of seconds from " + CLI::detail::to_string(lowest) + " to " +
-                       CLI::detail::to_string(kMaxSeconds);
+        [=](std::string& s) {
+            if (s.empty()) return expected + ", not an empty value";
+            const size_t digits = s[0] == '-' ? 1 : 0;
+            const size_t point = s.find('.');
+            const bool shaped = s.size() > digits && s.find_first_not_of("0123456789.", digits) == std::string::npos &&
+                                (point == std::string::npos ? true
+                                                            : !whole && point > digits && point + 1 < s.size() &&
+                                                                  s.find('.', point + 1) == std::string::npos);
+            // Shaped so, the text is one that strtod reads as a decimal, whole (the browser's
+            // library has no floating-point from_chars).
+            char* end = nullptr;
+            const double v = shaped ? std::strtod(s.c_str(), &end) : 0;
+            if (!shaped || end != s.c_str() + s.size() || !std::isfinite(v) || v < lowest || v > highest)
+                return expected;
+            if (whole) s = std::to_string(static_cast<long long>(v));
             return std::string();
         },
-        "SECONDS");
+        whole ? "INT" : "NUMBER");
+}
+
+CLI::Validator SecondsInRange(double lowest, double highest = kMaxSeconds) {
+    return DecimalInRange(lowest, highest, false, " of seconds");
 }
 
 // A folder or file name given as "" would quietly mean "the default" or "here".
@@ -47,6 +63,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the file-size limit (ulimit -f) a write would kill the process with SIGXFSZ; ignored,
+    // the write fails instead, and the stores report it and go on with their values in memory.
+    std::signal(SIGXFSZ, SIG_IGN);
     app::AppOptions o;
     CLI::App cli{"Ironmoor: defend the castle, stage by stage."};
     cli.add_option("--data-dir", o.dataDir, "Folder for settings, caches, analytics and notifications")
@@ -65,17 +84,19 @@ int main(int argc, char** argv) {
                                                           "expected a whole number from 0 to "
                                                           "18446744073709551615, or random");
         });
-    cli.add_option("--stage", o.stage, "Go straight into this stage (1-100)")->check(CLI::Range(1, 100));
-    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")->check(SecondsInRange(0));
+    cli.add_option("--stage", o.stage, "Go straight into this stage (1-100)")
+        ->transform(DecimalInRange(1, 100, true, ""));
+    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")
+        ->transform(SecondsInRange(0));
     cli.add_option("--script", o.scriptFile, "Timed input, JSON lines")->check(kNotEmpty);
     cli.add_option("--trace", o.traceFile, "Write a JSON-lines trace of the run")->check(kNotEmpty);
     cli.add_option("--snapshot-every", o.snapshotEvery, "Seconds between state snapshots in the trace")
-        ->check(SecondsInRange(0));
+        ->transform(SecondsInRange(0));
     auto* shot =
         cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --at seconds")->check(kNotEmpty);
     cli.add_option("--at", o.screenshotAt, "Real time of the screenshot, in seconds")
         ->needs(shot)
-        ->check(SecondsInRange(0));
+        ->transform(SecondsInRange(0));
     std::string size;
     cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& s) {
@@ -95,16 +116,17 @@ int main(int argc, char** argv) {
     cli.add_option("--ads-networks", o.adsNetworks, "Which simulated networks follow --ads: admob, unity or both")
         ->check(CLI::IsMember({"admob", "unity", "both"}));
     cli.add_option("--ads-load", o.adsLoadSeconds, "Seconds a simulated ad takes to load (default 1)")
-        ->check(CLI::Range(0.0, 3600.0));
+        ->transform(SecondsInRange(0, 3600));
     cli.add_option("--ads-video", o.adsVideoSeconds, "Seconds a simulated video lasts (default 5)")
-        ->check(CLI::Range(0.1, 3600.0));
+        ->transform(SecondsInRange(0.1, 3600));
     cli.add_flag("--offline", o.offline, "No network is reachable");
     cli.add_flag("--autoplay", o.autoplay, "The bot plays the tank (and the buttons)");
-    cli.add_option("--record", o.recordFile, "Write the run's inputs as a script (replay with --script and --seed)");
+    cli.add_option("--record", o.recordFile, "Write the run's inputs as a script (replay with --script and --seed)")
+        ->check(kNotEmpty);
     cli.add_option("--keep-recordings", o.keepRecordings,
                    "Setting: record every run into the data folder, keeping the last N (0 turns it off)")
-        ->check(CLI::Range(0, 1000));
-    cli.add_option("--result", o.resultFile, "Write the first battle's outcome as JSON");
+        ->transform(DecimalInRange(0, 1000, true, ""));
+    cli.add_option("--result", o.resultFile, "Write the first battle's outcome as JSON")->check(kNotEmpty);
     cli.add_flag("--quit-on-outcome", o.quitOnOutcome, "Quit once the first battle is won or lost");
     cli.add_option("--remote-config", o.remoteConfig, "Address (http or https) of the remote configuration document")
         ->check([](const std::string& s) {

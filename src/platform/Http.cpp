@@ -11,7 +11,7 @@
 // large picture neither stalls a frame nor delays the transfers running beside it.
 // Nothing of curl is started before the first request: a run that never goes online (no remote
 // configuration, no catalogue) then never loads the TLS library's state or starts the two
-// threads, a few megabytes of a windowed run's memory.
+// threads, a few megabytes of a windowed run's memory; a LoadFile starts the decoder thread alone.
 // Assumes: curl_global_init is done once, here, before any other thread uses curl, and the owner
 // makes its calls from one thread.
 #include "platform/Http.h"
@@ -43,6 +43,9 @@ struct Transfer {
 struct Finished {
     uint64_t id = 0;
     HttpResult result;
+    bool encodePng = false;
+    // Set for LoadFile: the decoder reads this file first.
+    std::filesystem::path file;
 };
 
 struct PendingRequest {
@@ -163,20 +166,22 @@ struct HttpClient::State {
     std::atomic<bool> cancelDecode{false};
     std::thread decoder;
 
-    // Starts curl and the two threads on the first request.
+    // Starts curl and the two threads on the first request; the decoder alone for a file.
     void EnsureStarted();
+    void EnsureDecoder();
     void Run();
     void RunDecoder();
     // Hands a finished transfer on: to the decoder when it is a picture, else to its completion.
-    void Complete(uint64_t id, HttpResult result);
+    void Complete(uint64_t id, HttpResult result, bool encodePng);
     void Deliver(uint64_t id, HttpResult result);
+    uint64_t AddPending(Completion done, bool onWorker);
 };
 
-void HttpClient::State::Complete(uint64_t id, HttpResult result) {
+void HttpClient::State::Complete(uint64_t id, HttpResult result, bool encodePng) {
     if (!result.error.empty() || !LooksLikePicture(result.bytes)) return Deliver(id, std::move(result));
     {
         std::lock_guard lock(mutex);
-        toDecode.push_back({id, std::move(result)});
+        toDecode.push_back({id, std::move(result), encodePng, {}});
     }
     decodeReady.notify_one();
 }
@@ -193,7 +198,7 @@ void HttpClient::State::RunDecoder() {
             // A request cancelled while it waited is not decoded at all.
             if (!pending.contains(next.id)) continue;
         }
-        next.result.picture = decode(next.result.bytes, cancelDecode);
+        DecodeResultPicture(next.result, decode, cancelDecode, next.encodePng, next.file);
         if (cancelDecode) return;
         Deliver(next.id, std::move(next.result));
     }
@@ -207,7 +212,7 @@ void HttpClient::State::Deliver(uint64_t id, HttpResult result) {
     if (stopping) return;
     it->second.inFlight = false;
     if (!it->second.onWorker) {
-        finished.push_back({id, std::move(result)});
+        finished.push_back({id, std::move(result), false, {}});
         lock.unlock();
         resultsReady.notify_all();
         Tally().Ended();
@@ -230,8 +235,9 @@ void HttpClient::State::Run() {
             transfer.easy = nullptr;
         }
         const uint64_t id = transfer.id;
+        const bool encodePng = transfer.options.encodePng;
         active.erase(id);
-        Complete(id, std::move(result));
+        Complete(id, std::move(result), encodePng);
     };
 
     for (;;) {
@@ -283,20 +289,31 @@ void HttpClient::State::Run() {
     }
 }
 
+void HttpClient::State::EnsureDecoder() {
+    if (!decoder.joinable()) decoder = std::thread([this] { RunDecoder(); });
+}
+
 void HttpClient::State::EnsureStarted() {
+    EnsureDecoder();
     if (multi) return;
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi = curl_multi_init();
     worker = std::thread([this] { Run(); });
-    decoder = std::thread([this] { RunDecoder(); });
+}
+
+uint64_t HttpClient::State::AddPending(Completion done, bool onWorker) {
+    // Counted before the worker can see the request: a refused address ends at once, and an end
+    // counted before its start would leave the tally one too high for good.
+    Tally().Add();
+    std::lock_guard lock(mutex);
+    const uint64_t id = nextId++;
+    pending.emplace(id, PendingRequest{std::move(done), onWorker});
+    return id;
 }
 
 HttpClient::HttpClient(PictureDecoder decoder) : _state(std::make_unique<State>()) {
-    _state->decode =
-        decoder ? std::move(decoder) : [](std::span<const uint8_t> bytes, const std::atomic<bool>& cancel) {
-            return DecodePicture(bytes, &cancel);
-        };
+    _state->decode = std::move(decoder);
 }
 
 HttpClient::~HttpClient() {
@@ -307,12 +324,12 @@ HttpClient::~HttpClient() {
         for (auto& [id, request] : _state->pending) dropped += request.inFlight ? 1 : 0;
     }
     Tally().Ended(dropped);
-    if (!_state->multi) return;
     _state->cancelDecode = true;
     _state->decodeReady.notify_all();
+    if (_state->decoder.joinable()) _state->decoder.join();
+    if (!_state->multi) return;
     curl_multi_wakeup(_state->multi);
     _state->worker.join();
-    _state->decoder.join();
     curl_multi_cleanup(_state->multi);
 }
 
@@ -330,18 +347,24 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
     transfer->url = std::move(url);
     transfer->options = options;
     _state->EnsureStarted();
-    uint64_t id;
-    // Counted before the worker can see the transfer: a refused address ends at once, and an end
-    // counted before its start would leave the tally one too high for good.
-    Tally().Add();
+    const uint64_t id = _state->AddPending(std::move(done), onWorker);
     {
         std::lock_guard lock(_state->mutex);
-        id = _state->nextId++;
         transfer->id = id;
-        _state->pending.emplace(id, PendingRequest{std::move(done), onWorker});
         _state->incoming.push_back(std::move(transfer));
     }
     curl_multi_wakeup(_state->multi);
+    return id;
+}
+
+uint64_t HttpClient::LoadFile(std::filesystem::path file, Completion done) {
+    _state->EnsureDecoder();
+    const uint64_t id = _state->AddPending(std::move(done), false);
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->toDecode.push_back({id, {}, false, std::move(file)});
+    }
+    _state->decodeReady.notify_one();
     return id;
 }
 
@@ -352,11 +375,11 @@ void HttpClient::Cancel(uint64_t id) {
         if (it == _state->pending.end()) return;
         bool inFlight = it->second.inFlight;
         _state->pending.erase(it);
-        _state->cancelled.push_back(id);
+        if (_state->multi) _state->cancelled.push_back(id);
         if (inFlight) Tally().Ended();
     }
-    // Anything pending was started, so the worker exists.
-    curl_multi_wakeup(_state->multi);
+    // A file's decode has no transfer to abort: the decoder skips it.
+    if (_state->multi) curl_multi_wakeup(_state->multi);
 }
 
 void HttpClient::Poll() {

@@ -7,8 +7,13 @@
 // inside Poll on the thread that calls Poll (the main loop), never inside Get itself. Cancel
 // guarantees that a Get completion never runs afterwards. The destructor aborts transfers in
 // flight at once and runs no further completion.
-// Pictures are decoded on a thread of their own, so a slow picture never holds up other transfers,
-// and the destructor cancels a decode in progress rather than waiting for it.
+// Pictures are decoded on a thread of their own, so a slow picture never holds up other transfers
+// nor a frame, and the destructor cancels a decode in progress rather than waiting for it. Before
+// a picture is decoded its size is read from its header and checked against
+// kDownloadedPictureLimits (4 megapixels): a picture past them, or whose bytes cannot hold a
+// picture of its size, is refused undecoded and completes with an error saying why. LoadFile
+// reads and decodes a picture file of the data folder the same way, off the main loop, and
+// WaitForAllTransfers waits for those decodes too.
 // Assumes: the owner calls Poll regularly (the engine does, once a frame); completions are short.
 #pragma once
 
@@ -16,6 +21,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +42,9 @@ struct HttpOptions {
     long lowSpeedSeconds = 5;
     size_t maxBodyBytes = 8 * 1024 * 1024;
     long maxRedirects = 3;
+    // A picture, once decoded, is also encoded again as PNG (HttpResult::png), on the decoder
+    // thread: for callers that keep a picture only in that form.
+    bool encodePng = false;
 };
 
 struct HttpResult {
@@ -47,6 +56,11 @@ struct HttpResult {
     std::vector<uint8_t> bytes;
     // Decoded when the request succeeded and the bytes are a PNG or JPEG picture.
     std::optional<Picture> picture;
+    // The picture encoded as PNG, when HttpOptions::encodePng asked for it.
+    std::vector<uint8_t> png;
+    // The bytes start like a picture but were refused before decoding (past the limits, or too
+    // short for their size); `error` says why.
+    bool pictureRefused = false;
 };
 
 // True for the addresses HttpClient fetches: "http://" or "https://" in any letter case.
@@ -71,14 +85,19 @@ public:
     // services whose design wants their completion off the main loop; `done` must only touch
     // thread-safe state. Cancel stops it unless it has already started.
     uint64_t GetOnWorker(std::string url, Completion done, HttpOptions options = {});
+    // Reads a picture file and decodes it off the main loop, under the limits of downloads (the
+    // data folder's pictures are copies of downloads); `done` runs inside a later Poll with the
+    // picture, or with an error. The file's bytes are not kept in the result. Returns the
+    // request's id, which Cancel takes.
+    uint64_t LoadFile(std::filesystem::path file, Completion done);
     // Drops a request: its transfer is aborted and its completion never runs.
     void Cancel(uint64_t id);
     // Runs the completions of the requests that have finished since the last Poll.
     void Poll();
     // Requests started and neither completed nor cancelled yet.
     size_t Pending() const;
-    // Blocks until no transfer of any client in the process is under way (their completions may
-    // still wait for Poll) or `max` has passed; true when none is. Headless runs call it between
+    // Blocks until no transfer or picture decode of any client in the process is under way (their
+    // completions may still wait for Poll) or `max` has passed; true when none is. Headless runs call it between
     // frames, so that what a run does cannot depend on how fast the network answers.
     static bool WaitForAllTransfers(std::chrono::milliseconds max);
     // Blocks until a completion is ready for Poll or `max` has passed; true when one is ready.
@@ -91,5 +110,12 @@ private:
 
     std::unique_ptr<State> _state;
 };
+
+// The picture step of a finished request (both clients run it where it cannot hold up a frame):
+// reads `file` first when given (LoadFile), refuses bytes past kDownloadedPictureLimits from their
+// header (error and pictureRefused set), decodes with `decode` (DecodePicture when empty) and
+// encodes again as PNG when `encodePng`.
+void DecodeResultPicture(HttpResult& result, const HttpClient::PictureDecoder& decode, const std::atomic<bool>& cancel,
+                         bool encodePng, const std::filesystem::path& file = {});
 
 }  // namespace platform

@@ -40,7 +40,19 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void LogLine(LogLevel level, std::string_view text) {
+std::string CapLogText(std::string_view text) {
+    if (text.size() <= kMaxLogLineBytes) return std::string(text);
+    // The note's length is bounded by the digits of a size_t; leave room for the longest.
+    constexpr size_t kNoteRoom = 40;
+    size_t keep = kMaxLogLineBytes - kNoteRoom;
+    // Never cut inside a UTF-8 character: back up over continuation bytes.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(text.substr(0, keep)) + " ... (" + std::to_string(text.size() - keep) + " more bytes)";
+}
+
+void LogLine(LogLevel level, std::string_view whole) {
+    const std::string capped = whole.size() > kMaxLogLineBytes ? CapLogText(whole) : std::string();
+    const std::string_view text = capped.empty() ? whole : std::string_view(capped);
     auto& state = State();
     std::vector<std::pair<int, LogSink>> sinks;
     bool toStderr;
@@ -80,6 +92,26 @@ void SetLogToStderr(bool on) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.toStderr = on;
+}
+
+LogThrottle::LogThrottle(Clock clock) : _clock(std::move(clock)) {
+    if (!_clock) _clock = [] { return std::chrono::steady_clock::now(); };
+}
+
+bool LogThrottle::Write(LogLevel level, std::string_view kind, std::string_view text) {
+    const auto now = _clock();
+    auto it = _kinds.find(kind);
+    if (it != _kinds.end() && now - it->second.last < kInterval) {
+        ++it->second.heldBack;
+        return false;
+    }
+    if (it == _kinds.end()) it = _kinds.emplace(std::string(kind), Kind{}).first;
+    std::string line(text);
+    if (it->second.heldBack > 0)
+        line += " (" + std::to_string(it->second.heldBack) + " more like it since the last such line were not logged)";
+    it->second = {now, 0};
+    LogLine(level, line);
+    return true;
 }
 
 LogCapture::LogCapture() {

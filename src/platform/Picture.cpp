@@ -68,9 +68,14 @@ bool ReadJpegSize(std::span<const uint8_t> bytes, Header& header) {
     return false;
 }
 
-bool WithinLimits(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
+bool WithinLimits(int64_t width, int64_t height, const PictureLimits& limits) {
+    return width > 0 && height > 0 && width <= limits.maxSide && height <= limits.maxSide &&
+           width * height <= limits.maxPixels;
+}
+
+std::string PastLimits(int64_t width, int64_t height, const PictureLimits& limits) {
+    if (width <= 0 || height <= 0) return "picture header claims no pixels";
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, past the limit of " + limits.name;
 }
 
 // The fewest bytes a PNG's image data inflates to: every pixel's bits, however the passes of an
@@ -84,7 +89,7 @@ constexpr int64_t kMaxDeflateRatio = 1032;
 // An 8 x 8 block of a JPEG costs at least one bit of entropy-coded data.
 constexpr int64_t kMinJpegBitsPerBlock = 1;
 
-std::string PngProblem(std::span<const uint8_t> bytes) {
+std::string PngProblem(std::span<const uint8_t> bytes, const PictureLimits& limits) {
     size_t pos = 8;
     int64_t width = 0, height = 0;
     int bitsPerPixel = 0;
@@ -116,7 +121,7 @@ std::string PngProblem(std::span<const uint8_t> bytes) {
                 return "PNG header is not a picture's";
             bitsPerPixel = channels * depth;
             interlaced = data[12] == 1;
-            if (!WithinLimits(width, height)) return "PNG is larger than the picture limits";
+            if (!WithinLimits(width, height, limits)) return "PNG is " + PastLimits(width, height, limits);
         } else if (type == "IDAT") {
             imageBytes += length;
         } else if (type == "IEND") {
@@ -225,21 +230,24 @@ struct MemoryWriter {
 
 bool LooksLikePicture(std::span<const uint8_t> bytes) { return Sniff(bytes) != Format::None; }
 
-std::string PictureShapeProblem(std::span<const uint8_t> bytes) {
+std::string PictureShapeProblem(std::span<const uint8_t> bytes, const PictureLimits& limits) {
     Header header;
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return "larger than a picture may be";
     if (!ReadHeader(bytes, header)) return Sniff(bytes) == Format::None ? "not a PNG or JPEG" : "no picture header";
-    if (!WithinLimits(header.width, header.height)) return "larger than the picture limits";
-    if (header.format == Format::Png) return PngProblem(bytes);
+    if (!WithinLimits(header.width, header.height, limits))
+        return (header.format == Format::Png ? "PNG is " : "JPEG is ") +
+               PastLimits(header.width, header.height, limits);
+    if (header.format == Format::Png) return PngProblem(bytes, limits);
     const int64_t blocks = ((header.width + 7) / 8) * ((header.height + 7) / 8);
     if (static_cast<int64_t>(bytes.size()) * 8 < blocks * kMinJpegBitsPerBlock)
         return "JPEG data is too short for its size";
     return {};
 }
 
-std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const std::atomic<bool>* cancel) {
+std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits,
+                                     const std::atomic<bool>* cancel) {
     Header header;
-    if (!PictureShapeProblem(bytes).empty() || !ReadHeader(bytes, header)) return std::nullopt;
+    if (!PictureShapeProblem(bytes, limits).empty() || !ReadHeader(bytes, header)) return std::nullopt;
 
     InitDecoders();
     CancellableReader reader{bytes, cancel};
@@ -254,7 +262,7 @@ std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const std::
     rw->hidden.unknown.data1 = &reader;
     SurfacePtr decoded(header.format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
     SDL_RWclose(rw);
-    if (!decoded || !WithinLimits(decoded->w, decoded->h)) return std::nullopt;
+    if (!decoded || !WithinLimits(decoded->w, decoded->h, limits)) return std::nullopt;
     if (cancel && cancel->load()) return std::nullopt;
 
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
@@ -276,7 +284,7 @@ std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const std::
 
 std::vector<uint8_t> EncodePng(const Picture& image) {
     std::vector<uint8_t> out;
-    if (image.Empty() || !WithinLimits(image.width, image.height) ||
+    if (image.Empty() || !WithinLimits(image.width, image.height, kAtlasPictureLimits) ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return out;
 
@@ -305,11 +313,19 @@ bool SavePng(const Picture& image, const std::filesystem::path& file) {
     return !png.empty() && DataFolder::WriteFileAtomically(file, png);
 }
 
-std::optional<Picture> LoadPictureFile(const std::filesystem::path& file) {
+std::optional<Picture> LoadPictureFile(const std::filesystem::path& file, const PictureLimits& limits) {
     // A cached picture came from a download, so a file larger than any download is no picture.
     std::string bytes;
     if (ReadInputFile(file, kMaxPictureFileBytes, bytes) != InputFileStatus::Ok) return std::nullopt;
-    return DecodePicture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return DecodePicture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), limits);
+}
+
+std::optional<Picture> DecodeAtlasPicture(std::span<const uint8_t> bytes, std::string& problem) {
+    problem = PictureShapeProblem(bytes, kAtlasPictureLimits);
+    if (!problem.empty()) return std::nullopt;
+    auto picture = DecodePicture(bytes, kAtlasPictureLimits);
+    if (!picture) problem = "the picture cannot be decoded";
+    return picture;
 }
 
 }  // namespace platform

@@ -13,8 +13,8 @@
 // index then lives in the process's memory and a read costs no system call (under a microsecond
 // instead of several).
 // Keys and values are always bound as parameters. Statements are prepared once at open.
-// Assumes: the store is small (settings, a cached document or two), so a quick_check at open is
-// cheap.
+// Assumes: the store is small (settings, a cached document or two), so a full integrity check at
+// open is cheap.
 #include "platform/Prefs.h"
 
 #include <sqlite3.h>
@@ -40,6 +40,15 @@ constexpr const char* kSchema =
     " kind INTEGER,"
     " value BLOB"
     ") WITHOUT ROWID";
+
+constexpr const char* kGetSql = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kSetSql =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// The whole check, not quick_check, which does not see rows out of key order: in such a file a
+// write goes through and the next read does not find it. One problem is enough to know.
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check(1)";
 
 // Damaged copies kept aside beyond this many are not made: the store is then used in memory.
 constexpr int kMaxDamagedCopies = 1000;
@@ -102,6 +111,28 @@ struct Prefs::Statements {
 
 namespace {
 
+// Closes a connection without the checkpoint SQLite makes at the last close of a file in WAL
+// mode, which would write the log's frames into a file about to be moved aside.
+void CloseUntouched(sqlite3* db) {
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+}
+
+// True when the file has no prefs table yet, or one the store's statements can use (a key that
+// is unique, a kind and a value); judged by preparing them, which reads the schema only.
+bool ShapeIsOurs(sqlite3* db) {
+    if (sqlite3_table_column_metadata(db, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return true;
+    for (const char* sql : {kGetSql, kSetSql}) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) return false;
+    }
+    return true;
+}
+
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Failed;
     sqlite3* db = nullptr;
@@ -116,7 +147,7 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
     auto fail = [&](int code) {
         result.outcome = IsDamageCode(code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
         result.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        sqlite3_close_v2(db);
+        CloseUntouched(db);
         return result;
     };
     if (rc != SQLITE_OK) return fail(rc);
@@ -140,15 +171,17 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
         sqlite3_close_v2(db);
         return result;
     }
-    if ((rc = RunSingle(db, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = RunSingle(db, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = RunSingle(db, "PRAGMA quick_check", &answer)) != SQLITE_OK) return fail(rc);
-    if (answer != "ok") {
+    // Everything that judges the file reads only, and comes before the first write (switching to
+    // WAL rewrites the header): a file found damaged is moved aside exactly as it was.
+    if ((rc = RunSingle(db, kIntegrityCheck, &answer)) != SQLITE_OK) return fail(rc);
+    if (answer != "ok" || !ShapeIsOurs(db)) {
         result.outcome = OpenOutcome::Damaged;
-        result.message = answer;
-        sqlite3_close_v2(db);
+        result.message = answer != "ok" ? answer : "its prefs table is not the store's";
+        CloseUntouched(db);
         return result;
     }
+    if ((rc = RunSingle(db, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = RunSingle(db, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = RunSingle(db, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
     result.outcome = OpenOutcome::Ok;
     result.db = db;
@@ -215,7 +248,7 @@ sqlite3* ReadIntoMemory(const std::filesystem::path& file, std::string& message)
     sqlite3* source = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::string check;
-    if (rc == SQLITE_OK) rc = RunSingle(source, "PRAGMA quick_check", &check);
+    if (rc == SQLITE_OK) rc = RunSingle(source, kIntegrityCheck, &check);
     if (rc != SQLITE_OK || check != "ok") {
         message = rc != SQLITE_OK ? (source ? sqlite3_errmsg(source) : sqlite3_errstr(rc)) : check;
         sqlite3_close_v2(source);
@@ -314,11 +347,7 @@ bool Prefs::Prepare() {
     auto prepare = [this](const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
     };
-    const bool ok = _db && prepare("SELECT kind, value FROM prefs WHERE key = ?1", &statements->get) &&
-                    prepare(
-                        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                        &statements->set) &&
+    const bool ok = _db && prepare(kGetSql, &statements->get) && prepare(kSetSql, &statements->set) &&
                     prepare("SELECT 1 FROM prefs WHERE key = ?1", &statements->has) &&
                     prepare("DELETE FROM prefs WHERE key = ?1", &statements->remove) &&
                     prepare("DELETE FROM prefs", &statements->removeAll);
@@ -334,11 +363,22 @@ void Prefs::NoteUnsavedChange() {
 }
 
 void Prefs::Report(std::string_view what) {
-    LogError("Preference store: " + std::string(what) + " failed: " + (_db ? sqlite3_errmsg(_db) : "no database"));
+    // One line a minute for each operation and cause: a full disk must not log every write.
+    const int code = _db ? sqlite3_extended_errcode(_db) : 0;
+    _throttle.Write(LogLevel::Error, std::string(what) + ":" + std::to_string(code),
+                    "Preference store: " + std::string(what) +
+                        " failed: " + (_db ? sqlite3_errmsg(_db) : "no database") +
+                        (_file.empty() ? "" : "; the game goes on with the values in memory, unsaved"));
 }
 
 bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
     if (!_statements) return false;
+    if (auto it = _unsaved.find(key); it != _unsaved.end()) {
+        if (!it->second || it->second->first != kind) return false;
+        bytes = it->second->second;
+        return true;
+    }
+    if (_unsavedDeleteAll) return false;
     sqlite3_stmt* stmt = _statements->get;
     StatementUse use(stmt);
     BindKey(stmt, key);
@@ -365,8 +405,7 @@ bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
     return true;
 }
 
-void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t size) {
-    if (!_statements) return;
+bool Prefs::StoreValue(std::string_view key, Kind kind, const void* data, size_t size) {
     sqlite3_stmt* stmt = _statements->set;
     StatementUse use(stmt);
     BindKey(stmt, key);
@@ -375,12 +414,52 @@ void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t
         sqlite3_bind_zeroblob(stmt, 3, 0);
     else
         sqlite3_bind_blob64(stmt, 3, data, size, SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Report("write");
+    if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+    Report("write");
+    return false;
+}
+
+bool Prefs::RemoveValue(std::string_view key) {
+    sqlite3_stmt* stmt = _statements->remove;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+    Report("delete");
+    return false;
+}
+
+void Prefs::SaveUnsaved() {
+    if (_unsavedDeleteAll) {
+        sqlite3_stmt* stmt = _statements->removeAll;
+        StatementUse use(stmt);
+        if (sqlite3_step(stmt) != SQLITE_DONE) return;
+        _unsavedDeleteAll = false;
+    }
+    for (auto it = _unsaved.begin(); it != _unsaved.end();) {
+        const bool saved =
+            it->second ? StoreValue(it->first, it->second->first, it->second->second.data(), it->second->second.size())
+                       : RemoveValue(it->first);
+        if (!saved) return;
+        it = _unsaved.erase(it);
+    }
+}
+
+void Prefs::WriteValue(std::string_view key, Kind kind, const void* data, size_t size) {
+    if (!_statements) return;
+    if (StoreValue(key, kind, data, size)) {
+        if (auto it = _unsaved.find(key); it != _unsaved.end()) _unsaved.erase(it);
+        if (!_unsaved.empty() || _unsavedDeleteAll) SaveUnsaved();
+    } else {
+        _unsaved.insert_or_assign(std::string(key),
+                                  Unsaved(std::in_place, kind, std::string(static_cast<const char*>(data), size)));
+    }
     NoteUnsavedChange();
 }
 
 bool Prefs::HasKey(std::string_view key) {
     if (!_statements) return false;
+    if (auto it = _unsaved.find(key); it != _unsaved.end()) return it->second.has_value();
+    if (_unsavedDeleteAll) return false;
     sqlite3_stmt* stmt = _statements->has;
     StatementUse use(stmt);
     BindKey(stmt, key);
@@ -391,18 +470,21 @@ bool Prefs::HasKey(std::string_view key) {
 
 void Prefs::DeleteKey(std::string_view key) {
     if (!_statements) return;
-    sqlite3_stmt* stmt = _statements->remove;
-    StatementUse use(stmt);
-    BindKey(stmt, key);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete");
+    if (RemoveValue(key)) {
+        if (auto it = _unsaved.find(key); it != _unsaved.end()) _unsaved.erase(it);
+    } else {
+        _unsaved.insert_or_assign(std::string(key), Unsaved());
+    }
     NoteUnsavedChange();
 }
 
 void Prefs::DeleteAll() {
     if (!_statements) return;
+    _unsaved.clear();
     sqlite3_stmt* stmt = _statements->removeAll;
     StatementUse use(stmt);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Report("delete all");
+    _unsavedDeleteAll = sqlite3_step(stmt) != SQLITE_DONE;
+    if (_unsavedDeleteAll) Report("delete all");
     NoteUnsavedChange();
 }
 

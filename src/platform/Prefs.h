@@ -8,16 +8,24 @@
 // every damaged file is kept ("prefs.db.damaged", then "prefs.db.damaged.2", ...), none is ever
 // overwritten or deleted. A store the process may read but not write (a write-protected file or
 // folder) is read into memory: its values are there, changes last for the run, and the first
-// change logs one error saying they will not be saved.
+// change logs one error saying they will not be saved. A write that fails (a full disk, the
+// process's file-size limit) keeps its value in memory: the run reads it back and goes on, a
+// later successful write saves the values held so far, and each kind of failure logs one error
+// line a minute (LogThrottle), not one a write.
 // Assumes: one owner thread; one process has the file open at a time: the store keeps the file
 // locked while it is open, and a second process opening the same file gets an in-memory store
 // with an error in the log.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/Log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,6 +73,10 @@ public:
     bool ReadOnly() const { return _readOnly; }
     // The store's own connection, for fuzzers and tests that plant rows no setter would write.
     sqlite3* RawConnection() { return _db; }
+    // The clock that paces the failure lines; for tests.
+    void SetLogClock(LogThrottle::Clock clock) { _throttle = LogThrottle(std::move(clock)); }
+    // Changes whose write failed and that live in memory only, for now.
+    size_t UnsavedChanges() const { return _unsaved.size(); }
 
 private:
     enum class Kind : int { Int = 1, Float = 2, String = 3 };
@@ -74,14 +86,26 @@ private:
     bool Prepare();
     bool ReadValue(std::string_view key, Kind kind, std::string& bytes);
     void WriteValue(std::string_view key, Kind kind, const void* data, size_t size);
+    // One statement's write; false when it failed (and was reported).
+    bool StoreValue(std::string_view key, Kind kind, const void* data, size_t size);
+    bool RemoveValue(std::string_view key);
+    // Writes what an earlier failure left in memory, after a write has gone through again.
+    void SaveUnsaved();
     void Report(std::string_view what);
     void NoteUnsavedChange();
+
+    // A value kept in memory because its write failed; nullopt is a key deleted in memory.
+    using Unsaved = std::optional<std::pair<Kind, std::string>>;
 
     sqlite3* _db = nullptr;
     std::filesystem::path _file;
     std::unique_ptr<Statements> _statements;
     bool _readOnly = false;
     bool _warnedReadOnly = false;
+    std::map<std::string, Unsaved, std::less<>> _unsaved;
+    // A DeleteAll whose write failed: keys the memory does not hold read as absent.
+    bool _unsavedDeleteAll = false;
+    LogThrottle _throttle;
 };
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include "platform/GameObject.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
-#include "platform/Picture.h"
 #include "platform/World.h"
 #include "platform/services/IOsBridge.h"
 #include "promotion/PromotionCatalogue.h"
@@ -91,14 +90,22 @@ void GetAppPromotion::IEDownloadImage(const std::string& url, const std::string&
         return;
     }
     platform::Ref<GetAppPromotion> self(this);
-    _http->Get(url, [self, id](const platform::HttpResult& result) {
-        auto* holder = self.Get();
-        if (!holder || !result.error.empty() || !result.picture) return;
-        platform::LogInfo("Download done: " + id);
-        auto* folder = holder->world().Service<platform::DataFolder>();
-        if (!folder) return;
-        auto png = platform::EncodePng(*result.picture);
-        if (png.empty() || !folder->WriteFile("Apps/" + id + ".png", png))
-            platform::LogWarning("Cannot write the picture of " + id);
-    });
+    // The icon is kept re-encoded as PNG; the client encodes it on its decoder thread, so the
+    // frame that takes the result only writes the file.
+    platform::HttpOptions options;
+    options.encodePng = true;
+    _http->Get(
+        url,
+        [self, id, url](const platform::HttpResult& result) {
+            auto* holder = self.Get();
+            if (result.pictureRefused)
+                platform::LogWarning("Icon of " + id + " not kept: " + result.error + " (" + url + ")");
+            if (!holder || !result.error.empty() || !result.picture) return;
+            platform::LogInfo("Download done: " + id);
+            auto* folder = holder->world().Service<platform::DataFolder>();
+            if (!folder) return;
+            if (result.png.empty() || !folder->WriteFile("Apps/" + id + ".png", result.png))
+                platform::LogWarning("Cannot write the picture of " + id);
+        },
+        options);
 }

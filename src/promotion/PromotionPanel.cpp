@@ -8,7 +8,6 @@
 #include "platform/GameObject.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
-#include "platform/Picture.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/services/IAnalytics.h"
@@ -115,10 +114,7 @@ void PromotionPanel::SetupData(const AppPromotionData& data) {
     std::error_code ec;
     if (file && std::filesystem::is_regular_file(*file, ec)) {
         platform::LogInfo("file:///" + dataPath + sub + data.id + ".png");
-        if (auto picture = platform::LoadPictureFile(*file))
-            ShowPicture(std::move(*picture));
-        else
-            platform::LogWarning("Cannot read the picture " + file->string());
+        LoadCached(*file);
         return;
     }
     Download(data, *fileName);
@@ -146,6 +142,24 @@ void PromotionPanel::Download(const AppPromotionData& data, const std::string& f
                                            }
                                            if (serial == panel->_setupSerial) panel->ShowPicture(*result.picture);
                                        });
+}
+
+void PromotionPanel::LoadCached(const std::filesystem::path& file) {
+    // Decoded off the main loop, like a download: a large cached picture never holds up a frame.
+    auto* web = world().Service<platform::HttpClient>();
+    if (!web) return;
+    platform::Ref<PromotionPanel> self(this);
+    const uint64_t serial = _setupSerial;
+    _request = web->LoadFile(file, [self, serial, file](const platform::HttpResult& result) {
+        auto* panel = self.Get();
+        if (!panel || serial != panel->_setupSerial) return;
+        panel->_request = 0;
+        if (result.picture && !result.picture->Empty())
+            panel->ShowPicture(*result.picture);
+        else
+            platform::LogWarning("Cannot read the picture " + file.string() +
+                                 (result.error.empty() ? std::string() : " (" + result.error + ")"));
+    });
 }
 
 void PromotionPanel::ShowPicture(platform::Picture picture) {

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,7 @@ private:
     void FirstPick();
     void Switch();
     void ShowPicture(platform::Picture picture);
+    void LoadCached(const std::filesystem::path& file);
     void Download(const AppPromotionData& data, const std::string& fileName);
 
     bool _hasSetup = false;

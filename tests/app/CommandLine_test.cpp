@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,9 +28,10 @@ std::filesystem::path TempDir() {
     return dir;
 }
 
-Result RunGame(const std::string& args) {
+// `shell` runs before the game in the same shell (a ulimit, say).
+Result RunGame(const std::string& args, const std::string& shell = "") {
     auto errFile = std::filesystem::temp_directory_path() / ("ironmoor-cli-err-" + std::to_string(::getpid()));
-    std::string cmd = std::string(IRONMOOR_EXE) + " " + args + " 2>" + errFile.string() + " >/dev/null";
+    std::string cmd = shell + std::string(IRONMOOR_EXE) + " " + args + " 2>" + errFile.string() + " >/dev/null";
     int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
     std::stringstream ss;
@@ -93,6 +95,54 @@ TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
         EXPECT_EQ(r.err.rfind(c.firstWords, 0), 0u) << c.args << " said: " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
     }
+}
+
+// Every number option takes a plain decimal in its documented range and nothing else; a file
+// name may not be empty. Each refusal is one line and exit code 2.
+TEST(CommandLine, BadOptionValuesAreRefusedWithOneLineAndExitCodeTwo) {
+    auto dir = TempDir();
+    struct Option {
+        const char* name;
+        std::vector<const char*> outOfRange;
+    } options[] = {
+        {"--stage", {"0", "101", "1.5", "-1"}},
+        {"--keep-recordings", {"-1", "1001", "2.5"}},
+        {"--quit-after", {"-1", "604801"}},
+        {"--snapshot-every", {"-0.5", "604800.5"}},
+        {"--screenshot a.png --at", {"-1", "604801"}},
+        {"--ads-load", {"-1", "3601"}},
+        {"--ads-video", {"0", "0.05", "3601"}},
+    };
+    const char* notDecimal[] = {"nan",  "inf", "-inf", "''", "0x10", "1e3", "' 5'",
+                                "'5 '", "+5",  ".5",   "5.", "1,5",  "five"};
+    std::vector<std::string> cases = {"--result ''", "--record ''"};
+    for (const auto& option : options) {
+        for (const char* value : notDecimal) cases.push_back(std::string(option.name) + " " + value);
+        for (const char* value : option.outOfRange) cases.push_back(std::string(option.name) + " " + value);
+    }
+    for (const auto& args : cases) {
+        auto r = RunGame("--headless --data-dir " + dir.string() + " " + args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.err.rfind("ironmoor: ", 0), 0u) << args << " said: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << " said: " << r.err;
+    }
+    // A leading zero is decimal, not octal: stage 010 is stage 10.
+    auto r = RunGame("--headless --stage 010 --quit-after 2.5 --data-dir " + dir.string() + " --trace " +
+                     (dir / "t.jsonl").string());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(ReadAll(dir / "t.jsonl").find("\"Level\":10"), std::string::npos);
+}
+
+// Under a file-size limit of 16 kB (sh counts 512-byte blocks) the settings store's first writes
+// past it fail: SIGXFSZ does not kill the game, which says so once and plays on.
+TEST(CommandLine, AFileSizeLimitFailsTheWritesWithOneErrorLineAndTheRunGoesOn) {
+    auto dir = TempDir();
+    auto r = RunGame("--headless --quit-after 3 --data-dir " + dir.string(), "ulimit -f 32; ");
+    EXPECT_EQ(r.code, 0) << r.err;
+    size_t lines = 0;
+    for (size_t at = 0; (at = r.err.find("[error] Preference store: write failed", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 1u) << r.err;
 }
 
 TEST(CommandLine, HeadlessQuitAfterZeroRunsOneFrameAndSucceeds) {

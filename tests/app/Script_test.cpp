@@ -9,6 +9,7 @@
 
 #include "app/Script.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "support/ScratchDir.h"
@@ -58,6 +59,31 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
         std::string error;
         EXPECT_FALSE(Script::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// A line's nesting is read before any of its values is built, and refused past
+// kMaxScriptNesting: 5 MB of "[" end at the ninth bracket (the depth message says the parser
+// stopped there; building the arrays would fail with "not a JSON object" instead).
+TEST(ScriptParse, NestingPastTheLimitIsRefusedBeforeTheLineIsBuilt) {
+    const std::string tooDeep = "script line 1: nests arrays or objects deeper than 8 levels";
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {std::string(5 * 1024 * 1024, '['), tooDeep},
+        {R"({"seed": [[[[[[[[1]]]]]]]]})", tooDeep},
+        {"{\"t\": 1, \"tap\": \"x\"}\n{\"t\": 1, \"tap\": {\"a\": [[[[[[[[]]]]]]]]}}",
+         "script line 2: nests arrays or objects deeper than 8 levels"},
+        // Eight levels are within the limit: the line is read, and refused for what it says.
+        {R"({"t": 1, "axis": [[[[[[[0]]]]]]]})", "script line 1: \"axis\" is [x, y]"},
+        {R"({"t": 1, "tap": "[[[[[[[[[[[[[[[[[[[["})", ""},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        const auto script = Script::Parse(c.text, error);
+        EXPECT_EQ(script.has_value(), c.error.empty()) << c.text.substr(0, 60);
+        EXPECT_EQ(error, c.error) << c.text.substr(0, 60);
     }
 }
 
@@ -120,6 +146,20 @@ TEST(ScriptLoad, AMissingFileIsReported) {
     std::string error;
     EXPECT_FALSE(Script::Load("/nonexistent/script.jsonl", error));
     EXPECT_EQ(error, "cannot read script /nonexistent/script.jsonl");
+}
+
+TEST(ScriptApply, ATapOnAHugeNameWarnsWithoutCopyingItWhole) {
+    platform::ManualClock clock;
+    platform::World world(clock);
+    std::string error;
+    auto s = Script::Parse(R"({"t": 0, "tap": ")" + std::string(15 * 1024 * 1024, 'n') + "\"}", error);
+    ASSERT_TRUE(s) << error;
+    platform::LogCapture log;
+    std::vector<std::string> shots;
+    s->Apply(world, 0, shots);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text.rfind("script: nothing to tap named nnn", 0), 0u);
+    EXPECT_LE(log.Lines()[0].text.size(), platform::kMaxLogLineBytes);
 }
 
 TEST(ScriptApply, APointerSaidDownTwiceDragsAndKeysWaitForTheirTime) {

@@ -102,13 +102,13 @@ TEST(Picture, DamagedBytesDecodeToNothing) {
 
 TEST(Picture, PicturesBeyondTheSizeLimitsAreRefusedFromTheirHeader) {
     std::vector<uint8_t> wide = EncodePng(Pattern(2, 2));
-    PutBigEndian32(wide, 16, kMaxPictureSide + 1);
-    EXPECT_FALSE(DecodePicture(wide));
+    PutBigEndian32(wide, 16, static_cast<uint32_t>(kAtlasPictureLimits.maxSide + 1));
+    EXPECT_FALSE(DecodePicture(wide, kAtlasPictureLimits));
 
     std::vector<uint8_t> huge = EncodePng(Pattern(2, 2));
     PutBigEndian32(huge, 16, 8000);
     PutBigEndian32(huge, 20, 8000);
-    EXPECT_FALSE(DecodePicture(huge));
+    EXPECT_FALSE(DecodePicture(huge, kAtlasPictureLimits));
 
     // SOI, then a baseline frame header claiming 60000 x 60000.
     const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60, 0x03,
@@ -137,10 +137,10 @@ TEST(Picture, BytesThatCannotHoldAPictureOfTheirSizeAreRefusedUndecoded) {
     const std::vector<uint8_t> jpeg =
         SaveWithSdl(64, 64, {9, 9, 9, 255}, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 90); });
     std::vector<uint8_t> tinyJpeg(jpeg.begin(), jpeg.begin() + 200);
-    // The same header, its frame claiming 4096 x 4096 pixels from 200 bytes.
+    // The same header, its frame claiming 2048 x 2048 pixels from 200 bytes.
     for (size_t i = 2; i + 9 < tinyJpeg.size(); ++i)
         if (tinyJpeg[i] == 0xFF && tinyJpeg[i + 1] == 0xC0) {
-            tinyJpeg[i + 5] = 0x10, tinyJpeg[i + 6] = 0x00, tinyJpeg[i + 7] = 0x10, tinyJpeg[i + 8] = 0x00;
+            tinyJpeg[i + 5] = 0x08, tinyJpeg[i + 6] = 0x00, tinyJpeg[i + 7] = 0x08, tinyJpeg[i + 8] = 0x00;
             break;
         }
     struct Case {
@@ -150,14 +150,27 @@ TEST(Picture, BytesThatCannotHoldAPictureOfTheirSizeAreRefusedUndecoded) {
     } cases[] = {
         {"pattern PNG", png, ""},
         {"64 x 64 JPEG", jpeg, ""},
-        {"383 bytes declaring 2 GB of image data", PngWithImageData(4096, 4096, 338, 0x7FFFFF00),
+        {"383 bytes declaring 2 GB of image data", PngWithImageData(2048, 2048, 338, 0x7FFFFF00),
          "PNG chunk IDAT runs past the end of the data"},
         {"a chunk length beyond the PNG limit", PngWithImageData(16, 16, 100, 0x80000000),
          "PNG chunk IDAT runs past the end of the data"},
-        {"4096 x 4096 from 2 kB of image data", PngWithImageData(4096, 4096, 2000, 2000),
+        {"2048 x 2048 from 2 kB of image data", PngWithImageData(2048, 2048, 2000, 2000),
          "PNG image data is too short for its size"},
+        {"a 65 kB PNG claiming 4096 x 4096", PngWithImageData(4096, 4096, 65000, 65000),
+         "PNG is 4096 x 4096 pixels, past the limit of 4 megapixels for downloaded pictures"},
+        {"4096 x 4096 JPEG",
+         [&] {
+             auto big = tinyJpeg;
+             for (size_t i = 2; i + 9 < big.size(); ++i)
+                 if (big[i] == 0xFF && big[i + 1] == 0xC0) {
+                     big[i + 5] = 0x10, big[i + 7] = 0x10;
+                     break;
+                 }
+             return big;
+         }(),
+         "JPEG is 4096 x 4096 pixels, past the limit of 4 megapixels for downloaded pictures"},
         {"no image data", PngWithImageData(16, 16, 0, 0), "PNG has no image data"},
-        {"4096 x 4096 JPEG from 200 bytes", tinyJpeg, "JPEG data is too short for its size"},
+        {"2048 x 2048 JPEG from 200 bytes", tinyJpeg, "JPEG data is too short for its size"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureShapeProblem(c.bytes), c.problem) << c.label;
@@ -170,9 +183,25 @@ TEST(Picture, BytesThatCannotHoldAPictureOfTheirSizeAreRefusedUndecoded) {
 TEST(Picture, ACancelledDecodeGivesNothing) {
     const std::vector<uint8_t> png = EncodePng(Pattern(6, 6));
     std::atomic<bool> cancel{false};
-    EXPECT_TRUE(DecodePicture(png, &cancel));
+    EXPECT_TRUE(DecodePicture(png, kDownloadedPictureLimits, &cancel));
     cancel = true;
-    EXPECT_FALSE(DecodePicture(png, &cancel));
+    EXPECT_FALSE(DecodePicture(png, kDownloadedPictureLimits, &cancel));
+}
+
+TEST(Picture, TheAtlasHasItsOwnLimitAndSaysWhyItRefuses) {
+    // The downloads' limit is not the atlas's: a 3000 x 3000 atlas is within its limit.
+    const std::vector<uint8_t> big = PngWithImageData(3000, 3000, 20000, 20000);
+    EXPECT_EQ(PictureShapeProblem(big, kAtlasPictureLimits), "PNG image data is too short for its size");
+    EXPECT_EQ(PictureShapeProblem(big),
+              "PNG is 3000 x 3000 pixels, past the limit of 4 megapixels for downloaded pictures");
+
+    std::string problem;
+    EXPECT_FALSE(DecodeAtlasPicture(PngWithImageData(16384, 16384, 65000, 65000), problem));
+    EXPECT_EQ(problem, "PNG is 16384 x 16384 pixels, past the limit of 4096 x 4096 for the art atlas");
+    const auto shipped = DecodeAtlasPicture(EncodePng(Pattern(6, 4)), problem);
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(shipped->width, 6);
 }
 
 TEST(Picture, InconsistentImagesEncodeToNothing) {

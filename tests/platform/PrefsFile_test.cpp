@@ -11,12 +11,15 @@
 #include <ostream>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "support/ChildProcess.h"
 
 namespace platform {
 namespace {
@@ -164,44 +167,9 @@ TEST_F(PrefsFile, EveryDamagedStoreIsKeptUnderItsOwnNumber) {
     }
 }
 
-// Runs `body` in a child process that cannot write the store: as root (who may write any file)
-// the child drops to the "nobody" user; otherwise the file and its folder are made read-only.
-// Returns what the child wrote to its pipe, one line per check.
+// The store's file and its folder, not writable by the child.
 std::string InReadOnlyChild(const std::filesystem::path& file, const std::function<std::string()>& body) {
-    const std::filesystem::path folder = file.parent_path();
-    if (::geteuid() != 0) {
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    } else {
-        // Root's folders may be walked and read by others, not written.
-        for (auto p = folder; p != std::filesystem::temp_directory_path() && p.has_parent_path(); p = p.parent_path())
-            std::filesystem::permissions(p, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
-                                         std::filesystem::perm_options::add);
-        std::filesystem::permissions(file, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
-    }
-    int out[2];
-    if (::pipe(out) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        const std::string said = body();
-        if (::write(out[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) ::_exit(4);
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (::geteuid() != 0) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) said += "child failed with status " + std::to_string(status);
-    return said;
+    return testing_support::InReadOnlyChild(file.parent_path(), file, body);
 }
 
 TEST_F(PrefsFile, AReadOnlyStoreIsReadAndItsWritesFailWithOneErrorLine) {
@@ -270,6 +238,96 @@ TEST_F(PrefsFile, ASecondOpenOfALockedFileGetsAMemoryStore) {
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_EQ(first->GetInt("MAX_LEVEL"), 9);
 }
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A file-size limit (ulimit -f) that the store's next writes pass: they fail instead of killing
+// the process; the run reads its values back from memory; the failures log one error line a
+// minute; and once writes go through again, the values held in memory are saved.
+TEST_F(PrefsFile, WritesPastTheFileSizeLimitKeepTheirValuesInMemoryWithOneErrorLineAMinute) {
+    {
+        auto prefs = Prefs::Open(_file);
+        prefs->SetInt("MAX_LEVEL", 3);
+        prefs->Flush();
+    }
+    const std::string said = testing_support::InFileSizeLimitedChild(64 * 1024, [&] {
+        LogCapture log;
+        auto now = std::chrono::steady_clock::time_point{};
+        auto prefs = Prefs::Open(_file);
+        prefs->SetLogClock([&] { return now; });
+        auto value = [](int i) { return std::string(4000, static_cast<char>('a' + i % 26)); };
+        std::string lines;
+        for (int i = 0; i < 40; ++i) prefs->SetString("k" + std::to_string(i), value(i));
+        prefs->SetInt("MAX_LEVEL", 9);
+        bool allRead = prefs->GetInt("MAX_LEVEL") == 9;
+        for (int i = 0; i < 40; ++i) allRead = allRead && prefs->GetString("k" + std::to_string(i)) == value(i);
+        lines += "read back " + std::to_string(allRead) + "\n";
+        lines += "unsaved " + std::to_string(prefs->UnsavedChanges() > 0) + "\n";
+        lines += "lines " + std::to_string(log.Lines().size()) + "\n";
+
+        now += std::chrono::seconds(61);
+        prefs->SetString("late", value(1));
+        lines += "lines a minute on " + std::to_string(log.Lines().size()) + "\n";
+        for (const auto& line : log.Lines())
+            lines += (line.level == LogLevel::Error ? "error: " : "other: ") + line.text + "\n";
+
+        // The limit lifted, the next write saves everything held in memory.
+        rlimit unlimited{};
+        ::getrlimit(RLIMIT_FSIZE, &unlimited);
+        unlimited.rlim_cur = unlimited.rlim_max;
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        prefs->SetInt("after", 1);
+        lines += "unsaved after " + std::to_string(prefs->UnsavedChanges()) + "\n";
+        return lines;
+    });
+    EXPECT_EQ(said.find("child failed"), std::string::npos) << said;
+    EXPECT_NE(said.find("read back 1\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("unsaved 1\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("lines 1\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("lines a minute on 2\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("error: Preference store: write failed: "), std::string::npos) << said;
+    EXPECT_NE(said.find("more like it since the last such line were not logged)\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("unsaved after 0\n"), std::string::npos) << said;
+
+    auto prefs = Prefs::Open(_file);
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 9);
+    EXPECT_EQ(prefs->GetString("k39"), std::string(4000, 'n'));
+    EXPECT_EQ(prefs->GetString("late"), std::string(4000, 'b'));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Store files found damaged by fuzzing: a sound header over a damaged page, and rows out of key
+// order (which a quick check misses, and where a write went through but was never read back).
+// Each is judged before anything is written to it, so the copy moved aside is the file exactly as
+// it was, and the fresh store reads back what it is given.
+class DamagedStore : public PrefsFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedStore, IsMovedAsideByteForByte) {
+    const auto damaged =
+        DataFolder::ReadWholeFile(std::filesystem::path(IRONMOOR_SOURCE_DIR) / "tests/data/prefs" / GetParam());
+    ASSERT_TRUE(damaged);
+    WriteBytes(_file, std::string(damaged->begin(), damaged->end()));
+    LogCapture log;
+    auto prefs = Prefs::Open(_file);
+    const std::filesystem::path aside = _file.string() + ".damaged";
+    EXPECT_TRUE(log.Contains("Preference store damaged, moved aside to " + aside.string() + "; starting fresh"));
+    const auto kept = DataFolder::ReadWholeFile(aside);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, *damaged);
+    prefs->SetInt("MAX_LEVEL", 4);
+    EXPECT_EQ(prefs->GetInt("MAX_LEVEL"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzzed, DamagedStore, ::testing::Values("damaged-page.db", "rows-out-of-order.db"));
 
 }  // namespace
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "promotion/PromotionCatalogue.h"
 #include "settings/DataManager.h"
 #include "support/GameFixture.h"
+#include "support/PictureBomb.h"
 
 namespace testing_support {
 namespace {
@@ -51,6 +52,9 @@ protected:
         auto png = platform::EncodePng(icon);
         server.Get("/icon.png", [png](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(png.begin(), png.end()), "image/png");
+        });
+        server.Get("/bomb.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(PictureBomb(), "image/png");
         });
         server.Get("/missing.png", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -101,6 +105,22 @@ TEST_F(CatalogueTest, InstalledAppsAreLeftOutButTheirIconsAreCachedAsPng) {
     EXPECT_EQ(picture->width, 2);
     EXPECT_TRUE(log.Contains("Download done: one"));
     EXPECT_EQ(log.Count(" ********LaunchOtherApp "), 2);
+}
+
+// The icon download of a 65 kB PNG of 4096 x 4096 pixels: refused from its header with one
+// warning (the decoder never sees it), nothing kept, the record still listed.
+TEST_F(CatalogueTest, AnIconClaimingFourThousandPixelsSquareIsRefusedBeforeDecoding) {
+    Catalogue().ConvertDataToAppData("[" + Entry("bomb", "com.bomb", Url("/bomb.png")) + "]");
+    ASSERT_TRUE(Catalogue().WaitForDownloads(10s));
+    EXPECT_EQ(Catalogue().listAppData.size(), 1u);
+    EXPECT_TRUE(Files().empty());
+    EXPECT_FALSE(log.Contains("Download done: bomb"));
+    EXPECT_EQ(log.Count("Icon of bomb not kept: Picture refused before decoding: " + std::string(kPictureBombRefusal) +
+                        " (" + Url("/bomb.png") + ")"),
+              1);
+    int warnings = 0;
+    for (const auto& line : log.Lines()) warnings += line.level != platform::LogLevel::Info;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(CatalogueTest, HostileIdsKeepTheirRecordsAndWriteNothingOutsideThePictures) {

@@ -14,6 +14,7 @@
 #include "platform/services/TestAnalytics.h"
 #include "platform/services/TestOsBridge.h"
 #include "support/GameFixture.h"
+#include "support/PictureBomb.h"
 #include "support/ScratchDir.h"
 #include "support/TestWebServer.h"
 

@@ -245,8 +245,9 @@ TEST_F(PanelTest, MissingPictureIsDownloadedWrittenAsReceivedThenReadFromTheFold
     log.Clear();
     panel->gameObject().SetActive(false);
     panel->gameObject().SetActive(true);
-    EXPECT_TRUE(ButtonOn(panel));
     EXPECT_TRUE(log.Contains("file:///" + scratch.Path().string() + "/AppsPromotion/a.png"));
+    // Decoded off the main loop like a download, so it shows at a later frame.
+    EXPECT_TRUE(Pump([&] { return ButtonOn(panel); }));
     Settle();
     EXPECT_EQ(server.Requests("/full/a.png"), 1);
 }
@@ -255,7 +256,7 @@ TEST_F(PanelTest, SmallPanelUsesTheIconFolderAndItsButtonWaitsForShowCross) {
     ASSERT_TRUE(folder.WriteFile("Apps/a.png", platform::EncodePng(Solid(4, 4, 1, 2, 3))));
     Catalogue() = {App("a", "A", 1, server.Url(""))};
     auto* small = Make<AppPromotionController>();
-    EXPECT_TRUE(PictureShown(small));
+    EXPECT_TRUE(Pump([&] { return PictureShown(small); }));
     EXPECT_FALSE(ButtonOn(small));
     Frames(5);
     EXPECT_FALSE(ButtonOn(small));
@@ -263,8 +264,8 @@ TEST_F(PanelTest, SmallPanelUsesTheIconFolderAndItsButtonWaitsForShowCross) {
     DataManager::SetShowCross(1);
     small->gameObject().SetActive(false);
     small->gameObject().SetActive(true);
+    EXPECT_TRUE(Pump([&] { return ButtonOn(small); }));
     EXPECT_TRUE(PictureShown(small));
-    EXPECT_TRUE(ButtonOn(small));
     EXPECT_EQ(server.Requests("/icon/a.png"), 0);
 }
 
@@ -293,8 +294,37 @@ INSTANTIATE_TEST_SUITE_P(Table, PanelBadPictures,
                          ::testing::Values(BadPicture{"NotFound", "missing", 404},
                                            BadPicture{"NotAPicture", "<html>hello</html>", 200},
                                            BadPicture{"DamagedPng", std::string("\x89PNG\r\n\x1a\n", 8) + "junk", 200},
-                                           BadPicture{"Empty", "", 200}),
+                                           BadPicture{"Empty", "", 200},
+                                           BadPicture{"ClaimsFourThousandSquare", testing_support::PictureBomb(), 200}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A 65 kB PNG of 4096 x 4096 pixels (64 MB decoded) is refused from its header, downloaded or
+// found in the folder, with one warning; it never reaches the decoder.
+TEST_F(PanelTest, APictureBombIsRefusedBeforeDecodingWithOneWarning) {
+    server.Serve("/full/a.png", testing_support::PictureBomb(), "image/png");
+    Catalogue() = {App("a", "A", 1, server.Url(""))};
+    platform::LogCapture log;
+    auto* panel = Make<PanelPromotion>();
+    Settle();
+    EXPECT_FALSE(PictureShown(panel));
+    EXPECT_EQ(log.Count("Promotion picture not downloaded: " + server.Url("/full/a.png") +
+                        " (Picture refused before decoding: " + testing_support::kPictureBombRefusal + ")"),
+              1);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "AppsPromotion" / "a.png"));
+
+    const auto bomb = testing_support::PictureBomb();
+    ASSERT_TRUE(folder.WriteFile("AppsPromotion/a.png", bomb));
+    log.Clear();
+    panel->gameObject().SetActive(false);
+    panel->gameObject().SetActive(true);
+    Settle();
+    EXPECT_FALSE(PictureShown(panel));
+    const std::string file = (scratch.Path() / "AppsPromotion" / "a.png").string();
+    EXPECT_EQ(log.Count("Cannot read the picture " + file +
+                        " (Picture refused before decoding: " + testing_support::kPictureBombRefusal + ")"),
+              1);
+    EXPECT_EQ(server.Requests("/full/a.png"), 1);
+}
 
 TEST_F(PanelTest, HostileIdsNameNoFileAndFetchNothing) {
     server.Serve("/full/x.png", PngText(Solid(2, 2, 9, 9, 9)), "image/png");

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 
 #include "platform/Input.h"
 #include "platform/InputFile.h"
 #include "platform/Log.h"
+#include "platform/Picture.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/AnimationLibrary.h"
@@ -65,13 +67,43 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
 // The shipped atlas description is about 20 kB.
 constexpr size_t kMaxAtlasBytes = 4 * 1024 * 1024;
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+// The shipped atlas picture is about 30 kB; a PNG of the atlas's largest size rarely needs more.
+constexpr size_t kMaxAtlasPictureBytes = 32 * 1024 * 1024;
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, size_t limit = kMaxAtlasBytes) {
     std::string text;
-    const InputFileStatus status = ReadInputFile(path, kMaxAtlasBytes, text);
+    const InputFileStatus status = ReadInputFile(path, limit, text);
     if (status == InputFileStatus::Ok) return text;
     if (status != InputFileStatus::Unreadable)
-        LogWarning("Art: " + path.string() + " " + DescribeInputFileStatus(status, kMaxAtlasBytes));
+        LogWarning("Art: " + path.string() + " " + DescribeInputFileStatus(status, limit));
     return std::nullopt;
+}
+
+// The atlas picture as a texture: its size is checked from the header against
+// kAtlasPictureLimits before a pixel is decoded, so an atlas that claims 16384 x 16384 costs one
+// warning, not gigabytes.
+SDL_Texture* LoadAtlasTexture(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    const auto bytes = ReadFile(file, kMaxAtlasPictureBytes);
+    if (!bytes) {
+        LogWarning("Art: cannot load the atlas picture " + file.string());
+        return nullptr;
+    }
+    std::string problem;
+    const auto picture =
+        DecodeAtlasPicture(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), problem);
+    if (!picture) {
+        LogWarning("Art: the atlas picture " + file.string() + " is refused: " + problem +
+                   "; sprites draw as placeholders");
+        return nullptr;
+    }
+    // SDL only reads the pixels while making the texture; the surface does not outlive this call.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture->rgba.data()), picture->width, picture->height,
+                                           32, picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!texture) LogWarning(std::string("Art: cannot load the atlas picture: ") + SDL_GetError());
+    return texture;
 }
 
 }  // namespace
@@ -118,8 +150,7 @@ bool SdlPlatform::Init() {
     if (auto json = ReadFile(art / "atlas.json")) {
         if (!_atlas->LoadFromJson(*json) || !animations->LoadFromJson(*json))
             LogWarning("Art: atlas.json is malformed; sprites draw as placeholders");
-        _atlasTexture = IMG_LoadTexture(_sdl, (art / _atlas->ImageName()).c_str());
-        if (!_atlasTexture) LogWarning(std::string("Art: cannot load the atlas picture: ") + IMG_GetError());
+        _atlasTexture = LoadAtlasTexture(_sdl, art / _atlas->ImageName());
     } else {
         LogWarning("Art: no atlas.json; sprites draw as placeholders");
     }

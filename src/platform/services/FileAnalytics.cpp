@@ -23,7 +23,8 @@ void FileAnalytics::LogEvent(const std::string& name) {
     std::ofstream out(_file, std::ios::app | std::ios::binary);
     out << line << '\n';
     out.flush();
-    if (!out) LogWarning("Analytics event not recorded: cannot write " + _file.string());
+    if (!out)
+        _throttle.Write(LogLevel::Error, "append", "Analytics event not recorded: cannot write " + _file.string());
 }
 
 }  // namespace platform

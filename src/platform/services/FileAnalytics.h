@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/Log.h"
 #include "platform/services/IAnalytics.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ private:
     const std::filesystem::path _file;
     const Clock _clock;
     std::mutex _mutex;
+    // A folder or disk that refuses the events: one error line a minute.
+    LogThrottle _throttle;
 };
 
 }  // namespace platform

@@ -67,7 +67,7 @@ void FileNotifications::Save() const {
         list.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"dueAt", n.dueAt}, {"icon", n.iconName}});
     const std::string text = list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!DataFolder::WriteFileAtomically(_file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
-        LogWarning("Notification schedule not saved: cannot write " + _file.string());
+        _throttle.Write(LogLevel::Error, "save", "Notification schedule not saved: cannot write " + _file.string());
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // reminders an Android build would have pending, readable by tools and tests.
 //
 // Guarantees: the file is rewritten atomically after every change and read back at construction,
-// so the schedule survives restarts (a start that cancels and reschedules replaces it).
+// so the schedule survives restarts (a start that cancels and reschedules replaces it). A file
+// that cannot be written (a read-only data folder, a full disk) leaves the schedule in memory for
+// the run, with one error line a minute, however many changes a start makes.
 // Assumes: one owner thread; one process uses the file at a time.
 #pragma once
 
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/services/INotifications.h"
 
 namespace platform {
@@ -43,6 +46,7 @@ private:
     const std::filesystem::path _file;
     const Clock _clock;
     std::vector<ScheduledNotification> _scheduled;
+    mutable LogThrottle _throttle;
 };
 
 }  // namespace platform

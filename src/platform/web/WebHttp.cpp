@@ -9,6 +9,7 @@
 // time-out of its own, so the total time-out bounds both.
 // There is one thread: the browser calls back between frames. A Get's completion still waits for
 // the next Poll, as on the desktop; a GetOnWorker completion runs in the browser's callback.
+// Pictures (and LoadFile's files) are decoded there too, between frames, under the same limits.
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -114,7 +115,7 @@ struct HttpClient::State {
             result.text.assign(result.bytes.begin(), result.bytes.end());
             if (result.error.empty() && LooksLikePicture(result.bytes)) {
                 const std::atomic<bool> never{false};
-                result.picture = owner->decoder ? owner->decoder(result.bytes, never) : DecodePicture(result.bytes);
+                DecodeResultPicture(result, owner->decoder, never, request->options.encodePng);
             }
         }
         const uint64_t id = request->id;
@@ -163,6 +164,17 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
     attr.onerror = State::OnError;
     attr.onprogress = State::OnProgress;
     request->fetch = emscripten_fetch(&attr, url.c_str());
+    return id;
+}
+
+uint64_t HttpClient::LoadFile(std::filesystem::path file, Completion done) {
+    // Read and decoded at once, there being no other thread; the answer waits for the next Poll.
+    const uint64_t id = _state->nextId++;
+    HttpResult result;
+    const std::atomic<bool> never{false};
+    DecodeResultPicture(result, _state->decoder, never, false, file);
+    _state->pending.emplace(id, State::Pending{std::move(done), false, nullptr});
+    _state->finished.emplace_back(id, std::move(result));
     return id;
 }
 

@@ -111,7 +111,9 @@ void Prefs::NoteUnsavedChange() {
     LogError("Preference store: the browser's storage refuses writes; changes last for this visit only");
 }
 
-void Prefs::Report(std::string_view what) { LogError("Preference store: " + std::string(what) + " failed"); }
+void Prefs::Report(std::string_view what) {
+    _throttle.Write(LogLevel::Error, what, "Preference store: " + std::string(what) + " failed");
+}
 
 bool Prefs::ReadValue(std::string_view key, Kind kind, std::string& bytes) {
     auto it = _statements->values.find(key);

@@ -5,6 +5,9 @@
 
 #include <fstream>
 
+#include "platform/Log.h"
+#include "support/ChildProcess.h"
+
 namespace platform {
 namespace {
 
@@ -58,6 +61,30 @@ TEST_F(FileNotificationsTest, ADamagedFileReadsAsAnEmptySchedule) {
     const FileNotifications notifications = Make();
     ASSERT_EQ(notifications.Scheduled().size(), 1u);
     EXPECT_EQ(notifications.Scheduled()[0].id, 2);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A start cancels the reminders and schedules three: in a data folder that cannot be written
+// that is four failed saves, and one error line; the schedule still holds for the run.
+TEST_F(FileNotificationsTest, AReadOnlyFolderLogsOneLineAStartAndKeepsTheScheduleInMemory) {
+    std::filesystem::create_directories(_dir);
+    const std::string said = testing_support::InReadOnlyChild(_dir, {}, [&] {
+        LogCapture log;
+        FileNotifications notifications = Make();
+        notifications.CancelAll();
+        for (int id = 1; id <= 3; ++id) notifications.Schedule(id, "Ironmoor", "Come back", 3600 * id, "icon");
+        std::string lines = "scheduled " + std::to_string(notifications.Scheduled().size()) + "\n";
+        for (const auto& line : log.Lines())
+            lines += (line.level == LogLevel::Error ? "error: " : "other: ") + line.text + "\n";
+        return lines;
+    });
+    EXPECT_EQ(said, "scheduled 3\nerror: Notification schedule not saved: cannot write " + _file.string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(_file));
 }
 
 }  // namespace
