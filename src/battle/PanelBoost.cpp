@@ -46,8 +46,15 @@ void PanelBoost::Start() {
 
 void PanelBoost::RefreshCount() {
     // A negative setting offers no draw; it reads as none rather than as a negative count.
-    if (auto* t = textCount.Get())
-        t->text = "(" + std::to_string(std::max(count, 0)) + "/" + std::to_string(std::max(max, 0)) + ")";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of `"(" + std::string&&`.
+    if (auto* t = textCount.Get()) {
+        std::string text = "(";
+        text += std::to_string(std::max(count, 0));
+        text += '/';
+        text += std::to_string(std::max(max, 0));
+        text += ')';
+        t->text = std::move(text);
+    }
 }
 
 bool PanelBoost::CanDraw() const { return count > 0 && !listItemBoost.empty(); }

@@ -9,6 +9,7 @@
 #include "combat/DPadControl.h"
 #include "combat/EnemyManager.h"
 #include "frontend/ConfirmPopup.h"
+#include "frontend/SettingsPopup.h"
 #include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
@@ -27,6 +28,7 @@ namespace scenes {
 
 void RegisterGameContent(platform::World& world) {
     if (auto* prefs = world.Service<platform::Prefs>()) DataManager::SetStore(prefs);
+    SettingsPopup::ApplyStored(world);
     RegisterEnemyTemplates(world);
     RegisterPopupTemplates(world);
     RegisterConfirmPopupTemplate(world);

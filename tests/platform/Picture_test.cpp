@@ -161,7 +161,9 @@ TEST(Picture, BytesThatCannotHoldAPictureOfTheirSizeAreRefusedUndecoded) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureShapeProblem(c.bytes), c.problem) << c.label;
-        if (*c.problem) EXPECT_FALSE(DecodePicture(c.bytes)) << c.label;
+        if (*c.problem) {
+            EXPECT_FALSE(DecodePicture(c.bytes)) << c.label;
+        }
     }
 }
 
