@@ -7,8 +7,8 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/UI.h"
 #include "settings/DataManager.h"
 
@@ -146,7 +146,8 @@ void SettingsPopup::Update() {
                 StoreBindings(b);
                 std::string line = "Settings: " + ActionCaption(action) + " " + KeyBindings::DisplayName(*key);
                 if (swapped)
-                    line += " (" + ActionCaption(*swapped) + " takes " + KeyBindings::DisplayName(b.KeyOf(*swapped)) + ")";
+                    line +=
+                        " (" + ActionCaption(*swapped) + " takes " + KeyBindings::DisplayName(b.KeyOf(*swapped)) + ")";
                 platform::LogInfo(line);
             }
             Refresh();
@@ -160,7 +161,8 @@ void SettingsPopup::Update() {
             StoreBindings(b);
             std::string line = "Settings: " + ActionCaption(action) + " " + KeyBindings::DisplayName(*button);
             if (swapped)
-                line += " (" + ActionCaption(*swapped) + " takes " + KeyBindings::DisplayName(b.PadButtonOf(*swapped)) + ")";
+                line += " (" + ActionCaption(*swapped) + " takes " + KeyBindings::DisplayName(b.PadButtonOf(*swapped)) +
+                        ")";
             platform::LogInfo(line);
             Refresh();
         }

@@ -100,7 +100,7 @@ SettingsPopup* BuildSettingsPopup(World& world, Transform& canvas) {
         popup->*(v.value) = Label(world, std::string("Value") + v.name, c, {120, v.y}, {100, 40}, "",
                                   platform::Text::Align::Center, kValueColour);
         WideButton(world, std::string("Settings") + v.name + "Up", c, {220, v.y}, self,
-                              [change](SettingsPopup& p) { (p.*change)(10); }, "btn_next_page", {48, 48});
+                   [change](SettingsPopup& p) { (p.*change)(10); }, "btn_next_page", {48, 48});
         if (v.y == volumes[0].y) down->preferFocus = true;
     }
     popup->textFullscreen = ValueButton(world, "SettingsFullscreen", c, {-250, 76}, "FULLSCREEN", self,
@@ -121,17 +121,17 @@ SettingsPopup* BuildSettingsPopup(World& world, Transform& canvas) {
     }
     for (size_t i = 0; i < platform::kPadActions; ++i) {
         const auto action = static_cast<PadAction>(i);
-        popup->textPad[i] = ValueButton(world, i == 0 ? "SettingsPadFire" : "SettingsPadBack", c,
-                                        {120, 22.0f - 54.0f * static_cast<float>(3 + i)},
-                                        SettingsPopup::ActionCaption(action), self,
-                                        [action](SettingsPopup& p) { p.BindPad(action); });
+        popup->textPad[i] = ValueButton(
+            world, i == 0 ? "SettingsPadFire" : "SettingsPadBack", c, {120, 22.0f - 54.0f * static_cast<float>(3 + i)},
+            SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindPad(action); });
     }
     auto* defaults =
         WideButton(world, "SettingsDefaults", c, {-250, 22 - 54 * 4}, self, [](SettingsPopup& p) { p.Defaults(); });
     Label(world, "Text", defaults->transform(), {0, 0}, {180, 40}, "DEFAULT KEYS", platform::Text::Align::Center,
           kTextColour);
 
-    popup->textStatus = Label(world, "Status", c, {0, -232}, {700, 30}, "", platform::Text::Align::Center, kValueColour);
+    popup->textStatus =
+        Label(world, "Status", c, {0, -232}, {700, 30}, "", platform::Text::Align::Center, kValueColour);
     auto* close = WideButton(world, "SettingsClose", c, {0, -260}, self, [](SettingsPopup& p) { p.Close(); });
     close->isBack = true;
     Label(world, "Text", close->transform(), {0, 0}, {180, 40}, "CLOSE", platform::Text::Align::Center, kTextColour);
