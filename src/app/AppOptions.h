@@ -24,6 +24,7 @@ struct AppOptions {
     double screenshotAt = 0;  // real seconds
     int width = 1280;         // window (or off-screen picture) size in pixels
     int height = 720;
+    bool sizeGiven = false;  // --size was given: it wins over the window stored from the last run
     bool gallery = false;
     bool demo = false;  // the headless demo of scripts/play: drives a stage itself
     // The desktop ad networks: "fill", "none" or "fail"; which of them fill ("admob", "unity"

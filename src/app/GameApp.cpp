@@ -222,7 +222,18 @@ RunTask Run(const AppOptions o) {
     }
     std::unique_ptr<Presenter> presenter;
     if (NeedsPicture(o, script)) {
-        presenter = MakeSdlPresenter(world, {o.headless, !o.headless, o.width, o.height, o.renderer});
+        PresenterOptions shown{o.headless, !o.headless, o.width, o.height, o.renderer};
+        // Headless pictures and traces never depend on how the last window was left; --size
+        // wins over the stored window.
+        if (!o.headless) {
+            shown.mappingsDir = folder->Root();
+            shown.integerScale = DataManager::IntegerScale();
+            if (!o.sizeGiven) {
+                shown.fullscreen = DataManager::Fullscreen();
+                if (auto w = DataManager::Window()) shown.place = platform::WindowRect{w->x, w->y, w->width, w->height};
+            }
+        }
+        presenter = MakeSdlPresenter(world, shown);
         if (!presenter && !o.headless) {
             Fail("cannot open a window (no display?); try --headless");
             co_return 1;
@@ -298,6 +309,10 @@ RunTask Run(const AppOptions o) {
     };
     while (frame()) co_await FrameDone{};
     world.InputState().SetObserver(nullptr);
+    if (auto place = presenter->Placement()) {
+        DataManager::SetWindow({place->x, place->y, place->w, place->h});
+        DataManager::SetFullscreen(presenter->IsFullscreen());
+    }
     if (o.resultFile) {
         std::ofstream out(*o.resultFile, std::ios::binary);
         auto j = result.ToJson();

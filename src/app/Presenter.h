@@ -2,10 +2,14 @@
 // loop is the same with a window, off-screen (headless screenshots) or with nothing at all.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/sdl/WindowPlace.h"
 
 namespace platform {
 class World;
@@ -31,6 +35,9 @@ public:
     virtual void SetFocusHandler(std::function<void(bool)> handler) { (void)handler; }
     // True while nothing of the picture can be seen (window hidden or minimised).
     virtual bool IsHidden() const { return false; }
+    // The window's windowed place and whether it is fullscreen, to be stored (none headless).
+    virtual std::optional<platform::WindowRect> Placement() const { return std::nullopt; }
+    virtual bool IsFullscreen() const { return false; }
 };
 
 // A presenter that shows nothing and hears nothing (headless without screenshots).
@@ -43,6 +50,11 @@ struct PresenterOptions {
     int height = 720;
     // "auto", "accelerated" or "software" (windowed only; headless always draws in software).
     std::string renderer = "auto";
+    // Windowed only: the window stored from the last run, and the display choices.
+    std::optional<platform::WindowRect> place{};
+    bool fullscreen = false;
+    bool integerScale = false;
+    std::filesystem::path mappingsDir{};
 };
 // A presenter on SDL: a window, or an off-screen target when headless; null when SDL fails
 // (the reason is logged).

@@ -20,6 +20,8 @@ public:
     platform::AudioDevice* Audio() override { return _platform->Audio(); }
     void SetFocusHandler(std::function<void(bool)> handler) override { _platform->onFocusChanged = std::move(handler); }
     bool IsHidden() const override { return _platform->IsHidden(); }
+    std::optional<platform::WindowRect> Placement() const override { return _platform->Placement(); }
+    bool IsFullscreen() const override { return _platform->IsFullscreen(); }
 
 private:
     std::unique_ptr<platform::SdlPlatform> _platform;
@@ -34,6 +36,10 @@ std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const Presen
     o.assetsDir = world.Assets().Root();
     o.windowWidth = options.width;
     o.windowHeight = options.height;
+    o.place = options.place;
+    o.fullscreen = options.fullscreen;
+    o.integerScale = options.integerScale;
+    o.mappingsDir = options.mappingsDir;
     using Choice = platform::SdlPlatform::Options::RendererChoice;
     o.renderer = options.renderer == "software"      ? Choice::Software
                  : options.renderer == "accelerated" ? Choice::Accelerated

@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     app::AppOptions o;
     CLI::App cli{"Ironmoor: defend the castle, stage by stage."};
+    cli.set_version_flag("--version", std::string("ironmoor ") + IRONMOOR_VERSION + " (commit " + IRONMOOR_COMMIT + ")",
+                         "Print the game's version and the commit it was built from");
     cli.add_option("--data-dir", o.dataDir, "Folder for settings, caches, analytics and notifications")
         ->check(kNotEmpty);
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's maps, art and sounds")->check(kNotEmpty);
@@ -142,11 +144,13 @@ int main(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "ironmoor: %s\n", e.what());
         return 2;
     }
-    if (!size.empty()) ParseSize(size, o.width, o.height);
+    if (!size.empty()) o.sizeGiven = ParseSize(size, o.width, o.height);
     if (!seed.empty()) app::ParseSeed(seed, o.seed, o.randomSeed);
     if (o.demo && !o.stage) o.stage = 1;
     return app::RunApp(o);

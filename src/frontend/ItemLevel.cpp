@@ -47,8 +47,7 @@ void ItemLevel::LevelClick() {
     Context::currentLevel = Level;
     world().LoadScene("GameScene");
     if (DataManager::OnSound() != 0) return;
-    if (auto* sound = SoundController::Intance.Get())
-        if (auto* tune = sound->AudioStartGame.Get()) tune->Play();
+    if (auto* sound = SoundController::Intance.Get()) sound->PlayStartSound();
 }
 
 void ItemLevel::Shake() {

@@ -57,6 +57,9 @@ void LevelContainer::OnClickPrevious() {
 
 platform::Button* LevelContainer::NavigateFrom(int slot, platform::NavDirection direction) {
     int column = slot % kColumns, rowStart = slot - column;
+    // The menu's buttons sit in the top-right corner, out of the way of a straight move up.
+    if (direction == platform::NavDirection::Up && rowStart == 0)
+        if (auto* up = buttonUp.Get(); up && up->gameObject().activeInHierarchy()) return up;
     int target = -1;
     if (direction == platform::NavDirection::Right && column == kColumns - 1 &&
         indexPage * kItemsPerPage + kItemsPerPage < GameConst::MAX_LEVEL) {

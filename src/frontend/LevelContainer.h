@@ -33,6 +33,8 @@ public:
     std::array<platform::Ref<ItemLevel>, kItemsPerPage> itemLevels;
     platform::Ref<platform::Button> buttonNext;
     platform::Ref<platform::Button> buttonPrevious;
+    // Where Up from the first row goes (the menu's row), or none.
+    platform::Ref<platform::Button> buttonUp;
     // The page indicator, one image per page.
     std::vector<platform::Ref<platform::Image>> spritePage;
     platform::Color colorNormal{1, 1, 1, 0.35f};

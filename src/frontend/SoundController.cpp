@@ -9,6 +9,8 @@
 
 namespace {
 bool SoundOff() { return DataManager::OnSound() != 0; }
+float EffectsVolume() { return static_cast<float>(DataManager::EffectsVolume()) / 100.0f; }
+float MusicVolume() { return static_cast<float>(DataManager::MusicVolume()) / 100.0f; }
 }  // namespace
 
 std::vector<std::string> SoundController::DefaultClips() {
@@ -32,7 +34,9 @@ void SoundController::Awake() {
 
 void SoundController::PlayerSoundEffect(const std::string& clip) {
     if (SoundOff()) return;
-    GetAudioSource(clip).Play();
+    auto& source = GetAudioSource(clip);
+    source.volume = EffectsVolume();
+    source.Play();
 }
 
 void SoundController::PlayerSoundEffect(int id) {
@@ -46,7 +50,14 @@ void SoundController::PlayEffect(SoundEffect effect) {
 
 void SoundController::PlayStartSound() {
     if (DataManager::OnSound() != 0) return;
-    if (auto* tune = AudioStartGame.Get()) tune->Play();
+    if (auto* tune = AudioStartGame.Get()) {
+        tune->volume = MusicVolume();
+        tune->Play();
+    }
+}
+
+void SoundController::ApplyVolumes() {
+    if (auto* tune = AudioStartGame.Get()) tune->SetVolume(MusicVolume());
 }
 
 void SoundController::StopStartSound() {

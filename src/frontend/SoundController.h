@@ -3,7 +3,8 @@
 //
 // Guarantees: one controller per process (the first one made; later ones destroy their own
 // object); while "OnSound" reads non-zero no effect and no jingle starts; voices are reused
-// when idle and never removed.
+// when idle and never removed. Effects play at the stored effects volume, the jingle at the
+// stored music volume (DataManager).
 #pragma once
 
 #include <string>
@@ -41,6 +42,8 @@ public:
     static void PlayEffect(SoundEffect effect);
     void PlayStartSound();
     void StopStartSound();
+    // The stored volumes, heard at once by the tune under way (effects take theirs as they start).
+    void ApplyVolumes();
     // An idle voice (or a new one) set to clip.
     platform::AudioSource& GetAudioSource(const std::string& clip);
 

@@ -7,9 +7,74 @@ namespace platform {
 
 namespace {
 constexpr std::pair<std::string_view, Key> kNames[] = {
-    {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up}, {"Down", Key::Down}, {"Left", Key::Left},
-    {"Right", Key::Right}, {"W", Key::W},           {"A", Key::A},   {"S", Key::S},       {"D", Key::D},
-    {"Enter", Key::Enter}, {"F11", Key::F11},       {"P", Key::P},
+    {"Space", Key::Space},
+    {"Escape", Key::Escape},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"W", Key::W},
+    {"A", Key::A},
+    {"S", Key::S},
+    {"D", Key::D},
+    {"Enter", Key::Enter},
+    {"F11", Key::F11},
+    {"P", Key::P},
+    {"B", Key::B},
+    {"C", Key::C},
+    {"E", Key::E},
+    {"F", Key::F},
+    {"G", Key::G},
+    {"H", Key::H},
+    {"I", Key::I},
+    {"J", Key::J},
+    {"K", Key::K},
+    {"L", Key::L},
+    {"M", Key::M},
+    {"N", Key::N},
+    {"O", Key::O},
+    {"Q", Key::Q},
+    {"R", Key::R},
+    {"T", Key::T},
+    {"U", Key::U},
+    {"V", Key::V},
+    {"X", Key::X},
+    {"Y", Key::Y},
+    {"Z", Key::Z},
+    {"Num0", Key::Num0},
+    {"Num1", Key::Num1},
+    {"Num2", Key::Num2},
+    {"Num3", Key::Num3},
+    {"Num4", Key::Num4},
+    {"Num5", Key::Num5},
+    {"Num6", Key::Num6},
+    {"Num7", Key::Num7},
+    {"Num8", Key::Num8},
+    {"Num9", Key::Num9},
+    {"Tab", Key::Tab},
+    {"Backspace", Key::Backspace},
+    {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift},
+    {"LeftCtrl", Key::LeftCtrl},
+    {"RightCtrl", Key::RightCtrl},
+    {"LeftAlt", Key::LeftAlt},
+    {"RightAlt", Key::RightAlt},
+};
+static_assert(std::size(kNames) == static_cast<size_t>(Key::Count), "every key has a name");
+
+constexpr std::pair<std::string_view, PadButton> kPadNames[] = {
+    {"A", PadButton::A},
+    {"B", PadButton::B},
+    {"Back", PadButton::Back},
+    {"Start", PadButton::Start},
+    {"DPadUp", PadButton::DPadUp},
+    {"DPadDown", PadButton::DPadDown},
+    {"DPadLeft", PadButton::DPadLeft},
+    {"DPadRight", PadButton::DPadRight},
+    {"X", PadButton::X},
+    {"Y", PadButton::Y},
+    {"LB", PadButton::LeftShoulder},
+    {"RB", PadButton::RightShoulder},
 };
 }  // namespace
 
@@ -26,33 +91,22 @@ std::string_view KeyName(Key key) {
 }
 
 std::optional<PadButton> PadButtonFromName(std::string_view name) {
-    static constexpr std::pair<std::string_view, PadButton> kPadNames[] = {
-        {"A", PadButton::A},
-        {"B", PadButton::B},
-        {"Back", PadButton::Back},
-        {"Start", PadButton::Start},
-        {"DPadUp", PadButton::DPadUp},
-        {"DPadDown", PadButton::DPadDown},
-        {"DPadLeft", PadButton::DPadLeft},
-        {"DPadRight", PadButton::DPadRight},
-    };
     for (auto& [n, b] : kPadNames)
         if (n == name) return b;
     return std::nullopt;
 }
 
-Key KeyOfPadButton(PadButton button) {
-    switch (button) {
-        case PadButton::A: return Key::Space;
-        case PadButton::B:
-        case PadButton::Back: return Key::Escape;
-        case PadButton::Start: return Key::Enter;
-        case PadButton::DPadUp: return Key::Up;
-        case PadButton::DPadDown: return Key::Down;
-        case PadButton::DPadLeft: return Key::Left;
-        case PadButton::DPadRight: return Key::Right;
-    }
-    return Key::Space;
+std::string_view PadButtonName(PadButton button) {
+    for (auto& [n, b] : kPadNames)
+        if (b == button) return n;
+    return {};
+}
+
+Key KeyOfPadButton(PadButton button) { return KeyBindings().GameKeyOfPad(button); }
+
+Input::Input() {
+    _keyboardHeardAs.fill(Key::Count);
+    for (auto& pad : _padHeardAs) pad.fill(Key::Count);
 }
 
 Input::Holders Input::SourceBit(Device from, int pad) {
@@ -65,7 +119,43 @@ void Input::QueueKey(Key key, bool down, Device from, int pad) {
     if (from == Device::Pointer) from = Device::Keyboard;
     pad = std::clamp(pad, 0, kMaxPads - 1);
     if (_observer) _observer->OnKey(key, down, from);
+    if (from == Device::Keyboard) {
+        // The key pressed becomes the key heard; its release lets go of what its press held.
+        Key& heard = _keyboardHeardAs[Index(key)];
+        if (down && _capture == Capture::Key) {
+            _capture = Capture::None;
+            _capturedKey = key;
+            return;
+        }
+        if (down) {
+            if (heard != Key::Count) return;
+            heard = _bindings.GameKeyOf(key, _playKeys);
+            key = heard;
+        } else {
+            key = std::exchange(heard, Key::Count);
+        }
+        if (key == Key::Count) return;
+    }
     _queue.push_back({key, down, from, pad});
+}
+
+void Input::QueuePadButton(PadButton button, bool down, int pad) {
+    if (button == PadButton::Count) return;
+    pad = std::clamp(pad, 0, kMaxPads - 1);
+    if (down && _capture == Capture::Pad) {
+        _capture = Capture::None;
+        _capturedPad = button;
+        return;
+    }
+    Key& heard = _padHeardAs[static_cast<size_t>(pad)][static_cast<size_t>(button)];
+    Key key = Key::Count;
+    if (down) {
+        if (heard != Key::Count) return;
+        key = heard = _bindings.GameKeyOfPad(button);
+    } else {
+        key = std::exchange(heard, Key::Count);
+    }
+    QueueKey(key, down, Device::Gamepad, pad);
 }
 
 void Input::QueueStick(Vec2 stick, int pad) {
@@ -102,7 +192,12 @@ void Input::ReleaseSource(Device from, int pad) {
     // Not heard by the observer: the release follows from the device going, not from the player.
     for (size_t i = 0; i < N; ++i)
         if (holders[i] & bit) _queue.push_back({static_cast<Key>(i), false, from, pad});
-    if (from == Device::Gamepad) _sticks[static_cast<size_t>(pad)] = {};
+    if (from == Device::Gamepad) {
+        _sticks[static_cast<size_t>(pad)] = {};
+        _padHeardAs[static_cast<size_t>(pad)].fill(Key::Count);
+    } else {
+        _keyboardHeardAs.fill(Key::Count);
+    }
 }
 
 void Input::QueueFocus(bool focused) {
@@ -190,6 +285,8 @@ void Input::ReleaseAll() {
                 _queue.push_back({static_cast<Key>(i), false, source == 0 ? Device::Keyboard : Device::Gamepad,
                                   std::max(0, source - 1)});
     _sticks = {};
+    _keyboardHeardAs.fill(Key::Count);
+    for (auto& pad : _padHeardAs) pad.fill(Key::Count);
 }
 
 }  // namespace platform

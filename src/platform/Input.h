@@ -17,27 +17,101 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/KeyBindings.h"
 #include "platform/Math.h"
 
 namespace platform {
 
-enum class Key { Space, Escape, Up, Down, Left, Right, W, A, S, D, Enter, F11, P, Count };
+// The keys the keyboard can give. The first thirteen are the keys the game hears; the rest are
+// only ever pressed by a player who bound them to a key of play (KeyBindings).
+enum class Key {
+    Space,
+    Escape,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Enter,
+    F11,
+    P,
+    B,
+    C,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    Q,
+    R,
+    T,
+    U,
+    V,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    Count
+};
 
 // What the player used last: the screen's pointer (mouse or touch), the keyboard or a gamepad.
 enum class Device { Pointer, Keyboard, Gamepad };
 
 // The gamepad buttons the game reads, by the names of scripts ("A", "B", "Back", "Start",
-// "DPadUp", "DPadDown", "DPadLeft", "DPadRight").
-enum class PadButton { A, B, Back, Start, DPadUp, DPadDown, DPadLeft, DPadRight };
+// "DPadUp", "DPadDown", "DPadLeft", "DPadRight", "X", "Y", "LB", "RB"). X, Y and the shoulders do
+// nothing until the player binds the pad's fire or back button to one of them.
+enum class PadButton {
+    A,
+    B,
+    Back,
+    Start,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder,
+    Count
+};
 
 // "Space", "Escape", "Up", ... as written in scripts; nullopt for an unknown name.
 std::optional<Key> KeyFromName(std::string_view name);
 // The name KeyFromName reads ("Space", ...); empty for Key::Count.
 std::string_view KeyName(Key key);
 std::optional<PadButton> PadButtonFromName(std::string_view name);
-// The key a pad button stands for.
+std::string_view PadButtonName(PadButton button);
+// The key a pad button stands for with the default bindings.
 Key KeyOfPadButton(PadButton button);
 
 // Pointers are numbered from 0: the mouse and each finger on the screen is one, numbered by the
@@ -112,13 +186,29 @@ public:
 
 class Input {
 public:
+    Input();
     // Records a key change of one source (the keyboard, or pad number `pad`); it takes effect in
-    // the next frame's input phase.
+    // the next frame's input phase. A keyboard key is the key pressed, heard by the game as the
+    // key the bindings make of it (KeyBindings::GameKeyOf, in play or in a menu as the event
+    // system last found the screen); a pad's key is taken as it is (QueuePadButton binds it).
     void QueueKey(Key key, bool down, Device from = Device::Keyboard, int pad = 0);
     void QueuePointer(PointerEvent e);
-    void QueuePadButton(PadButton button, bool down, int pad = 0) {
-        QueueKey(KeyOfPadButton(button), down, Device::Gamepad, pad);
-    }
+    // A pad's button, heard as the key the pad's bindings make of it.
+    void QueuePadButton(PadButton button, bool down, int pad = 0);
+
+    const KeyBindings& Bindings() const { return _bindings; }
+    // Takes effect for the presses that follow; a key held meanwhile lets go of what it pressed.
+    void SetBindings(const KeyBindings& bindings) { _bindings = bindings; }
+    // Whether the screen's keys are the keys of play (set by the event system each frame).
+    void SetPlayKeys(bool play) { _playKeys = play; }
+    // The next keyboard key (or pad button) pressed is kept for TakeCaptured instead of reaching
+    // the game: how a binding is chosen. Its release still reaches the game (and does nothing).
+    void CaptureKey() { _capture = Capture::Key; }
+    void CapturePadButton() { _capture = Capture::Pad; }
+    void CancelCapture() { _capture = Capture::None; }
+    bool Capturing() const { return _capture != Capture::None; }
+    std::optional<Key> TakeCapturedKey() { return std::exchange(_capturedKey, std::nullopt); }
+    std::optional<PadButton> TakeCapturedPadButton() { return std::exchange(_capturedPad, std::nullopt); }
     // A pad's left stick, x right and y up in -1..1: past half way on an axis it holds that arrow.
     void QueueStick(Vec2 stick, int pad = 0);
     // Releases what one source holds (a pad unplugged), and only that; a pad's stick too.
@@ -186,6 +276,16 @@ private:
         int x = 0, y = 0;
     };
     std::array<StickState, kMaxPads> _sticks{};
+    KeyBindings _bindings;
+    bool _playKeys = false;
+    enum class Capture { None, Key, Pad };
+    Capture _capture = Capture::None;
+    std::optional<Key> _capturedKey;
+    std::optional<PadButton> _capturedPad;
+    // What each held key or button was heard as when it went down, so that its release lets go
+    // of that whatever the bindings or the screen are by then (Key::Count: nothing).
+    std::array<Key, N> _keyboardHeardAs{};
+    std::array<std::array<Key, static_cast<size_t>(PadButton::Count)>, kMaxPads> _padHeardAs{};
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "ads/AdNotice.h"
 #include "frontend/ConfirmPopup.h"
+#include "frontend/SettingsPopup.h"
+#include "frontend/SoundController.h"
 #include "platform/Prefs.h"
 #include "platform/ProcessStatics.h"
 #include "platform/World.h"
@@ -17,6 +19,7 @@ namespace scenes {
 
 void RegisterGameContent(platform::World& world) {
     if (auto* prefs = world.Service<platform::Prefs>()) DataManager::SetStore(prefs);
+    SettingsPopup::ApplyStored(world);
     RegisterEnemyTemplates(world);
     RegisterPopupTemplates(world);
     RegisterConfirmPopupTemplate(world);

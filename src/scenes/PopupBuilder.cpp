@@ -15,11 +15,13 @@
 
 #include "battle/GamePopup.h"
 #include "battle/ScoreView.h"
+#include "frontend/SettingsPopup.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/InputShown.h"
 #include "platform/ui/UI.h"
+#include "scenes/SettingsBuilder.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -71,13 +73,15 @@ void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 positio
             platform::Color::White(), true);
     auto operation = spec.operation;
     platform::Ref<GamePopup> self(&layer);
-    button->AddListener([self, operation] {
-        if (auto* popup = self.Get()) (popup->*operation)();
-    });
+    // A button without an operation is wired by its builder.
+    if (operation)
+        button->AddListener([self, operation] {
+            if (auto* popup = self.Get()) (popup->*operation)();
+        });
 }
 
 GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& container, const char* title,
-                  const char* message, const std::vector<ButtonSpec>& buttons) {
+                  const char* message, const std::vector<ButtonSpec>& buttons, float top = 22, float spacing = 76) {
     auto* card = world.CreateObject(name, &container);
     card->AddComponent<platform::RectTransform>()->Stretch();
     card->AddComponent<platform::Image>()->sprite = "popup_frame";
@@ -86,11 +90,12 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
     auto& t = card->transform();
     Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true);
     Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false);
-    // Buttons stack downwards from under the message, 76 px apart.
-    float y = 22;
+    // Buttons stack downwards from under the message, 76 px apart (closer in the pause popup,
+    // whose hint sits under four of them).
+    float y = top;
     for (auto& spec : buttons) {
         PopupButton(world, layer, &t, {0, y}, spec);
-        y -= 76;
+        y -= spacing;
     }
     card->SetActive(false);
     return card;
@@ -98,11 +103,12 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
 
 // Under the pause popup's buttons: the battle's keys, or the pad's buttons, in use.
 void AddPauseHint(World& world, GameObject& popup) {
-    auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -178}, {540, 24}, "", 16);
+    // 20 px: 12 screen pixels in an 800 x 600 window.
+    auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -204}, {620, 24}, "", 20);
     label->color = kTextColour;
     auto* hint = label->gameObject().AddComponent<platform::ControlsHint>();
-    hint->keyboardText = "Arrows/WASD drive   Space fire   Esc resume   P pause";
-    hint->gamepadText = "Stick/D-pad drive   A fire   B resume   Back pause";
+    hint->keyboardText = "{drive} drive   {fire} fire   {back} resume   {pause} pause";
+    hint->gamepadText = "Stick/D-pad drive   {padfire} fire   {padback} resume   Back pause";
 }
 
 GameObject* BuildScoreLabel(World& world) {
@@ -131,7 +137,9 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
     layer->PausePopup = Popup(world, *layer, "PausePopup", c, "PAUSED", "Take a breath, commander.",
                               {{"ButtonResume", "RESUME", &GamePopup::OnButtonResumeClick, nullptr, true},
                                {"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
-                               {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick}});
+                               {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick},
+                               {"ButtonSettings", "SETTINGS", nullptr}},
+                              34, 64);
     layer->GameoverPopup = Popup(world, *layer, "GameoverPopup", c, "GAME OVER", "The battle is lost.",
                                  {{"ButtonRestart", "RESTART", &GamePopup::OnButtonRestartClick},
                                   {"ButtonSelectBattle", "SELECT BATTLE", &GamePopup::OnButtonSelectBattleClick}});
@@ -148,6 +156,13 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
         if (auto* button = cancel->GetComponent<platform::Button>()) button->backDelay = kReviveBackDelay;
     AddPauseHint(world, *layer->PausePopup.Get());
     root->SetActive(false);
+    // Over the pause popup; closing it gives the keys back to the pause popup's buttons.
+    platform::Ref<SettingsPopup> settings = BuildSettingsPopup(world, canvas);
+    if (auto* o = layer->PausePopup->FindChild("ButtonSettings"))
+        if (auto* button = o->GetComponent<platform::Button>())
+            button->AddListener([settings] {
+                if (auto* s = settings.Get()) s->Open();
+            });
     return root;
 }
 

@@ -17,6 +17,8 @@
 #include "frontend/HorizontalScroll.h"
 #include "frontend/ItemLevel.h"
 #include "frontend/LevelContainer.h"
+#include "frontend/SettingsPopup.h"
+#include "frontend/ShowButtonEffect.h"
 #include "frontend/SoundController.h"
 #include "frontend/StartScreenController.h"
 #include "frontend/StateMenu.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/InputShown.h"
 #include "platform/ui/UI.h"
 #include "scenes/PromotionBuild.h"
+#include "scenes/SettingsBuilder.h"
 #include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
 #include "settings/DataManager.h"
@@ -131,9 +134,9 @@ platform::Button* MenuButton(World& world, const char* name, Transform& parent, 
     return button;
 }
 
-// The state menu along the top-right edge of the picker: sound switch, rate (the gifts' star), and
-// share (a "send" arrow; only phone builds show it).
-void BuildStateMenu(World& world, Transform& canvas) {
+// The state menu along the top-right edge of the picker: sound switch, rate (the gifts' star),
+// settings, and share (a "send" arrow; only phone builds show it). Returns the settings button.
+platform::Button* BuildStateMenu(World& world, Transform& canvas) {
     auto* bar = CreateUiObject(world, "StateMenu", &canvas, {1, 1}, {-150, -70}, {260, 80});
     auto* menu = bar->AddComponent<StateMenu>();
     auto* sound = MenuButton(world, "ButtonSound", bar->transform(), {80, 0}, "btn_sound_on", *menu,
@@ -143,10 +146,17 @@ void BuildStateMenu(World& world, Transform& canvas) {
     auto* rate =
         MenuButton(world, "ButtonRate", bar->transform(), {0, 0}, "gift_1", *menu, &StateMenu::OnButtonRateClick);
     rate->gameObject().GetComponent<platform::RectTransform>()->sizeDelta = {70, 70};
+    auto* open = CreateUiObject(world, "ButtonSettings", &bar->transform(), {0.5f, 0.5f}, {-150, 0}, {192, 48});
+    AddUiImage(*open, "btn_wide");
+    auto* openButton = open->AddComponent<platform::Button>();
+    openButton->pressedSprite = "btn_wide_pressed";
+    auto* caption = CreateUiLabel(world, "Text", &open->transform(), {0.5f, 0.5f}, {0, 0}, {180, 40}, "SETTINGS", 20);
+    caption->bold = true;
     auto* share =
-        CreateUiImage(world, "ButtonShare", &bar->transform(), {0.5f, 0.5f}, {-80, 0}, {72, 72}, "btn_next_page");
+        CreateUiImage(world, "ButtonShare", &bar->transform(), {0.5f, 0.5f}, {-290, 0}, {72, 72}, "btn_next_page");
     share->gameObject().AddComponent<platform::Button>();
     share->gameObject().AddComponent<ButtonShare>();
+    return openButton;
 }
 
 // The title screen's ground: rows of 8 x 8 tiles at x5 (40 px) along the bottom, the castle
@@ -211,11 +221,12 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     screen->buttonStart = startButton;
     startButton->preferFocus = true;
     // The keys (or the pad's buttons) of the input in use.
-    auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {800, 30}, "", 18);
+    // 20 px: 12 screen pixels in an 800 x 600 window.
+    auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {900, 30}, "", 20);
     hint->color = {0.72f, 0.70f, 0.64f, 1};
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
-    hints->keyboardText = "ENTER or SPACE to start  -  ARROWS to choose  -  ESC to leave";
-    hints->gamepadText = "A to start  -  D-PAD to choose  -  B or BACK to leave";
+    hints->keyboardText = "ENTER or {FIRE} to start  -  ARROWS to choose  -  ESC to leave";
+    hints->gamepadText = "A to start  -  D-PAD to choose  -  {PADBACK} or BACK to leave";
 
     // The best score so far, as arcade title screens show it.
     auto* best = CreateUiLabel(world, "HighScore", &panel, {0, 1}, {190, -40}, {340, 36},
@@ -282,12 +293,12 @@ void BuildStateScene(World& world) {
     pager->Next = &next->gameObject();
     pager->Previous = &previous->gameObject();
 
-    auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 1}, {0, -128}, {1000, 30}, "", 19);
+    auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 1}, {0, -128}, {1000, 30}, "", 20);
     hint->color = {0.85f, 0.85f, 0.80f, 1};
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     // The back key here asks to leave the game, as everywhere in the front end.
-    hints->keyboardText = "Arrows/WASD choose   Enter/Space play   Esc quit";
-    hints->gamepadText = "D-pad/stick choose   A play   B quit";
+    hints->keyboardText = "Arrows/WASD choose   Enter/{fire} play   {back} quit";
+    hints->gamepadText = "D-pad/stick choose   A play   {padback} quit";
 
     auto* sync = pickerObject->AddComponent<PickerPagerSync>();
     sync->picker = picker;
@@ -295,13 +306,19 @@ void BuildStateScene(World& world) {
     sync->grid = grid;
     sync->content = scroll->content;
 
-    BuildStateMenu(world, canvas);
+    auto* openSettings = BuildStateMenu(world, canvas);
+    // Up from the picker's first row reaches the menu's row, at its settings button.
+    picker->buttonUp = openSettings;
     // Back to the title from the picker, in its top-left corner.
     auto* toTitle = CreateUiImage(world, "buttonTitle", &canvas, {0, 1}, {70, -70}, {72, 72}, "btn_menu");
     auto* titleButton = toTitle->gameObject().AddComponent<platform::Button>();
     BuildStatePromotion(world, canvas);
-    // Last, so that it lies over everything of the picker.
+    // Over everything of the picker (the start screen is gone while it can be opened).
     platform::Ref<StartScreenController> screen = BuildStartScreen(world, canvas);
+    platform::Ref<SettingsPopup> settings = BuildSettingsPopup(world, canvas);
+    openSettings->AddListener([settings] {
+        if (auto* p = settings.Get()) p->Open();
+    });
     titleButton->AddListener([screen] {
         if (auto* s = screen.Get()) s->SetActive();
     });

@@ -2,8 +2,11 @@
 // so they are written out here, one place, next to each other.
 #include "settings/DataManager.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
+#include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/ProcessStatics.h"
 #include "settings/GameConst.h"
@@ -31,6 +34,54 @@ void DataManager::SetString(std::string_view key, std::string_view value) { Stor
 
 int DataManager::OnSound() { return GetInt("OnSound", 0); }
 void DataManager::SetOnSound(int value) { SetInt("OnSound", value); }
+
+namespace {
+int VolumeStep(int percent) { return (std::clamp(percent, 0, 100) + 5) / 10 * 10; }
+
+constexpr const char* kKeySettings[platform::kKeyActions] = {
+    "KeyDriveUp", "KeyDriveDown", "KeyDriveLeft", "KeyDriveRight", "KeyFire", "KeyPause", "KeyBack"};
+constexpr const char* kPadSettings[platform::kPadActions] = {"PadFire", "PadBack"};
+}  // namespace
+
+int DataManager::MusicVolume() { return VolumeStep(GetInt("MusicVolume", 100)); }
+void DataManager::SetMusicVolume(int percent) { SetInt("MusicVolume", VolumeStep(percent)); }
+int DataManager::EffectsVolume() { return VolumeStep(GetInt("EffectsVolume", 100)); }
+void DataManager::SetEffectsVolume(int percent) { SetInt("EffectsVolume", VolumeStep(percent)); }
+
+bool DataManager::Fullscreen() { return GetInt("Fullscreen", 0) != 0; }
+void DataManager::SetFullscreen(bool on) { SetInt("Fullscreen", on ? 1 : 0); }
+bool DataManager::IntegerScale() { return GetInt("IntegerScale", 0) != 0; }
+void DataManager::SetIntegerScale(bool on) { SetInt("IntegerScale", on ? 1 : 0); }
+
+std::optional<WindowPlacement> DataManager::Window() {
+    WindowPlacement w{GetInt("WindowX", 0), GetInt("WindowY", 0), GetInt("WindowWidth", 0), GetInt("WindowHeight", 0)};
+    if (w.width <= 0 || w.height <= 0) return std::nullopt;
+    return w;
+}
+void DataManager::SetWindow(const WindowPlacement& w) {
+    SetInt("WindowX", w.x);
+    SetInt("WindowY", w.y);
+    SetInt("WindowWidth", w.width);
+    SetInt("WindowHeight", w.height);
+}
+
+platform::KeyBindings DataManager::Bindings() {
+    platform::KeyBindings b;
+    for (size_t i = 0; i < platform::kKeyActions; ++i)
+        if (auto key = platform::KeyFromName(GetString(kKeySettings[i], ""));
+            key && *key != platform::Key::F11 && *key != platform::Key::Count)
+            b.keys[i] = *key;
+    for (size_t i = 0; i < platform::kPadActions; ++i)
+        if (auto button = platform::PadButtonFromName(GetString(kPadSettings[i], ""))) b.pad[i] = *button;
+    const std::set<platform::Key> keys(b.keys.begin(), b.keys.end());
+    if (keys.size() != b.keys.size() || b.pad[0] == b.pad[1]) return {};
+    return b;
+}
+
+void DataManager::SetBindings(const platform::KeyBindings& b) {
+    for (size_t i = 0; i < platform::kKeyActions; ++i) SetString(kKeySettings[i], platform::KeyName(b.keys[i]));
+    for (size_t i = 0; i < platform::kPadActions; ++i) SetString(kPadSettings[i], platform::PadButtonName(b.pad[i]));
+}
 
 int DataManager::MaxLevel() { return GetInt(GameEnums::MAX_LEVEL, 1); }
 void DataManager::SetMaxLevel(int value) { SetInt(GameEnums::MAX_LEVEL, value); }

@@ -10,9 +10,19 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "platform/KeyBindings.h"
+
 namespace platform {
 class Prefs;
 }
+
+// The window's place and size on the desktop, as it was left.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
 
 class DataManager {
 public:
@@ -31,6 +41,26 @@ public:
     // The sound switch ("OnSound"): 0 (or nothing) is sound on, anything else is off.
     static int OnSound();
     static void SetOnSound(int value);
+    // Volumes of the start tune and of the effects in percent, 0 to 100 in steps of 10 (100 when
+    // nothing is stored; a stored value is clamped and rounded to its step). The sound switch
+    // still silences both.
+    static int MusicVolume();
+    static void SetMusicVolume(int percent);
+    static int EffectsVolume();
+    static void SetEffectsVolume(int percent);
+    // The window's display choices (stored 0 or 1, nothing: off).
+    static bool Fullscreen();
+    static void SetFullscreen(bool on);
+    static bool IntegerScale();
+    static void SetIntegerScale(bool on);
+    // The window as it was left; none until a window has been closed once.
+    static std::optional<WindowPlacement> Window();
+    static void SetWindow(const WindowPlacement& window);
+    // The keys of play and the pad's buttons, one key name a setting ("KeyFire" = "Space"); a
+    // missing or unknown name is that action's default, and a stored set that binds one key
+    // twice reads as the defaults.
+    static platform::KeyBindings Bindings();
+    static void SetBindings(const platform::KeyBindings& bindings);
     // Highest unlocked stage.
     static int MaxLevel();
     static void SetMaxLevel(int value);

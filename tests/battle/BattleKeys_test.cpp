@@ -106,7 +106,10 @@ TEST_F(BattleKeysTest, ThePausePopupIsAColumnTheKeysWalk) {
     Press(Key::S);
     EXPECT_EQ(Focused(), "ButtonSelectBattle");
     Press(Key::Down);
-    EXPECT_EQ(Focused(), "ButtonSelectBattle");
+    EXPECT_EQ(Focused(), "ButtonSettings");
+    Press(Key::Down);
+    EXPECT_EQ(Focused(), "ButtonSettings");
+    Press(Key::Up);
     Press(Key::Up);
     Press(Key::Space);
     Frames(1);

@@ -103,8 +103,11 @@ TEST_F(PickerFocusTest, TheHintSaysWhatEscapeDoesHereAndEscapeAsksToQuit) {
     OpenPicker(1);
     auto* hint = world.Find("ControlsHint")->GetComponent<platform::ControlsHint>();
     ASSERT_NE(hint, nullptr);
-    EXPECT_NE(hint->keyboardText.find("Esc quit"), std::string::npos) << hint->keyboardText;
-    EXPECT_NE(hint->gamepadText.find("B quit"), std::string::npos) << hint->gamepadText;
+    const auto& bindings = world.InputState().Bindings();
+    const std::string keys = platform::ControlsHint::Fill(hint->keyboardText, bindings);
+    const std::string pad = platform::ControlsHint::Fill(hint->gamepadText, bindings);
+    EXPECT_NE(keys.find("Esc quit"), std::string::npos) << keys;
+    EXPECT_NE(pad.find("B quit"), std::string::npos) << pad;
     Press(Key::Escape);
     auto* popup = world.FindObjectOfType<ConfirmPopup>();
     ASSERT_NE(popup, nullptr);

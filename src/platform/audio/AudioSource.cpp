@@ -26,6 +26,12 @@ void AudioSource::Stop() {
     _silentLoop = false;
 }
 
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    if (_channel < 0) return;
+    if (AudioDevice* device = world().Service<AudioDevice>()) device->SetVolume(_channel, v);
+}
+
 bool AudioSource::IsPlaying() const {
     if (_channel >= 0) {
         AudioDevice* device = world().Service<AudioDevice>();

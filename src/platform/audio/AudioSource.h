@@ -19,6 +19,11 @@ public:
     // that also tells a later play on the same channel apart), or -1 (silent).
     virtual int Play(const std::string& clip, bool loop, float volume) = 0;
     virtual void Stop(int channel) = 0;
+    // Changes the volume of a play under way (nothing once it has ended).
+    virtual void SetVolume(int channel, float volume) {
+        (void)channel;
+        (void)volume;
+    }
     virtual bool IsPlaying(int channel) const = 0;
     // Length of a clip in seconds (0 when unknown).
     virtual float ClipLength(const std::string& clip) const = 0;
@@ -35,6 +40,8 @@ public:
     void SetClip(std::string name) { clip = std::move(name); }
     void Play();
     void Stop();
+    // Sets `volume`, heard at once by a play under way.
+    void SetVolume(float v);
     bool IsPlaying() const;
     void OnDisable() override { Stop(); }
 

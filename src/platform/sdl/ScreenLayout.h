@@ -5,6 +5,8 @@
 // bars on the other axis. The scale is a whole number when one fits and loses less than 15 % of
 // the size against the exact fit (1280 x 720 -> 1, 2560 x 1440 -> 2, 1366 x 768 -> 1); otherwise
 // the exact fit is used (2340 x 1080 -> 1.5), and below the reference size the picture shrinks.
+// With integerOnly the scale is always the largest whole number that fits (1366 x 768 -> 1,
+// 2340 x 1080 -> 1), and below the reference size the exact fit, as there is no whole one.
 // The world camera looks at cameraCenter and shows cameraHeight world units over the picture's
 // height: 7.2 units, so the 6.72-unit map fills the height less 24 reference pixels a side, at
 // 100 pixels per unit at 1280 x 720.
@@ -27,13 +29,13 @@ struct ScreenLayout {
     Vec2 cameraCenter{0, 0};
     float cameraHeight = 7.2f;
 
-    static ScreenLayout Fit(int width, int height) {
+    static ScreenLayout Fit(int width, int height, bool integerOnly = false) {
         ScreenLayout l;
         l.outputWidth = width;
         l.outputHeight = height;
         float fit = std::min(width / kReferenceWidth, height / kReferenceHeight);
         float whole = std::floor(fit);
-        l.scale = (whole >= 1 && whole >= 0.85f * fit) ? whole : fit;
+        l.scale = (whole >= 1 && (integerOnly || whole >= 0.85f * fit)) ? whole : fit;
         l.viewWidth = static_cast<int>(std::lround(kReferenceWidth * l.scale));
         l.viewHeight = static_cast<int>(std::lround(kReferenceHeight * l.scale));
         l.viewX = (width - l.viewWidth) / 2;

@@ -4,22 +4,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/Log.h"
 
 namespace platform {
+
+namespace {
+// Opening the sound card: without one, the system's sound library writes its own lines to the
+// standard error (eight of them, "ALSA lib ..."); the game says it once, in its own words.
+template <class F>
+auto WithoutStandardError(F&& f) {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    std::fflush(stderr);
+    int saved = dup(2);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+    auto result = f();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, 2);
+        close(saved);
+    }
+    return result;
+#else
+    return f();
+#endif
+}
+}  // namespace
 
 SdlAudioDevice::SdlAudioDevice(std::filesystem::path soundsDir, bool open) : _dir(soundsDir), _silent(soundsDir) {
     if (!open) {
         LogInfo("Audio: no device, running silent");
         return;
     }
-    _subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    _subsystem = WithoutStandardError([] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
     // The game's sounds are mono at 22,050 Hz. Mixing at their own rate and channel count keeps
     // each loaded clip the size of its file instead of four times it (1.6 MB less for the start
     // tune alone) and quarters the mixer's work; SDL converts for the device once, after the mix.
     // 512 samples keep the latency of 1,024 at 44.1 kHz (23 ms).
-    if (_subsystem) _opened = Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) == 0;
+    if (_subsystem) _opened = WithoutStandardError([] { return Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) == 0; });
     if (!_opened) {
         LogInfo("Audio: no device, running silent");
         if (_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -76,6 +105,12 @@ bool SdlAudioDevice::Valid(int handle) const {
 
 void SdlAudioDevice::Stop(int handle) {
     if (Valid(handle)) Mix_HaltChannel(handle & (kMaxChannels - 1));
+}
+
+void SdlAudioDevice::SetVolume(int handle, float volume) {
+    if (Valid(handle))
+        Mix_Volume(handle & (kMaxChannels - 1),
+                   static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool SdlAudioDevice::IsPlaying(int handle) const {

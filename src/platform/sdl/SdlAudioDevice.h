@@ -34,6 +34,7 @@ public:
 
     int Play(const std::string& clip, bool loop, float volume) override;
     void Stop(int handle) override;
+    void SetVolume(int handle, float volume) override;
     bool IsPlaying(int handle) const override;
     float ClipLength(const std::string& clip) const override;
     bool IsOpen() const override { return _opened; }

@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/InputFile.h"
@@ -45,9 +47,20 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_F11: return Key::F11;
-        case SDLK_p: return Key::P;
-        default: return std::nullopt;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftCtrl;
+        case SDLK_RCTRL: return Key::RightCtrl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: break;
     }
+    // The other letters and the digits, by their names.
+    if (code >= SDLK_a && code <= SDLK_z) return KeyFromName(std::string(1, static_cast<char>('A' + (code - SDLK_a))));
+    if (code >= SDLK_0 && code <= SDLK_9) return KeyFromName("Num" + std::string(1, static_cast<char>(code)));
+    return std::nullopt;
 }
 
 std::optional<PadButton> PadButtonOf(Uint8 button) {
@@ -60,6 +73,10 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
         default: return std::nullopt;
     }
 }
@@ -126,9 +143,20 @@ bool SdlPlatform::Init() {
     } else {
         _videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
         if (!_videoInit) _videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (_videoInit)
-            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_RESIZABLE);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (_videoInit && _options.place) {
+            std::vector<WindowRect> displays;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect d;
+                if (SDL_GetDisplayUsableBounds(i, &d) == 0) displays.push_back({d.x, d.y, d.w, d.h});
+            }
+            WindowRect r = PlaceWindow(*_options.place, displays);
+            x = r.x;
+            y = r.y;
+            w = r.w;
+            h = r.h;
+        }
+        if (_videoInit) _window = SDL_CreateWindow(_options.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
         if (_window) _sdl = CreateWindowRenderer();
     }
     if (!_sdl) {
@@ -155,6 +183,7 @@ bool SdlPlatform::Init() {
         LogWarning("Art: no atlas.json; sprites draw as placeholders");
     }
     _world.SetService<SpriteAtlas>(_atlas.get());
+    if (_window) SetIcon();
 
     _audio = std::make_unique<SdlAudioDevice>(_options.assetsDir / "sounds", !_options.headless && _options.audio);
     _world.SetService<AudioDevice>(_audio.get());
@@ -162,8 +191,104 @@ bool SdlPlatform::Init() {
     _text = std::make_unique<SdlText>(_sdl, SdlText::DefaultRegularFont(), SdlText::DefaultBoldFont());
     _renderer = std::make_unique<SdlRenderer>(_sdl, _world, *_registry, *_atlas, _atlasTexture, *_text);
     EventSystem::Install(_world);
+    _integerScale = _options.integerScale;
     UpdateLayout();
+    if (_window) {
+        _world.SetService<DisplayControl>(this);
+        if (_options.fullscreen) SetFullscreen(true);
+        if (!_options.mappingsDir.empty()) {
+            const auto db = _options.mappingsDir / "gamecontrollerdb.txt";
+            std::error_code error;
+            if (std::filesystem::is_regular_file(db, error)) {
+                int added = SDL_GameControllerAddMappingsFromFile(db.c_str());
+                if (added < 0)
+                    LogWarning("Pads: cannot read " + db.string() + ": " + SDL_GetError());
+                else
+                    LogInfo("Pads: " + std::to_string(added) + " mappings from " + db.string());
+            }
+        }
+        // Pads already connected; SDL also announces them, and a pad is opened once.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+    }
     return true;
+}
+
+void SdlPlatform::SetIcon() {
+    const SpriteFrame* frame = _atlas->Find(_options.iconSprite);
+    if (!frame || frame->w <= 0 || frame->h <= 0) return;
+    SDL_Surface* sheet = IMG_Load((_options.assetsDir / "art" / _atlas->ImageName()).c_str());
+    if (!sheet) return;
+    // Pixel art: each pixel of the sprite a 4 x 4 block, as a window manager shows icons large.
+    constexpr int kScale = 4;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, frame->w * kScale, frame->h * kScale, 32, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_Rect from{frame->x, frame->y, frame->w, frame->h};
+        SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
+        if (SDL_BlitScaled(sheet, &from, icon, nullptr) == 0) SDL_SetWindowIcon(_window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_FreeSurface(sheet);
+}
+
+void SdlPlatform::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (PadNumber(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) return;
+    auto free = std::find(_pads.begin(), _pads.end(), nullptr);
+    if (free == _pads.end()) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+        *free = pad;
+        const char* name = SDL_GameControllerName(pad);
+        LogInfo("Pads: pad " + std::to_string(free - _pads.begin()) + " is " + (name ? name : "a gamepad"));
+    }
+}
+
+void SdlPlatform::ClosePad(SDL_JoystickID instance) {
+    int n = PadNumber(instance);
+    if (n < 0) return;
+    SDL_GameControllerClose(_pads[static_cast<size_t>(n)]);
+    _pads[static_cast<size_t>(n)] = nullptr;
+    _sticks[static_cast<size_t>(n)] = {0, 0};
+    // What the pad held goes with it; the keyboard and the other pads keep their own keys.
+    _world.InputState().ReleaseSource(Device::Gamepad, n);
+}
+
+int SdlPlatform::PadNumber(SDL_JoystickID instance) const {
+    for (size_t i = 0; i < _pads.size(); ++i)
+        if (_pads[i] && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_pads[i])) == instance)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int SdlPlatform::EventPad(SDL_JoystickID instance) const {
+    // SDL reports only the pads it opened; an event of another (one pushed by hand) is pad 0's.
+    return std::max(0, PadNumber(instance));
+}
+
+int SdlPlatform::PadCount() const {
+    return static_cast<int>(std::count_if(_pads.begin(), _pads.end(), [](auto* p) { return p != nullptr; }));
+}
+
+std::optional<WindowRect> SdlPlatform::Placement() const {
+    if (!_window) return std::nullopt;
+    if (_fullscreen && _manualFullscreen) return WindowRect{_windowed.x, _windowed.y, _windowed.w, _windowed.h};
+    if (_fullscreen) {
+        // SDL keeps the windowed size while fullscreen on the desktop.
+        WindowRect r;
+        SDL_GetWindowPosition(_window, &r.x, &r.y);
+        SDL_GetWindowSize(_window, &r.w, &r.h);
+        if (_windowed.w > 0) return WindowRect{_windowed.x, _windowed.y, _windowed.w, _windowed.h};
+        return r;
+    }
+    WindowRect r;
+    SDL_GetWindowPosition(_window, &r.x, &r.y);
+    SDL_GetWindowSize(_window, &r.w, &r.h);
+    return r;
+}
+
+void SdlPlatform::SetIntegerScale(bool on) {
+    _integerScale = on;
+    UpdateLayout();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -176,7 +301,9 @@ SdlPlatform::~SdlPlatform() {
     _registry.reset();
     _audio.reset();
     if (_atlasTexture) SDL_DestroyTexture(_atlasTexture);
-    if (_pad) SDL_GameControllerClose(_pad);
+    if (_world.Service<DisplayControl>() == this) _world.SetService<DisplayControl>(nullptr);
+    for (auto* pad : _pads)
+        if (pad) SDL_GameControllerClose(pad);
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_surface) SDL_FreeSurface(_surface);
     if (_window) SDL_DestroyWindow(_window);
@@ -269,7 +396,7 @@ bool SdlPlatform::IsHidden() const {
 void SdlPlatform::UpdateLayout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
-    ScreenLayout next = ScreenLayout::Fit(std::max(1, w), std::max(1, h));
+    ScreenLayout next = ScreenLayout::Fit(std::max(1, w), std::max(1, h), _integerScale);
     next.cameraCenter = _layout.cameraCenter;
     next.cameraHeight = _layout.cameraHeight;
     bool changed = !(next == _layout);
@@ -303,8 +430,12 @@ void SdlPlatform::SetFullscreen(bool on) {
         SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
         SDL_SetWindowBordered(_window, SDL_TRUE);
         _manualFullscreen = _fullscreen = false;
-    } else if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-        _fullscreen = on;
+    } else {
+        if (on) {
+            SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+            SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+        }
+        if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullscreen = on;
     }
     UpdateLayout();
 }
@@ -337,7 +468,7 @@ bool SdlPlatform::PumpEvents() {
                             _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}, id});
                         _pointers.Clear();
                         // A stick still held when the focus comes back is read back as a fresh push.
-                        _stick = {0, 0};
+                        _sticks = {};
                     }
                     _focused = focused;
                     _world.InputState().QueueFocus(focused);
@@ -381,34 +512,29 @@ bool SdlPlatform::PumpEvents() {
                                e.tfinger.y * _layout.outputHeight, id);
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (!_pad) _pad = SDL_GameControllerOpen(e.cdevice.which);
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_pad)) == e.cdevice.which) {
-                    SDL_GameControllerClose(_pad);
-                    _pad = nullptr;
-                    // What the pad held goes with it; the keyboard keeps its own keys.
-                    _world.InputState().ReleaseSource(Device::Gamepad, 0);
-                    _stick = {0, 0};
-                }
-                break;
+            case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERBUTTONUP: {
+                int n = EventPad(e.cbutton.which);
                 if (auto button = PadButtonOf(e.cbutton.button))
-                    _world.InputState().QueuePadButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                    _world.InputState().QueuePadButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN, n);
                 break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                int n = EventPad(e.caxis.which);
+                if ((e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
                     // SDL's y grows downwards.
                     float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                    Vec2& stick = _sticks[static_cast<size_t>(n)];
                     if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                        _stick.x = v;
+                        stick.x = v;
                     else
-                        _stick.y = -v;
-                    _world.InputState().QueueStick(_stick);
+                        stick.y = -v;
+                    _world.InputState().QueueStick(stick, n);
                 }
                 break;
+            }
             default: break;
         }
     }
@@ -416,12 +542,14 @@ bool SdlPlatform::PumpEvents() {
     // no motion for it. A pad that jumps straight to full deflection (a browser's pad read after
     // the push, a D-pad reported as axes) would lose its first push: the stick's position is read
     // back every frame as well.
-    if (_pad && _focused) {
-        Vec2 stick{static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
-                   -static_cast<float>(SDL_GameControllerGetAxis(_pad, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f};
-        if (stick.x != _stick.x || stick.y != _stick.y) {
-            _stick = stick;
-            _world.InputState().QueueStick(_stick);
+    for (size_t n = 0; _focused && n < _pads.size(); ++n) {
+        SDL_GameController* pad = _pads[n];
+        if (!pad) continue;
+        Vec2 stick{static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
+                   -static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f};
+        if (stick.x != _sticks[n].x || stick.y != _sticks[n].y) {
+            _sticks[n] = stick;
+            _world.InputState().QueueStick(stick, static_cast<int>(n));
         }
     }
     // A window manager reports size changes; a bare X server may resize a window (fullscreen,

@@ -25,8 +25,14 @@
 //   reference-canvas pixels (top-left origin), each its own pointer: it takes the lowest
 //   pointer id free when it goes down (a lone mouse or finger is pointer 0) and keeps it until
 //   it lifts; a finger beyond kMaxPointers is ignored; a gamepad's left stick and d-pad become
-//   the arrow keys (so they steer the joystick like the keyboard does), A is Space (fire), Back
-//   and B are Escape (the back key).
+//   the arrow keys (so they steer the joystick like the keyboard does), its buttons go through
+//   Input::QueuePadButton (the bindings say what they are). Every pad connected drives the game,
+//   at start and when plugged in later (up to kMaxPads, numbered by the lowest number free); one
+//   unplugged lets go of what it held. SDL's community mappings are read from
+//   gamecontrollerdb.txt in mappingsDir when it is there, before any pad is opened.
+// - Windowed: the window opens at `place` when one is given (kept on a display that exists, as
+//   PlaceWindow says), fullscreen when asked, with the game's tank as its icon; Placement tells
+//   where it is (its windowed place while fullscreen). It is the world's DisplayControl.
 // - Render draws the frame and presents it; SaveScreenshot draws the current frame into the
 //   target, reads it back before any present, and writes a PNG.
 // Assumes: one platform per process, used on the main loop.
@@ -34,14 +40,18 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/DisplayControl.h"
 #include "platform/Input.h"
 #include "platform/sdl/ScreenLayout.h"
+#include "platform/sdl/WindowPlace.h"
 
 namespace platform {
 
@@ -54,7 +64,7 @@ class SdlAudioDevice;
 class SdlRenderer;
 class SdlText;
 
-class SdlPlatform {
+class SdlPlatform : public DisplayControl {
 public:
     struct Options {
         bool headless = false;
@@ -69,6 +79,14 @@ public:
         RendererChoice renderer = RendererChoice::Auto;
         // Headless only: the off-screen picture's pixel format (a window's is often RGB888).
         Uint32 headlessFormat = SDL_PIXELFORMAT_ARGB8888;
+        // Windowed only: the window's place from an earlier run, fullscreen, whole-number scales.
+        std::optional<WindowRect> place{};
+        bool fullscreen = false;
+        bool integerScale = false;
+        // Where gamecontrollerdb.txt may be (empty: nowhere).
+        std::filesystem::path mappingsDir{};
+        // The sprite of the atlas the window's icon is made of.
+        std::string iconSprite = "player_l1_0";
     };
 
     // True for an OpenGL renderer string of a software rasteriser ("llvmpipe (LLVM 15.0.6,
@@ -79,7 +97,7 @@ public:
 
     // Null (with a logged error) when SDL cannot give a renderer.
     static std::unique_ptr<SdlPlatform> Create(World& world, Options options);
-    ~SdlPlatform();
+    ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -100,8 +118,14 @@ public:
     // True while the window is hidden or minimised (never headless).
     bool IsHidden() const;
 
-    void SetFullscreen(bool on);
-    bool IsFullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool on) override;
+    bool IsFullscreen() const override { return _fullscreen; }
+    void SetIntegerScale(bool on) override;
+    // The window's place and size while windowed (its windowed place while fullscreen); none
+    // headless.
+    std::optional<WindowRect> Placement() const;
+    // How many pads are open.
+    int PadCount() const;
     // Called with true when the window gains focus, false when it loses it.
     std::function<void(bool)> onFocusChanged;
     // Called after the output size changed (resize, fullscreen).
@@ -113,6 +137,13 @@ private:
     SDL_Renderer* CreateWindowRenderer();
     void UpdateLayout();
     void HandleKey(const SDL_KeyboardEvent& e);
+    void OpenPad(int deviceIndex);
+    void ClosePad(SDL_JoystickID instance);
+    // The number of the open pad with this joystick instance, or -1.
+    int PadNumber(SDL_JoystickID instance) const;
+    // The pad number of an event: its pad's, or 0.
+    int EventPad(SDL_JoystickID instance) const;
+    void SetIcon();
     void QueuePointerAt(int type, float x, float y, int id);
     // A pointer's source: the mouse, or one finger of one touch device.
     struct PointerSource {
@@ -128,7 +159,8 @@ private:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _sdl = nullptr;
     SDL_Texture* _atlasTexture = nullptr;
-    SDL_GameController* _pad = nullptr;
+    std::array<SDL_GameController*, kMaxPads> _pads{};
+    std::array<Vec2, kMaxPads> _sticks{};
     bool _videoInit = false, _ttfInit = false, _imgInit = false;
     bool _fullscreen = false;
     // Fullscreen made by hand (a borderless window over the display) where no window manager
@@ -136,7 +168,7 @@ private:
     bool _manualFullscreen = false;
     SDL_Rect _windowed{0, 0, 0, 0};
     PointerIds<PointerSource> _pointers;
-    Vec2 _stick{0, 0};
+    bool _integerScale = false;
     // Whether the window has the keyboard focus (no focus: the pad's stick is not read back).
     bool _focused = true;
     ScreenLayout _layout;

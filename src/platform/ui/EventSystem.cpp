@@ -421,6 +421,9 @@ void EventSystem::TakeKeys() {
         _topKey = _layer.key;
         _topSince = now;
     }
+    // The keys pressed from now on are heard as this layer's: a menu keeps its arrows, Enter
+    // and Escape whatever they are bound to in play.
+    input.SetPlayKeys(_layer.keys == InputLayerKeys::Play);
     if (_layer.keys == InputLayerKeys::Play) return;
     auto take = [&](Key k) {
         if (!input.GetKeyDown(k)) return;

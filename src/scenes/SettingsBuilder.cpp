@@ -1,0 +1,142 @@
+// Layout (1280 x 720 canvas): a dim backdrop over the whole canvas that takes every touch, and a
+// 768 x 576 framed card in the middle (the 96 x 72 frame at x8): the title; the music and effects
+// volumes, each with its lower and higher buttons (the page arrows at x2) and its value;
+// fullscreen and whole-number scaling side by side; the bindings in two columns of wide buttons
+// (the 64 x 16 button at x3: drive up, down, left, right and DEFAULT KEYS on the left; fire,
+// pause, back and the pad's fire and back on the right), each with its key on its right; a
+// status line; CLOSE at the bottom. Every text is at least 20 px on the canvas (12 screen pixels at
+// 800 x 600). Control names (for scripts): SettingsMusicDown, SettingsMusicUp,
+// SettingsEffectsDown, SettingsEffectsUp, SettingsFullscreen, SettingsIntegerScale,
+// SettingsKeyDriveUp ... SettingsKeyBack, SettingsPadFire, SettingsPadBack, SettingsDefaults,
+// SettingsClose.
+#include "scenes/SettingsBuilder.h"
+
+#include <functional>
+#include <string>
+
+#include "frontend/SettingsPopup.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/ui/UI.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr platform::Color kTitleColour{1.0f, 0.84f, 0.25f, 1};
+constexpr platform::Color kTextColour{0.92f, 0.92f, 0.92f, 1};
+constexpr platform::Color kValueColour{1.0f, 0.84f, 0.25f, 1};
+constexpr int kFont = 20;
+
+constexpr Vec2 kWide{192, 48};
+
+platform::Button* WideButton(World& world, const std::string& name, Transform& parent, Vec2 at,
+                             platform::Ref<SettingsPopup> popup, std::function<void(SettingsPopup&)> operation,
+                             const char* sprite = "btn_wide", Vec2 size = kWide) {
+    auto* o = CreateUiObject(world, name, &parent, kCentre, at, size);
+    AddUiImage(*o, sprite);
+    auto* button = o->AddComponent<platform::Button>();
+    if (std::string(sprite) == "btn_wide") button->pressedSprite = "btn_wide_pressed";
+    button->AddListener([popup, operation] {
+        if (auto* p = popup.Get()) operation(*p);
+    });
+    return button;
+}
+
+platform::Text* Label(World& world, const std::string& name, Transform& parent, Vec2 at, Vec2 size,
+                      const std::string& text, platform::Text::Align align, platform::Color colour) {
+    auto* label = CreateUiLabel(world, name, &parent, kCentre, at, size, text, kFont);
+    label->alignment = align;
+    label->color = colour;
+    label->bold = true;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A wide button with its caption, and its value (returned) beside it on the right.
+platform::Text* ValueButton(World& world, const std::string& name, Transform& parent, Vec2 at,
+                            const std::string& caption, platform::Ref<SettingsPopup> popup,
+                            std::function<void(SettingsPopup&)> operation) {
+    auto* button = WideButton(world, name, parent, at, popup, std::move(operation));
+    Label(world, "Caption", button->transform(), {0, 0}, {180, 40}, caption, platform::Text::Align::Center,
+          kTextColour);
+    return Label(world, "Value" + name, parent, {at.x + 150, at.y}, {100, 40}, "", platform::Text::Align::Left,
+                 kValueColour);
+}
+
+}  // namespace
+
+SettingsPopup* BuildSettingsPopup(World& world, Transform& canvas) {
+    auto* root = world.CreateObject("SettingsPopup", &canvas);
+    root->AddComponent<platform::RectTransform>()->Stretch();
+    root->AddComponent<platform::Image>()->color = {0, 0, 0, 0.7f};
+    root->AddComponent<platform::InputLayer>();
+    auto* popup = root->AddComponent<SettingsPopup>();
+    platform::Ref<SettingsPopup> self(popup);
+
+    auto* card = CreateUiObject(world, "Card", &root->transform(), kCentre, {0, 0}, {768, 576});
+    AddUiImage(*card, "popup_frame")->raycastTarget = false;
+    auto& c = card->transform();
+    auto* title = CreateUiLabel(world, "Title", &c, kCentre, {0, 234}, {600, 56}, "SETTINGS", 40);
+    title->bold = true;
+    title->color = kTitleColour;
+
+    struct Volume {
+        const char* name;
+        const char* caption;
+        float y;
+        void (SettingsPopup::*change)(int);
+        platform::Ref<platform::Text> SettingsPopup::*value;
+    };
+    const Volume volumes[] = {{"Music", "MUSIC", 180, &SettingsPopup::ChangeMusic, &SettingsPopup::textMusic},
+                              {"Effects", "EFFECTS", 128, &SettingsPopup::ChangeEffects, &SettingsPopup::textEffects}};
+    for (const Volume& v : volumes) {
+        Label(world, std::string("Caption") + v.name, c, {-250, v.y}, {192, 40}, v.caption,
+              platform::Text::Align::Center, kTextColour);
+        auto change = v.change;
+        auto* down = WideButton(world, std::string("Settings") + v.name + "Down", c, {20, v.y}, self,
+                                [change](SettingsPopup& p) { (p.*change)(-10); }, "btn_prev_page", {48, 48});
+        popup->*(v.value) = Label(world, std::string("Value") + v.name, c, {120, v.y}, {100, 40}, "",
+                                  platform::Text::Align::Center, kValueColour);
+        WideButton(world, std::string("Settings") + v.name + "Up", c, {220, v.y}, self,
+                   [change](SettingsPopup& p) { (p.*change)(10); }, "btn_next_page", {48, 48});
+        if (v.y == volumes[0].y) down->preferFocus = true;
+    }
+    popup->textFullscreen = ValueButton(world, "SettingsFullscreen", c, {-250, 76}, "FULLSCREEN", self,
+                                        [](SettingsPopup& p) { p.ToggleFullscreen(); });
+    popup->textIntegerScale = ValueButton(world, "SettingsIntegerScale", c, {120, 76}, "WHOLE PIXELS", self,
+                                          [](SettingsPopup& p) { p.ToggleIntegerScale(); });
+
+    using platform::KeyAction;
+    using platform::PadAction;
+    constexpr const char* kKeyNames[] = {"DriveUp", "DriveDown", "DriveLeft", "DriveRight", "Fire", "Pause", "Back"};
+    for (size_t i = 0; i < platform::kKeyActions; ++i) {
+        const auto action = static_cast<KeyAction>(i);
+        const bool left = i < 4;
+        const float y = 22.0f - 54.0f * static_cast<float>(left ? i : i - 4);
+        popup->textKeys[i] =
+            ValueButton(world, std::string("SettingsKey") + kKeyNames[i], c, {left ? -250.0f : 120.0f, y},
+                        SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindKey(action); });
+    }
+    for (size_t i = 0; i < platform::kPadActions; ++i) {
+        const auto action = static_cast<PadAction>(i);
+        popup->textPad[i] = ValueButton(
+            world, i == 0 ? "SettingsPadFire" : "SettingsPadBack", c, {120, 22.0f - 54.0f * static_cast<float>(3 + i)},
+            SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindPad(action); });
+    }
+    auto* defaults =
+        WideButton(world, "SettingsDefaults", c, {-250, 22 - 54 * 4}, self, [](SettingsPopup& p) { p.Defaults(); });
+    Label(world, "Text", defaults->transform(), {0, 0}, {180, 40}, "DEFAULT KEYS", platform::Text::Align::Center,
+          kTextColour);
+
+    popup->textStatus =
+        Label(world, "Status", c, {0, -232}, {700, 30}, "", platform::Text::Align::Center, kValueColour);
+    auto* close = WideButton(world, "SettingsClose", c, {0, -260}, self, [](SettingsPopup& p) { p.Close(); });
+    close->isBack = true;
+    Label(world, "Text", close->transform(), {0, 0}, {180, 40}, "CLOSE", platform::Text::Align::Center, kTextColour);
+    root->SetActive(false);
+    return popup;
+}
+
+}  // namespace scenes
