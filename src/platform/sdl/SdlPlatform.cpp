@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/InputFile.h"
 #include "platform/Log.h"
+#include "platform/ScreenSize.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/AnimationLibrary.h"
@@ -239,10 +240,10 @@ void SdlPlatform::UpdateLayout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     ScreenLayout next = ScreenLayout::Fit(std::max(1, w), std::max(1, h));
-    next.cameraCenter = _layout.cameraCenter;
-    next.cameraHeight = _layout.cameraHeight;
     bool changed = !(next == _layout);
     _layout = next;
+    // What the screens lay out by: a phone turned on its side turns their canvases too.
+    if (auto* screen = _world.Service<ScreenSize>()) *screen = {_layout.outputWidth, _layout.outputHeight};
     if (changed && onResized) onResized(_layout);
 }
 
