@@ -64,7 +64,8 @@ void PortraitLayout::Apply() {
         keep(portrait.anchoredPosition, _landscape.anchoredPosition, rect->anchoredPosition);
         keep(portrait.sizeDelta, _landscape.sizeDelta, rect->sizeDelta);
         keep(portrait.scale, _landscape.scale, gameObject().transform().LocalScale());
-        if (auto* text = gameObject().GetComponent<Text>()) keep(portrait.fontSize, _landscape.fontSize, text->fontSize);
+        if (auto* text = gameObject().GetComponent<Text>())
+            keep(portrait.fontSize, _landscape.fontSize, text->fontSize);
         Take(portrait);
     } else {
         Take(_landscape);
