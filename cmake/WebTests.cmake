@@ -18,6 +18,7 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
   # Every test's fixture serves from a cpp-httplib server on its own thread (the browser's client
   # fetches in the browser test instead: the page's remote configuration).
   tests/platform/Http_test.cpp
+  tests/frontend/RemoteDiagnostics_test.cpp
   tests/platform/services/HttpRemoteConfig_test.cpp
   # The fixture serves pictures from a cpp-httplib server on its own thread (reading the
   # catalogue's document is CatalogueParse_test, which runs).

@@ -72,20 +72,39 @@ def expect(condition, message):
         raise Failure(message)
 
 
+# Portrait: the controls the checks touch, from their places in the 1280 x 720 picture to theirs
+# in the 720 x 1280 one (the start screen's START, stage 1, the stick and its pushes, fire).
+PORTRAIT_POINTS = {(640, 410): (360, 690), (320, 260): (200, 340), (152, 560): (180, 1090),
+                   (152, 490): (180, 1020), (82, 560): (110, 1090), (1128, 560): (550, 1090)}
+
+
 class Layout:
     """Where the game puts its 1280 x 720 picture in a W x H page (the game's own rule: a whole
-    scale when one loses less than 15 % against the exact fit, centred, bars on the other axis)."""
+    scale when one loses less than 15 % against the exact fit, centred, bars on the other axis);
+    a page taller than wide gets the picture on its side, 720 x 1280, with the map 200 px lower
+    and 280 px further left than in landscape."""
 
     def __init__(self, width, height):
-        fit = min(width / 1280, height / 720)
+        self.portrait = height > width
+        rw, rh = (720, 1280) if self.portrait else (1280, 720)
+        fit = min(width / rw, height / rh)
         whole = math.floor(fit)
         self.scale = whole if whole >= 1 and whole >= 0.85 * fit else fit
-        self.w, self.h = round(1280 * self.scale), round(720 * self.scale)
+        self.w, self.h = round(rw * self.scale), round(rh * self.scale)
         self.x, self.y = (width - self.w) // 2, (height - self.h) // 2
         self.width, self.height = width, height
 
+    def reference(self, x, y):
+        """A point given in the 1280 x 720 picture, where this orientation has it."""
+        if not self.portrait:
+            return x, y
+        if (x, y) in PORTRAIT_POINTS:
+            return PORTRAIT_POINTS[(x, y)]
+        return x - 280, y + 200  # on the map (and the boost panel over it)
+
     def at(self, x, y):
         """A point of the 1280 x 720 picture in page pixels."""
+        x, y = self.reference(x, y)
         return self.x + x * self.scale, self.y + y * self.scale
 
     def box(self, x0, y0, x1, y1):

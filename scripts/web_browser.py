@@ -14,6 +14,7 @@ import json
 import os
 import shutil
 import struct
+import sys
 import subprocess
 import tempfile
 import threading
@@ -46,20 +47,41 @@ class Server:
     """The build folder served on a free port of 127.0.0.1 by a thread of this process. Extra
     paths map a URL path to a file elsewhere (the remote configuration the page asks for)."""
 
-    def __init__(self, folder, extra=None):
+    def __init__(self, folder, extra=None, port=0):
         extra = dict(extra or {})
 
         class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                              ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                              ".js": "text/javascript"}
+
             def translate_path(self, path):
                 bare = path.split("?", 1)[0].split("#", 1)[0]
                 if bare in extra:
                     return extra[bare]
                 return super().translate_path(path)
 
+            # A file with a gzip copy beside it (scripts/web-page.py) goes out compressed to a
+            # browser that takes gzip, under the plain file's type.
+            def send_head(self):
+                path = self.translate_path(self.path)
+                packed = path + ".gz"
+                takes = "gzip" in self.headers.get("Accept-Encoding", "")
+                if not takes or os.path.isdir(path) or not os.path.isfile(packed):
+                    return super().send_head()
+                f = open(packed, "rb")
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+                self.send_header("Cache-Control", "no-cache")
+                self.end_headers()
+                return f
+
             def log_message(self, *args):
                 pass
 
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port),
                                                       functools.partial(Handler, directory=folder))
         self._httpd.daemon_threads = True
         self.port = self._httpd.server_address[1]
@@ -454,3 +476,14 @@ class Picture:
         """The set of colours sampled every `step` pixels inside box = (x0, y0, x1, y1)."""
         x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
         return {self.pixel(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)}
+
+
+if __name__ == "__main__":
+    # scripts/web's server: python3 scripts/web_browser.py serve FOLDER PORT
+    if len(sys.argv) != 4 or sys.argv[1] != "serve":
+        sys.exit("usage: web_browser.py serve FOLDER PORT")
+    server = Server(sys.argv[2], port=int(sys.argv[3]))
+    try:
+        threading.Event().wait()
+    except KeyboardInterrupt:
+        server.close()

@@ -16,10 +16,7 @@ void HorizontalScroll::Awake() {
     _content = scroll->content;
     auto* content = _content.Get();
     if (!content) return;
-    _pages = content->transform().ChildCount();
-    _width = _pages > 0 ? content->Size().x / static_cast<float>(_pages) : 0;
-    _positions.clear();
-    for (int i = 0; i < _pages; ++i) _positions.push_back({-static_cast<float>(i) * _width, 0});
+    Measure();
     _currentPage = 0;
     platform::Ref<HorizontalScroll> self(this);
     scroll->onBeginDrag = [self] {
@@ -28,6 +25,15 @@ void HorizontalScroll::Awake() {
     scroll->onEndDrag = [self] {
         if (auto* pager = self.Get()) pager->OnEndDrag();
     };
+}
+
+void HorizontalScroll::Measure() {
+    auto* content = _content.Get();
+    if (!content) return;
+    _pages = content->transform().ChildCount();
+    _width = _pages > 0 ? content->Size().x / static_cast<float>(_pages) : 0;
+    _positions.clear();
+    for (int i = 0; i < _pages; ++i) _positions.push_back({-static_cast<float>(i) * _width, 0});
 }
 
 void HorizontalScroll::Start() {
@@ -58,6 +64,7 @@ void HorizontalScroll::PreviousClick() {
 void HorizontalScroll::OnBeginDrag() {}
 
 void HorizontalScroll::OnEndDrag() {
+    Measure();
     auto* content = _content.Get();
     if (!content || _pages == 0 || _width <= 0) return;
     float x = content->anchoredPosition.x;
@@ -67,6 +74,7 @@ void HorizontalScroll::OnEndDrag() {
 }
 
 void HorizontalScroll::SetPage() {
+    Measure();
     if (_pages == 0) return;
     // The buttons are hidden at the ends; a caller that steps past them still lands on a page.
     _currentPage = std::clamp(_currentPage, 0, _pages - 1);

@@ -4,7 +4,8 @@
 // Guarantees: the content always comes to rest at a page position (-i * _width, 0); a release
 // beyond either end snaps to the end page; Previous is hidden on page 0 and Next on the last.
 // Assumes: a ScrollRect on the same object whose content holds one child per page, left to
-// right, and whose width is that of all pages together.
+// right, and whose width is that of all pages together. The pages are measured again at every
+// page change and release, so a screen that resizes them (a phone turned upright) keeps paging.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,8 @@ public:
 
     // Finds the scroll view and measures the pages.
     void Awake() override;
+    // Measures the pages again (their width and positions).
+    void Measure();
     // Hides Previous and wires the page buttons.
     void Start() override;
     void NextClick();

@@ -1,12 +1,25 @@
 // ScreenSize: the size of the output (window or off-screen picture) in pixels, as a world
-// service set by the app; components that adapt to the screen's shape read it.
+// service set by the app and kept up to date by the window as it resizes; components that adapt
+// to the screen's shape read it.
+//
+// The shape decides the orientation: an output taller than it is wide is portrait, and the
+// reference size of canvases and pointer events turns on its side (720 x 1280), so a layout
+// made for landscape keeps its pixels and only what a screen lays out anew for portrait moves.
 #pragma once
+
+#include "platform/Math.h"
 
 namespace platform {
 
 struct ScreenSize {
     int width = 1280;
     int height = 720;
+
+    bool Portrait() const { return height > width; }
+    // A landscape size as this screen's orientation has it.
+    Vec2 Oriented(Vec2 landscape) const {
+        return Portrait() && landscape.x > landscape.y ? Vec2{landscape.y, landscape.x} : landscape;
+    }
 };
 
 }  // namespace platform

@@ -8,6 +8,11 @@
 // controls sit in the left band and the heads-up display in the right one (304 px each). The
 // HUD reads as one column: a caption over each score, then a row per count with its icon on
 // the left and the number left-aligned beside it, so that "x20" and "1" start at one edge.
+// Portrait (720 x 1280): the map fills the width less 24 px a side, 384 px above the bottom edge
+// (ScreenLayout's portrait camera); the band above it holds the four round buttons and the
+// score on one row and the counts on the next, the band below it the stick on the left and the
+// fire button on the right, where the thumbs rest. Controls are 96 px there and more (44 CSS px
+// on a 360-pixel-wide phone), text 24 px and more.
 // Guarantees: the objects and fields the battle writes (TxtScore, TxtHighScore, StateView,
 // LifeView, TxtLevel, GameOverAni, the doors "Door1"/"Door2") exist under those names; the
 // doors, shut, cover the map exactly.
@@ -15,6 +20,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "battle/Battlefield.h"
 #include "battle/Castle.h"
@@ -34,6 +40,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/InputShown.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/EnemyTemplates.h"
@@ -114,6 +121,10 @@ constexpr float kHudIcon = -190;
 constexpr float kHudValue = -158;
 constexpr platform::Color kCaption{0.88f, 0.60f, 0.17f, 1};
 
+// The portrait top band, measured from the canvas's top-left and top-right corners.
+constexpr float kTopRow = -62, kCountRow = -170;
+constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
+
 platform::Text* Caption(World& world, const char* name, Transform& canvas, float y, const char* text) {
     auto* t = CreateUiLabel(world, name, &canvas, {1, 1}, {kHudCentre, y}, {240, 24}, text, 18);
     t->color = kCaption;
@@ -132,6 +143,12 @@ platform::Text* HudCount(World& world, const char* name, const char* iconName, c
     return t;
 }
 
+// A count's icon and number on the portrait count row, the icon centred at x.
+void PortraitCount(GameObject& icon, GameObject& value, float x) {
+    InPortrait(icon).Place(kTopLeft, {x, kCountRow}, {48, 48});
+    InPortrait(value).Place(kTopLeft, {x + 36, kCountRow}, {140, 48});
+}
+
 void BuildScores(World& world, ManagerController& battle, Transform& canvas) {
     Caption(world, "CaptionScore", canvas, -40, "SCORE");
     battle.TxtScore = CreateUiLabel(world, "TxtScore", &canvas, {1, 1}, {kHudCentre, -70}, {240, 40}, "0", 32);
@@ -145,37 +162,60 @@ void BuildScores(World& world, ManagerController& battle, Transform& canvas) {
                                                                          {0, 0.5f});
     battle.LifeView = HudCount(world, "LifeView", "HudLife", "hud_life", canvas, -268, "2");
     battle.StateView = HudCount(world, "StateView", "HudFlag", "hud_flag", canvas, -322, "1");
+
+    // Portrait: SCORE and HI side by side at the right of the top row, the counts below.
+    auto find = [&](const char* name) -> GameObject& { return *canvas.gameObject().FindChild(name); };
+    InPortrait(find("CaptionScore")).Place(kTopRight, {-200, -34}, {180, 30}).Font(24);
+    InPortrait(battle.TxtScore.Get()->gameObject()).Place(kTopRight, {-200, -76}, {180, 44});
+    InPortrait(find("CaptionHighScore")).Place(kTopRight, {-70, -34}, {120, 30}).Font(24);
+    InPortrait(battle.TxtHighScore.Get()->gameObject()).Place(kTopRight, {-70, -76}, {120, 44}).Font(32);
+    PortraitCount(find("HudEnemy"), enemies->gameObject(), 60);
+    PortraitCount(find("HudLife"), battle.LifeView.Get()->gameObject(), 290);
+    PortraitCount(find("HudFlag"), battle.StateView.Get()->gameObject(), 520);
 }
 
 // Panels over everything outside the map's square, so the battlefield has a visible edge and
 // the doors vanish under the frame as they slide off. They take no touches.
+struct SurroundPiece {
+    const char* name;
+    platform::Rect rect;
+    bool edge;
+};
+
+// The pieces round a map square at (left, bottom) on a canvas of that size.
+std::vector<SurroundPiece> SurroundPieces(float mapLeft, float mapBottom, Vec2 canvasSize) {
+    constexpr float kMapSize = 672, kEdgeWidth = 3;
+    const float right = mapLeft + kMapSize, top = mapBottom + kMapSize;
+    return {
+        {"SurroundLeft", {0, 0, mapLeft, canvasSize.y}, false},
+        {"SurroundRight", {right, 0, canvasSize.x, canvasSize.y}, false},
+        {"SurroundTop", {mapLeft, top, right, canvasSize.y}, false},
+        {"SurroundBottom", {mapLeft, 0, right, mapBottom}, false},
+        {"EdgeLeft", {mapLeft - kEdgeWidth, mapBottom - kEdgeWidth, mapLeft, top + kEdgeWidth}, true},
+        {"EdgeRight", {right, mapBottom - kEdgeWidth, right + kEdgeWidth, top + kEdgeWidth}, true},
+        {"EdgeTop", {mapLeft, top, right, top + kEdgeWidth}, true},
+        {"EdgeBottom", {mapLeft, mapBottom - kEdgeWidth, right, mapBottom}, true},
+    };
+}
+
 void BuildSurround(World& world, Transform& canvas) {
     constexpr platform::Color kPanel{0.14f, 0.125f, 0.11f, 1};
     constexpr platform::Color kEdge{0.20f, 0.23f, 0.26f, 1};
-    constexpr float kMapLeft = 304, kMapBottom = 24, kMapSize = 672, kEdgeWidth = 3;
-    struct Piece {
-        const char* name;
-        platform::Rect rect;
-        platform::Color color;
-    };
-    const float right = kMapLeft + kMapSize, top = kMapBottom + kMapSize;
-    const Piece pieces[] = {
-        {"SurroundLeft", {0, 0, kMapLeft, 720}, kPanel},
-        {"SurroundRight", {right, 0, 1280, 720}, kPanel},
-        {"SurroundTop", {kMapLeft, top, right, 720}, kPanel},
-        {"SurroundBottom", {kMapLeft, 0, right, kMapBottom}, kPanel},
-        {"EdgeLeft", {kMapLeft - kEdgeWidth, kMapBottom - kEdgeWidth, kMapLeft, top + kEdgeWidth}, kEdge},
-        {"EdgeRight", {right, kMapBottom - kEdgeWidth, right + kEdgeWidth, top + kEdgeWidth}, kEdge},
-        {"EdgeTop", {kMapLeft, top, right, top + kEdgeWidth}, kEdge},
-        {"EdgeBottom", {kMapLeft, kMapBottom - kEdgeWidth, right, kMapBottom}, kEdge},
-    };
-    for (const Piece& piece : pieces) {
+    const auto pieces = SurroundPieces(304, 24, {1280, 720});
+    const auto upright = SurroundPieces(24, 384, {720, 1280});
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const SurroundPiece& piece = pieces[i];
         auto* image = CreateUiImage(world, piece.name, &canvas, {0, 0}, piece.rect.Center(),
                                     {piece.rect.Width(), piece.rect.Height()}, "");
-        image->color = piece.color;
+        image->color = piece.edge ? kEdge : kPanel;
         image->raycastTarget = false;
+        const platform::Rect& r = upright[i].rect;
+        InPortrait(image->gameObject()).Place({0, 0}, r.Center(), {r.Width(), r.Height()});
     }
 }
+
+// How far the map's centre sits above the canvas's on a portrait screen.
+constexpr float kPortraitMapRaise = 80;
 
 void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     const Vec2 topLeft{0, 1}, bottomLeft{0, 0}, bottomRight{1, 0};
@@ -188,6 +228,12 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     auto* sound = ButtonAt(world, "ButtonSound", &canvas, topLeft, {197, -60}, button, "btn_sound_on");
     auto* joy = ButtonAt(world, "ButtonJoytick", &canvas, topLeft, {107, -150}, button, "btn_joystick_on");
     auto* menu = ButtonAt(world, "ButtonMenu", &canvas, topLeft, {197, -150}, button, "btn_menu");
+    // Upright, a row along the top at x4.
+    float x = 64;
+    for (auto* b : {pause, sound, joy, menu}) {
+        InPortrait(b->gameObject()).Place(kTopLeft, {x, kTopRow}, {96, 96});
+        x += 108;
+    }
     battle.ButtonSound = sound->gameObject().GetComponent<platform::Image>();
     platform::Ref<ManagerController> self(&battle);
     pause->AddListener([self] {
@@ -226,6 +272,11 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     // The touch controls step aside while keys or a pad drive (and come back at a touch).
     stickArea->AddComponent<platform::CanvasGroup>();
     stickArea->AddComponent<platform::PointerOnlyGroup>();
+    // Upright, low on the left where the thumb rests, at x5.
+    InPortrait(*stickArea).Place(bottomLeft, {180, 190}, {280, 280});
+    InPortrait(*img).Size({240, 240});
+    InPortrait(*stickObject).Size({280, 280});
+    InPortrait(*knob).Size({100, 100});
     battle.ButtonJoytickObj = stickArea;
     battle.ImgJoystick = img;
     stickArea->SetActive(false);
@@ -244,12 +295,17 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     };
     fireArea->AddComponent<platform::CanvasGroup>();
     fireArea->AddComponent<platform::PointerOnlyGroup>();
+    // Upright, low on the right, at x7.
+    InPortrait(*fireArea).Place(bottomRight, {-170, 190}, {200, 200});
+    InPortrait(*fireObject).Size({168, 168});
     battle.ButtonFireObj = fireArea;
     fireArea->SetActive(false);
 
     // The drawn title (55 x 10) at a whole-number scale, over the middle of the map.
     auto* over = CreateUiObject(world, "GameOverAni", &canvas, {0.5f, 0.5f}, {0, 0}, {330, 60});
     AddUiImage(*over, "popup_title_gameover")->raycastTarget = false;
+    // The map's middle lies 80 px above the canvas's in portrait.
+    InPortrait(*over).Place({0.5f, 0.5f}, {0, kPortraitMapRaise});
     battle.GameOverAni = over;
     over->SetActive(false);
 }
@@ -260,6 +316,7 @@ void BuildBanner(World& world, ManagerController& battle, Transform& canvas) {
     AddUiImage(*banner, "banner");
     battle.TxtLevel =
         CreateUiLabel(world, "TxtLevel", &banner->transform(), {0.5f, 0.5f}, {0, 0}, {240, 40}, "STAGE 1", 44);
+    InPortrait(*banner).Place({0.5f, 0.5f}, {0, 140 + kPortraitMapRaise});
 }
 
 // The boost items: which gift each grants. Five kinds that all help from the first second of
@@ -270,6 +327,8 @@ void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas)
     // The frame (96 x 72) at x4, the item frames (20 x 20), gifts (14 x 14), checks (10 x 10),
     // the arrow (12 x 12) and the round buttons (24 x 24) at x3, below the stage banner.
     auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -172}, {384, 288});
+    // Upright the panel grows by a quarter (its buttons to 90 px), still within the map.
+    InPortrait(*panel).Place({0.5f, 0.5f}, {0, -172 + kPortraitMapRaise + 40}).Scale(1.25f);
     AddUiImage(*panel, "popup_frame");
     auto* boost = panel->AddComponent<PanelBoost>();
     panel->AddComponent<platform::InputLayer>();

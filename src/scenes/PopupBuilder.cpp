@@ -5,7 +5,9 @@
 // 576 x 432 card in the middle that slides in from 300 px above. Each popup is a framed card
 // with a title, a line of text and a column of wide buttons. Button object names are the ones
 // scripts tap (ButtonResume, ButtonRestart, ButtonSelectBattle, ButtonNext, ButtonVideo,
-// ButtonCancel); the back key presses ButtonResume and ButtonCancel. Several popups carry a button of the same name, and only the popup on show is
+// ButtonCancel); the back key presses ButtonResume and ButtonCancel. Upright (720 x 1280) the card
+// is 672 x 864 (the frame at x7 by x12) and its wide buttons 384 x 96 (x6), 112 px apart, so a
+// button is 48 CSS px tall on a 360-pixel-wide phone; the texts grow to 28 px and more. Several popups carry a button of the same name, and only the popup on show is
 // active, so a tap by name always finds the visible one.
 #include "scenes/PopupBuilder.h"
 
@@ -20,6 +22,7 @@
 #include "platform/World.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/InputShown.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 #include "scenes/SettingsBuilder.h"
 #include "scenes/UiBuild.h"
@@ -33,17 +36,21 @@ constexpr platform::Color kTextColour{0.92f, 0.92f, 0.92f, 1};
 // Pixel art at whole-number scale: the 96 x 72 frame at x6, the 64 x 16 wide button at x4.
 constexpr Vec2 kCardSize{576, 432};
 constexpr Vec2 kButtonSize{256, 64};
+constexpr Vec2 kPortraitCardSize{672, 864};
+constexpr Vec2 kPortraitButtonSize{384, 96};
+constexpr float kPortraitButtonTop = 150, kPortraitButtonStep = 112;
 
 // Every object of the popup layer is anchored at its parent's centre.
 constexpr Vec2 kCentre{0.5f, 0.5f};
 // Real seconds the revive offer waits before the back key declines it.
 constexpr double kReviveBackDelay = 1.0;
 
-void Caption(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size, const std::string& text,
-             int fontSize, platform::Color colour, bool bold) {
+platform::Text* Caption(World& world, const char* name, Transform* parent, Vec2 position, Vec2 size,
+                        const std::string& text, int fontSize, platform::Color colour, bool bold) {
     auto* label = CreateUiLabel(world, name, parent, kCentre, position, size, text, fontSize);
     label->color = colour;
     label->bold = bold;
+    return label;
 }
 
 using Operation = void (GamePopup::*)();
@@ -58,19 +65,27 @@ struct ButtonSpec {
     bool isBack = false;
 };
 
-void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, const ButtonSpec& spec) {
+void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, float portraitY,
+                 const ButtonSpec& spec) {
     auto* o = CreateUiObject(world, spec.name, parent, kCentre, position, kButtonSize);
+    InPortrait(*o).Place(kCentre, {0, portraitY}, kPortraitButtonSize);
     AddUiImage(*o, "btn_wide");
     auto* button = o->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";
     button->isBack = spec.isBack;
     float textShift = 0;
     if (spec.icon) {
-        CreateUiImage(world, "Icon", &o->transform(), kCentre, {-92, 2}, {48, 48}, spec.icon)->raycastTarget = false;
+        auto* icon = CreateUiImage(world, "Icon", &o->transform(), kCentre, {-92, 2}, {48, 48}, spec.icon);
+        icon->raycastTarget = false;
+        InPortrait(icon->gameObject()).Place(kCentre, {-138, 3}, {72, 72});
         textShift = 26;
     }
-    Caption(world, "Text", &o->transform(), {textShift, 0}, {kButtonSize.x - 16 - 2 * textShift, 56}, spec.caption, 22,
-            platform::Color::White(), true);
+    auto* text = Caption(world, "Text", &o->transform(), {textShift, 0}, {kButtonSize.x - 16 - 2 * textShift, 56},
+                         spec.caption, 22, platform::Color::White(), true);
+    const float portraitShift = textShift * 1.5f;
+    InPortrait(text->gameObject())
+        .Place(kCentre, {portraitShift, 0}, {kPortraitButtonSize.x - 24 - 2 * portraitShift, 80})
+        .Font(30);
     auto operation = spec.operation;
     platform::Ref<GamePopup> self(&layer);
     // A button without an operation is wired by its builder.
@@ -88,14 +103,19 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
     // Each popup is a layer of its own for the keys: the focus starts afresh on the next one.
     card->AddComponent<platform::InputLayer>();
     auto& t = card->transform();
-    Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true);
-    Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false);
+    InPortrait(Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true)->gameObject())
+        .Place(kCentre, {0, 330}, {620, 80})
+        .Font(56);
+    InPortrait(Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false)->gameObject())
+        .Place(kCentre, {0, 250}, {640, 48})
+        .Font(28);
     // Buttons stack downwards from under the message, 76 px apart (closer in the pause popup,
-    // whose hint sits under four of them).
-    float y = top;
+    // whose hint sits under four of them), upright in the same proportion.
+    float y = top, upright = kPortraitButtonTop;
     for (auto& spec : buttons) {
-        PopupButton(world, layer, &t, {0, y}, spec);
+        PopupButton(world, layer, &t, {0, y}, upright, spec);
         y -= spacing;
+        upright -= kPortraitButtonStep * spacing / 76;
     }
     card->SetActive(false);
     return card;
@@ -106,9 +126,11 @@ void AddPauseHint(World& world, GameObject& popup) {
     // 20 px: 12 screen pixels in an 800 x 600 window.
     auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -204}, {620, 24}, "", 20);
     label->color = kTextColour;
+    InPortrait(label->gameObject()).Place(kCentre, {0, -330}, {640, 36}).Font(24);
     auto* hint = label->gameObject().AddComponent<platform::ControlsHint>();
     hint->keyboardText = "{drive} drive   {fire} fire   {back} resume   {pause} pause";
     hint->gamepadText = "Stick/D-pad drive   {padfire} fire   {padback} resume   Back pause";
+    hint->pointerText = "Tap RESUME to play on";
 }
 
 GameObject* BuildScoreLabel(World& world) {
@@ -131,6 +153,7 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
     auto* layer = root->AddComponent<GamePopup>();
 
     auto* container = CreateUiObject(world, "ContainPopup", &root->transform(), kCentre, {0, 0}, kCardSize);
+    InPortrait(*container).Size(kPortraitCardSize);
     layer->ContainPopup = container->GetComponent<platform::RectTransform>();
     auto& c = container->transform();
 

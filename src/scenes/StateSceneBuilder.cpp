@@ -6,6 +6,10 @@
 // (two rows of five); the previous/next page buttons flank the view; the page indicator's ten
 // dots sit below it, the promotion's strip below them, and the bottom edge is left to the banner.
 // The hint of keys or pad buttons sits under the title.
+// Portrait (720 x 1280): the title button and the state menu share the top row, the title and
+// the hint come under it, the view is 660 x 760 with the stages in two columns of five, the page
+// buttons flank the dots under it; the start screen's ground keeps its gate in the middle and
+// loses its ends, its buttons and texts grow to 96 px and 24 px and more.
 // The picker (LevelContainer) and the swipe pager (HorizontalScroll) share the page buttons;
 // PickerPagerSync keeps the two on the same page and carries the stage grid to the page on
 // show, so a swipe moves the stages with the finger and a snap refills them.
@@ -26,6 +30,7 @@
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/InputShown.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 #include "scenes/PromotionBuild.h"
 #include "scenes/SettingsBuilder.h"
@@ -39,6 +44,7 @@ namespace scenes {
 namespace {
 
 constexpr Vec2 kViewSize{900, 420};
+constexpr Vec2 kPortraitViewSize{660, 760};
 // Pixel art at whole-number scale: the 24-pixel stage faces at x5, the 30-pixel marker round
 // them at x5 (the face's inner panel is 14 pixels), the padlock tag (a locked face) at x2.
 constexpr Vec2 kItemSize{120, 120};
@@ -59,6 +65,11 @@ public:
         auto* c = picker.Get();
         auto* p = pager.Get();
         if (!c || !p) return;
+        // Pages resized with the screen's shape: the content goes to the same page's new place.
+        if (auto* area = content.Get(); area && area->sizeDelta.x != _contentWidth) {
+            _contentWidth = area->sizeDelta.x;
+            if (_synced >= 0) p->SetPage();
+        }
         if (c->indexPage != _synced) {
             p->_currentPage = c->indexPage;
             p->SetPage();
@@ -82,12 +93,16 @@ private:
         g->transform().SetParent(area->transform().GetChild(page), false);
     }
     int _synced = -1;
+    float _contentWidth = 0;
 };
 
 platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
     int row = slot / 5, col = slot % 5;
     Vec2 at{-320.0f + 160.0f * static_cast<float>(col), 90.0f - 180.0f * static_cast<float>(row)};
     auto* o = CreateUiObject(world, "ItemLevel" + std::to_string(slot + 1), &grid, {0.5f, 0.5f}, at, kItemSize);
+    // Upright: two columns of five, in the same reading order.
+    InPortrait(*o).Place({0.5f, 0.5f}, {-160.0f + 320.0f * static_cast<float>(slot % 2),
+                                        300.0f - 150.0f * static_cast<float>(slot / 2)});
     auto* item = o->AddComponent<ItemLevel>();
     item->imageLevel = AddUiImage(*o, "level_unlocked");
     item->buttonLevel = o->AddComponent<platform::Button>();
@@ -118,6 +133,7 @@ platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
 
 platform::Button* PageButton(World& world, const char* name, Transform& canvas, float x, const char* sprite) {
     auto* image = CreateUiImage(world, name, &canvas, {0.5f, 0.5f}, {x, 10}, {96, 96}, sprite);
+    InPortrait(image->gameObject()).Place({0.5f, 0.5f}, {x > 0 ? 290.0f : -290.0f, -430});
     return image->gameObject().AddComponent<platform::Button>();
 }
 
@@ -126,6 +142,7 @@ template <class T>
 platform::Button* MenuButton(World& world, const char* name, Transform& parent, Vec2 at, const char* sprite, T& target,
                              void (T::*operation)()) {
     auto* image = CreateUiImage(world, name, &parent, {0.5f, 0.5f}, at, {72, 72}, sprite);
+    InPortrait(image->gameObject()).Place({0.5f, 0.5f}, {at.x * 1.3f, at.y}, {96, 96});
     auto* button = image->gameObject().AddComponent<platform::Button>();
     platform::Ref<T> self(&target);
     button->AddListener([self, operation] {
@@ -138,6 +155,7 @@ platform::Button* MenuButton(World& world, const char* name, Transform& parent, 
 // settings, and share (a "send" arrow; only phone builds show it). Returns the settings button.
 platform::Button* BuildStateMenu(World& world, Transform& canvas) {
     auto* bar = CreateUiObject(world, "StateMenu", &canvas, {1, 1}, {-150, -70}, {260, 80});
+    InPortrait(*bar).Place({1, 1}, {-180, -70}, {340, 100});
     auto* menu = bar->AddComponent<StateMenu>();
     auto* sound = MenuButton(world, "ButtonSound", bar->transform(), {80, 0}, "btn_sound_on", *menu,
                              &StateMenu::OnButtonSoundClick);
@@ -152,8 +170,11 @@ platform::Button* BuildStateMenu(World& world, Transform& canvas) {
     openButton->pressedSprite = "btn_wide_pressed";
     auto* caption = CreateUiLabel(world, "Text", &open->transform(), {0.5f, 0.5f}, {0, 0}, {180, 40}, "SETTINGS", 20);
     caption->bold = true;
+    InPortrait(*open).Place({0.5f, 0.5f}, {-280, 0}, {200, 96});
+    InPortrait(caption->gameObject()).Size({188, 80}).Font(26);
     auto* share =
         CreateUiImage(world, "ButtonShare", &bar->transform(), {0.5f, 0.5f}, {-290, 0}, {72, 72}, "btn_next_page");
+    InPortrait(share->gameObject()).Place({0.5f, 0.5f}, {-104, 0}, {96, 96});
     share->gameObject().AddComponent<platform::Button>();
     share->gameObject().AddComponent<ButtonShare>();
     return openButton;
@@ -161,7 +182,11 @@ platform::Button* BuildStateMenu(World& world, Transform& canvas) {
 
 // The title screen's ground: rows of 8 x 8 tiles at x5 (40 px) along the bottom, the castle
 // in a gap of the wall, and the tanks of the game lined up on either side of it.
-void BuildTitleGround(World& world, Transform& panel) {
+void BuildTitleGround(World& world, Transform& screen) {
+    // The ground keeps the landscape screen's width, centred, so a narrower screen keeps the gate
+    // and the castle in its middle and loses the ends.
+    auto* ground = CreateUiObject(world, "Ground", &screen, {0.5f, 0}, {0, 0}, {1280, 400}, {0.5f, 0});
+    auto& panel = ground->transform();
     constexpr float kTile = 40;
     constexpr int kColumns = 32;
     auto tile = [&](int col, int row, const char* sprite) {
@@ -209,6 +234,7 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     // The name at x6, a plate under the motto.
     CreateUiImage(world, "Logo", &panel, {0.5f, 1}, {0, -170}, {576, 192}, "logo")->raycastTarget = false;
     auto* motto = CreateUiLabel(world, "Motto", &panel, {0.5f, 1}, {0, -300}, {800, 40}, "DEFEND THE CASTLE", 28);
+    InPortrait(motto->gameObject()).Size({700, 48});
     motto->bold = true;
     motto->color = {1.0f, 0.84f, 0.25f, 1};
 
@@ -218,15 +244,19 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     startButton->pressedSprite = "btn_wide_pressed";
     auto* caption = CreateUiLabel(world, "Text", &start->transform(), {0.5f, 0.5f}, {0, 0}, {240, 56}, "START", 28);
     caption->bold = true;
+    InPortrait(*start).Size({384, 96});
+    InPortrait(caption->gameObject()).Size({360, 84}).Font(40);
     screen->buttonStart = startButton;
     startButton->preferFocus = true;
     // The keys (or the pad's buttons) of the input in use.
     // 20 px: 12 screen pixels in an 800 x 600 window.
     auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {900, 30}, "", 20);
     hint->color = {0.72f, 0.70f, 0.64f, 1};
+    InPortrait(hint->gameObject()).Place({0.5f, 0.5f}, {0, -150}, {710, 40}).Font(24);
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     hints->keyboardText = "ENTER or {FIRE} to start  -  ARROWS to choose  -  ESC to leave";
     hints->gamepadText = "A to start  -  D-PAD to choose  -  {PADBACK} or BACK to leave";
+    hints->pointerText = "Tap START";
 
     // The best score so far, as arcade title screens show it.
     auto* best = CreateUiLabel(world, "HighScore", &panel, {0, 1}, {190, -40}, {340, 36},
@@ -234,8 +264,10 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     best->bold = true;
     best->alignment = platform::Text::Align::Left;
     best->color = {0.92f, 0.92f, 0.92f, 1};
+    InPortrait(best->gameObject()).Place({0, 1}, {240, -56}, {400, 40}).Font(26);
 
     auto* quit = CreateUiImage(world, "buttonQuit", &panel, {1, 1}, {-56, -56}, {72, 72}, "btn_close");
+    InPortrait(quit->gameObject()).Place({1, 1}, {-64, -64}, {96, 96});
     screen->buttonQuit = quit->gameObject().AddComponent<platform::Button>();
 
     auto* promotion = CreateUiObject(world, "panelPromotion", &panel, {0.5f, 0.5f}, {0, -10}, {576, 384});
@@ -259,14 +291,19 @@ void BuildStateScene(World& world) {
     auto* title = CreateUiLabel(world, "Title", &canvas, {0.5f, 1}, {0, -70}, {800, 80}, "SELECT STAGE", 52);
     title->bold = true;
     title->color = {1.0f, 0.84f, 0.25f, 1};
+    InPortrait(title->gameObject()).Place({0.5f, 1}, {0, -170}, {700, 80});
 
     auto* view = CreateUiObject(world, "ScrollView", &canvas, {0.5f, 0.5f}, {0, 10}, kViewSize);
+    InPortrait(*view).Place({0.5f, 0.5f}, {0, 0}, kPortraitViewSize);
     AddUiImage(*view, "")->color = platform::Color::Clear();
     auto* content = CreateUiObject(world, "Content", &view->transform(), {0, 0.5f}, {0, 0},
                                    {kViewSize.x * kPages, kViewSize.y}, {0, 0.5f});
-    for (int p = 0; p < kPages; ++p)
-        CreateUiObject(world, "Page" + std::to_string(p + 1), &content->transform(), {0, 0.5f},
-                       {kViewSize.x * static_cast<float>(p), 0}, kViewSize, {0, 0.5f});
+    InPortrait(*content).Size({kPortraitViewSize.x * kPages, kPortraitViewSize.y});
+    for (int p = 0; p < kPages; ++p) {
+        auto* page = CreateUiObject(world, "Page" + std::to_string(p + 1), &content->transform(), {0, 0.5f},
+                                    {kViewSize.x * static_cast<float>(p), 0}, kViewSize, {0, 0.5f});
+        InPortrait(*page).Place({0, 0.5f}, {kPortraitViewSize.x * static_cast<float>(p), 0}, kPortraitViewSize);
+    }
     auto* grid = world.CreateObject("Stages", content->transform().GetChild(0));
     grid->AddComponent<platform::RectTransform>()->Stretch();
 
@@ -274,6 +311,7 @@ void BuildStateScene(World& world) {
     auto* previous = PageButton(world, "buttonPrevious", canvas, -530, "btn_prev_page");
 
     auto* indicator = CreateUiObject(world, "PageIndicator", &canvas, {0.5f, 0.5f}, {0, -168}, {360, 24});
+    InPortrait(*indicator).Place({0.5f, 0.5f}, {0, -430});
 
     auto* pickerObject = world.CreateObject("LevelContainer", &canvas);
     auto* picker = pickerObject->AddComponent<LevelContainer>();
@@ -295,10 +333,12 @@ void BuildStateScene(World& world) {
 
     auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 1}, {0, -128}, {1000, 30}, "", 20);
     hint->color = {0.85f, 0.85f, 0.80f, 1};
+    InPortrait(hint->gameObject()).Place({0.5f, 1}, {0, -236}, {710, 40}).Font(24);
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     // The back key here asks to leave the game, as everywhere in the front end.
     hints->keyboardText = "Arrows/WASD choose   Enter/{fire} play   {back} quit";
     hints->gamepadText = "D-pad/stick choose   A play   {padback} quit";
+    hints->pointerText = "Tap a stage to play   Swipe for more";
 
     auto* sync = pickerObject->AddComponent<PickerPagerSync>();
     sync->picker = picker;
@@ -311,6 +351,7 @@ void BuildStateScene(World& world) {
     picker->buttonUp = openSettings;
     // Back to the title from the picker, in its top-left corner.
     auto* toTitle = CreateUiImage(world, "buttonTitle", &canvas, {0, 1}, {70, -70}, {72, 72}, "btn_menu");
+    InPortrait(toTitle->gameObject()).Place({0, 1}, {70, -70}, {96, 96});
     auto* titleButton = toTitle->gameObject().AddComponent<platform::Button>();
     BuildStatePromotion(world, canvas);
     // Over everything of the picker (the start screen is gone while it can be opened).

@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 
 namespace scenes {
@@ -31,6 +32,11 @@ platform::Text* CreateUiLabel(World& world, const std::string& name, Transform* 
     label->text = text;
     label->fontSize = fontSize;
     return label;
+}
+
+platform::PortraitLayout& InPortrait(GameObject& o) {
+    auto* layout = o.GetComponent<platform::PortraitLayout>();
+    return layout ? *layout : *o.AddComponent<platform::PortraitLayout>();
 }
 
 }  // namespace scenes

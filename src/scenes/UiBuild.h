@@ -17,6 +17,7 @@ class GameObject;
 class Transform;
 class Image;
 class Text;
+class PortraitLayout;
 }  // namespace platform
 
 namespace scenes {
@@ -41,5 +42,9 @@ platform::Image* CreateUiImage(World& world, const std::string& name, Transform*
 // Creates a UI object (as CreateUiObject, centred pivot) that shows text; returns its Text.
 platform::Text* CreateUiLabel(World& world, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
                               Vec2 size, const std::string& text, int fontSize);
+
+// How o lies on a portrait screen (platform/ui/PortraitLayout.h): the one way builders give a
+// screen its upright layout. Made on first use; later calls add to it.
+platform::PortraitLayout& InPortrait(GameObject& o);
 
 }  // namespace scenes

@@ -1,6 +1,12 @@
 // ScreenLayout: where the 16:9 picture sits in the output, and how world and canvas points map
 // to output pixels.
 //
+// An output taller than it is wide (a phone held upright) takes the picture on its side, 720 x
+// 1280, fitted by the same rule; the camera then shows 12.8 units over its height, so the map
+// fills the width less 24 reference pixels a side, and looks 0.8 units below the map's centre,
+// which puts the map in the upper middle: room above it for the score and below it for the
+// thumbs (ScreenSize.h decides the orientation the same way).
+//
 // The picture is the reference size (1280 x 720) scaled to fit the output and centred, with
 // bars on the other axis. The scale is a whole number when one fits and loses less than 15 % of
 // the size against the exact fit (1280 x 720 -> 1, 2560 x 1440 -> 2, 1366 x 768 -> 1); otherwise
@@ -29,15 +35,26 @@ struct ScreenLayout {
     Vec2 cameraCenter{0, 0};
     float cameraHeight = 7.2f;
 
+    static constexpr float kPortraitCameraHeight = 12.8f, kPortraitCameraY = -0.8f;
+
+    // The reference picture's size: 1280 x 720, or 720 x 1280 in portrait.
+    float referenceWidth = kReferenceWidth, referenceHeight = kReferenceHeight;
+
     static ScreenLayout Fit(int width, int height, bool integerOnly = false) {
         ScreenLayout l;
         l.outputWidth = width;
         l.outputHeight = height;
-        float fit = std::min(width / kReferenceWidth, height / kReferenceHeight);
+        if (height > width) {
+            l.referenceWidth = kReferenceHeight;
+            l.referenceHeight = kReferenceWidth;
+            l.cameraHeight = kPortraitCameraHeight;
+            l.cameraCenter = {0, kPortraitCameraY};
+        }
+        float fit = std::min(width / l.referenceWidth, height / l.referenceHeight);
         float whole = std::floor(fit);
         l.scale = (whole >= 1 && (integerOnly || whole >= 0.85f * fit)) ? whole : fit;
-        l.viewWidth = static_cast<int>(std::lround(kReferenceWidth * l.scale));
-        l.viewHeight = static_cast<int>(std::lround(kReferenceHeight * l.scale));
+        l.viewWidth = static_cast<int>(std::lround(l.referenceWidth * l.scale));
+        l.viewHeight = static_cast<int>(std::lround(l.referenceHeight * l.scale));
         l.viewX = (width - l.viewWidth) / 2;
         l.viewY = (height - l.viewHeight) / 2;
         return l;
@@ -56,7 +73,7 @@ struct ScreenLayout {
     }
     // Output pixels to reference-canvas pixels (origin top-left), as pointer events carry them.
     Vec2 ScreenToReference(Vec2 s) const {
-        return {(s.x - viewX) * kReferenceWidth / viewWidth, (s.y - viewY) * kReferenceHeight / viewHeight};
+        return {(s.x - viewX) * referenceWidth / viewWidth, (s.y - viewY) * referenceHeight / viewHeight};
     }
     bool operator==(const ScreenLayout&) const = default;
 };

@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -17,6 +20,7 @@
 #include "platform/InputFile.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
+#include "platform/ScreenSize.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/AnimationLibrary.h"
@@ -80,6 +84,23 @@ std::optional<PadButton> PadButtonOf(Uint8 button) {
         default: return std::nullopt;
     }
 }
+
+// A page that is hidden (another tab, the phone's home screen) is a window without the focus:
+// the battle pauses and the page silences its sound; the page coming back is its return.
+// Desktop windows report their focus, and their visibility only as a hint of it.
+bool IsFocusChange(Uint8 event) {
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_FOCUS_GAINED) return true;
+#ifdef __EMSCRIPTEN__
+    return event == SDL_WINDOWEVENT_HIDDEN || event == SDL_WINDOWEVENT_SHOWN;
+#else
+    return false;
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+// The one platform of the page, for the page's calls below.
+SdlPlatform* gPagePlatform = nullptr;
+#endif
 
 // The shipped atlas description is about 20 kB.
 constexpr size_t kMaxAtlasBytes = 4 * 1024 * 1024;
@@ -210,6 +231,9 @@ bool SdlPlatform::Init() {
         // Pads already connected; SDL also announces them, and a pad is opened once.
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
     }
+#ifdef __EMSCRIPTEN__
+    if (_window) gPagePlatform = this;
+#endif
     return true;
 }
 
@@ -291,7 +315,22 @@ void SdlPlatform::SetIntegerScale(bool on) {
     UpdateLayout();
 }
 
+void SdlPlatform::ResizeToPixels(int width, int height) {
+    if (!_window || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(_window, width, height);
+    UpdateLayout();
+}
+
+void SdlPlatform::PressBack() {
+    if (_backHeld) return;
+    _world.InputState().QueueKey(Key::Escape, true);
+    _backHeld = true;
+}
+
 SdlPlatform::~SdlPlatform() {
+#ifdef __EMSCRIPTEN__
+    if (gPagePlatform == this) gPagePlatform = nullptr;
+#endif
     if (_world.Service<AudioDevice>() == _audio.get()) _world.SetService<AudioDevice>(nullptr);
     if (_world.Service<SpriteAtlas>() == _atlas.get()) _world.SetService<SpriteAtlas>(nullptr);
     if (_animations && _world.Service<AnimationLibrary>() == _animations.get())
@@ -397,10 +436,10 @@ void SdlPlatform::UpdateLayout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     ScreenLayout next = ScreenLayout::Fit(std::max(1, w), std::max(1, h), _integerScale);
-    next.cameraCenter = _layout.cameraCenter;
-    next.cameraHeight = _layout.cameraHeight;
     bool changed = !(next == _layout);
     _layout = next;
+    // What the screens lay out by: a phone turned on its side turns their canvases too.
+    if (auto* screen = _world.Service<ScreenSize>()) *screen = {_layout.outputWidth, _layout.outputHeight};
     if (changed && onResized) onResized(_layout);
 }
 
@@ -455,14 +494,21 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& e) {
 
 bool SdlPlatform::PumpEvents() {
     if (_options.headless) return true;
+    // The back gesture's key is let go one frame after it went down, as a key pressed is.
+    if (_backHeld) {
+        _world.InputState().QueueKey(Key::Escape, false);
+        _backHeld = false;
+    }
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: keepRunning = false; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                if (IsFocusChange(e.window.event)) {
+                    bool focused =
+                        e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN;
+                    if (focused == _focused) break;
                     if (!focused) {
                         for (int id : _pointers.Held())
                             _world.InputState().QueuePointer({PointerEvent::Type::Up, {-1, -1}, id});
@@ -576,3 +622,17 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
 }
 
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// What the page (web/index.html) calls. The page sizes the canvas's pixels itself, at the
+// device's pixel ratio: SDL's software renderer in the browser would draw at CSS pixels and let
+// the browser blur them up.
+extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_resize(int width, int height) {
+    if (platform::gPagePlatform) platform::gPagePlatform->ResizeToPixels(width, height);
+}
+
+// The browser's back gesture: the back key, which each screen answers as it answers Escape.
+extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_back() {
+    if (platform::gPagePlatform) platform::gPagePlatform->PressBack();
+}
+#endif

@@ -107,6 +107,10 @@ public:
     void Render();
     // Draws the frame now and writes it as a PNG; false (logged) when it cannot.
     bool SaveScreenshot(const std::string& path);
+    // The window's size in output pixels (the browser page's canvas at device pixels).
+    void ResizeToPixels(int width, int height);
+    // The back key down now and up at the next pump (the browser's back gesture).
+    void PressBack();
     AudioDevice* Audio();
     SdlRenderer& Renderer() { return *_renderer; }
     const ScreenLayout& Layout() const { return _layout; }
@@ -171,6 +175,7 @@ private:
     bool _integerScale = false;
     // Whether the window has the keyboard focus (no focus: the pad's stick is not read back).
     bool _focused = true;
+    bool _backHeld = false;
     ScreenLayout _layout;
 
     std::unique_ptr<RenderRegistry> _registry;

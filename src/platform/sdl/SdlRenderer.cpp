@@ -545,7 +545,7 @@ void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
     float focusPixel = 1;
     for (const ui::UiNode& node : ui::CollectAll(_world)) {
         if (!node.rect || node.alpha <= 0) continue;
-        Vec2 res = node.canvas->referenceResolution;
+        Vec2 res = node.canvas->Resolution();
         auto toScreen = [&](Rect r) {
             Vec2 a = layout.CanvasToScreen({r.xMin, r.yMax}, res), b = layout.CanvasToScreen({r.xMax, r.yMin}, res);
             return SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y};

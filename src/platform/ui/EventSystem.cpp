@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/ScreenSize.h"
 #include "platform/World.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UiLayout.h"
@@ -15,15 +16,13 @@ namespace platform {
 namespace {
 
 Vec2 ToCanvas(const Canvas& canvas, Vec2 reference) {
-    Vec2 r = canvas.referenceResolution;
-    return {reference.x * r.x / EventSystem::kReferenceSize.x,
-            (EventSystem::kReferenceSize.y - reference.y) * r.y / EventSystem::kReferenceSize.y};
+    Vec2 r = canvas.Resolution(), k = EventSystem::ReferenceSize(canvas.world());
+    return {reference.x * r.x / k.x, (k.y - reference.y) * r.y / k.y};
 }
 
 Vec2 ToReference(const Canvas& canvas, Vec2 point) {
-    Vec2 r = canvas.referenceResolution;
-    return {point.x * EventSystem::kReferenceSize.x / r.x,
-            EventSystem::kReferenceSize.y - point.y * EventSystem::kReferenceSize.y / r.y};
+    Vec2 r = canvas.Resolution(), k = EventSystem::ReferenceSize(canvas.world());
+    return {point.x * k.x / r.x, k.y - point.y * k.y / r.y};
 }
 
 template <class T>
@@ -85,6 +84,11 @@ Vec2 CentreInCanvas(const Component& c) {
 }
 
 }  // namespace
+
+Vec2 EventSystem::ReferenceSize(const World& world) {
+    const auto* screen = world.Service<ScreenSize>();
+    return screen ? screen->Oriented(kReferenceSize) : kReferenceSize;
+}
 
 EventSystem& EventSystem::Install(World& world) {
     if (auto* existing = world.Service<EventSystem>()) return *existing;

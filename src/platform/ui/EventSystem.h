@@ -77,8 +77,11 @@ class World;
 
 class EventSystem : public Component {
 public:
-    // The size of the screen space pointer events are given in.
+    // The size of the screen space pointer events are given in, in landscape; a portrait
+    // screen turns it on its side (ReferenceSize).
     static constexpr Vec2 kReferenceSize{1280, 720};
+    // The reference size of the world's screen now.
+    static Vec2 ReferenceSize(const World& world);
 
     // The world's event system, made on a surviving object when there is none.
     static EventSystem& Install(World& world);

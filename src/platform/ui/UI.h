@@ -33,8 +33,12 @@ namespace platform {
 // The root of a UI tree. A Canvas below another Canvas lays out and draws as part of its parent.
 class Canvas : public Component {
 public:
+    // The size laid out for in landscape; a portrait screen turns it on its side (Resolution).
     Vec2 referenceResolution{1280, 720};
     int sortingOrder = 0;
+
+    // The size this canvas is laid out in now, by the world's ScreenSize.
+    Vec2 Resolution() const;
 
     uint64_t Sequence() const { return _sequence; }
     void OnEnable() override;

@@ -34,7 +34,7 @@ namespace {
 Resolved CanvasFrame(const GameObject& object) {
     Resolved r;
     Canvas* canvas = RootCanvasOf(object);
-    Vec2 size = canvas ? canvas->referenceResolution : Vec2{1280, 720};
+    Vec2 size = canvas ? canvas->Resolution() : Vec2{1280, 720};
     r.local = {0, 0, size.x, size.y};
     return r;
 }

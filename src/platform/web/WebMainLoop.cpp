@@ -19,6 +19,10 @@ void Step(void* arg) {
     emscripten_cancel_main_loop();
     if (loop->done) loop->done();
     delete loop;
+    // The page shows what a player can do next (web/index.html): a stopped game draws nothing.
+    EM_ASM({
+        if (Module["onGameEnded"]) Module["onGameEnded"]();
+    });
 }
 
 }  // namespace

@@ -33,7 +33,22 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
                                            FitCase{2340, 1080, 1.5f, 210, 0, 1920, 1080},  // whole would lose a third
                                            FitCase{1280, 1024, 1, 0, 152, 1280, 720},
                                            FitCase{640, 360, 0.5f, 0, 0, 640, 360},  // below the reference: shrink
-                                           FitCase{4000, 2160, 3, 80, 0, 3840, 2160}));
+                                           FitCase{4000, 2160, 3, 80, 0, 3840, 2160},
+                                           // Portrait: the picture on its side, 720 x 1280.
+                                           FitCase{720, 1280, 1, 0, 0, 720, 1280},
+                                           FitCase{1080, 2340, 1.5f, 0, 210, 1080, 1920},
+                                           FitCase{390, 844, 390 / 720.0f, 0, 75, 390, 693}));
+
+TEST(ScreenLayoutMapping, UprightTheMapFillsTheWidthUnderTheScoreBand) {
+    ScreenLayout l = ScreenLayout::Fit(720, 1280);
+    EXPECT_FLOAT_EQ(l.PixelsPerUnit(), 100);
+    EXPECT_NEAR(l.WorldToScreen({-3.36f, 3.36f}).x, 24, 1e-3);
+    EXPECT_NEAR(l.WorldToScreen({-3.36f, 3.36f}).y, 224, 1e-3);
+    EXPECT_NEAR(l.WorldToScreen({3.36f, -3.36f}).y, 896, 1e-3);
+    Vec2 back = l.ScreenToReference(l.CanvasToScreen({100, 1180}, {720, 1280}));
+    EXPECT_NEAR(back.x, 100, 1e-3);
+    EXPECT_NEAR(back.y, 100, 1e-3);
+}
 
 TEST(ScreenLayoutMapping, TheMapFillsTheHeightAt100PixelsPerUnit) {
     ScreenLayout l = ScreenLayout::Fit(1280, 720);

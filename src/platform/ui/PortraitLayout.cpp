@@ -1,0 +1,76 @@
+#include "platform/ui/PortraitLayout.h"
+
+#include "platform/GameObject.h"
+#include "platform/ScreenSize.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "platform/ui/UI.h"
+
+namespace platform {
+
+PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position, Vec2 size) {
+    Place(anchor, position);
+    portrait.sizeDelta = size;
+    return *this;
+}
+
+PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position) {
+    portrait.anchorMin = portrait.anchorMax = anchor;
+    portrait.anchoredPosition = position;
+    return *this;
+}
+
+PortraitLayout& PortraitLayout::Size(Vec2 size) {
+    portrait.sizeDelta = size;
+    return *this;
+}
+
+PortraitLayout& PortraitLayout::Scale(float scale) {
+    portrait.scale = Vec3{scale, scale, 1};
+    return *this;
+}
+
+PortraitLayout& PortraitLayout::Font(int size) {
+    portrait.fontSize = size;
+    return *this;
+}
+
+void PortraitLayout::Take(const Values& v) {
+    auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    if (v.anchorMin) rect->anchorMin = *v.anchorMin;
+    if (v.anchorMax) rect->anchorMax = *v.anchorMax;
+    if (v.pivot) rect->pivot = *v.pivot;
+    if (v.anchoredPosition) rect->anchoredPosition = *v.anchoredPosition;
+    if (v.sizeDelta) rect->sizeDelta = *v.sizeDelta;
+    if (v.scale) gameObject().transform().SetLocalScale(*v.scale);
+    if (auto* text = gameObject().GetComponent<Text>(); text && v.fontSize) text->fontSize = *v.fontSize;
+}
+
+void PortraitLayout::Apply() {
+    const auto* screen = world().Service<ScreenSize>();
+    const bool portraitNow = screen && screen->Portrait();
+    if (portraitNow == _portrait) return;
+    auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    if (portraitNow) {
+        // Only the values this component sets are kept, each as it stands now.
+        auto keep = [](const auto& wanted, auto& kept, const auto& now) {
+            if (wanted) kept = now;
+        };
+        keep(portrait.anchorMin, _landscape.anchorMin, rect->anchorMin);
+        keep(portrait.anchorMax, _landscape.anchorMax, rect->anchorMax);
+        keep(portrait.pivot, _landscape.pivot, rect->pivot);
+        keep(portrait.anchoredPosition, _landscape.anchoredPosition, rect->anchoredPosition);
+        keep(portrait.sizeDelta, _landscape.sizeDelta, rect->sizeDelta);
+        keep(portrait.scale, _landscape.scale, gameObject().transform().LocalScale());
+        if (auto* text = gameObject().GetComponent<Text>())
+            keep(portrait.fontSize, _landscape.fontSize, text->fontSize);
+        Take(portrait);
+    } else {
+        Take(_landscape);
+    }
+    _portrait = portraitNow;
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// The portrait layout: a screen taller than wide lays the battle out upright (the map across the
+// width, the controls under it, large enough for a thumb), taps reach the controls at their
+// upright places, and turning back to landscape puts every rectangle back where it was.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "battle/ManagerController.h"
+#include "platform/GameObject.h"
+#include "platform/ScreenSize.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using testing_support::GameFixture;
+
+class PortraitTest : public GameFixture {
+protected:
+    PortraitTest() { world.SetService<platform::ScreenSize>(&screen); }
+    platform::Rect RectOf(const char* name) {
+        auto* o = world.Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        auto* rect = o ? o->GetComponent<platform::RectTransform>() : nullptr;
+        return rect ? rect->CanvasRect() : platform::Rect{};
+    }
+    platform::ScreenSize screen{1280, 720};
+};
+
+TEST_F(PortraitTest, TheBattleStandsUprightWithThumbSizedControlsAndTurnsBack) {
+    LoadStage(1);
+    StartPlay();
+    const char* controls[] = {"ButtonPause", "ButtonSound", "ButtonJoytick", "ButtonMenu", "ButtonFire", "Joystick"};
+    std::map<std::string, platform::Rect> landscape;
+    for (const char* name : controls) landscape[name] = RectOf(name);
+
+    screen = {720, 1280};
+    Frames(1);
+    EXPECT_EQ(platform::EventSystem::ReferenceSize(world).x, 720);
+    for (const char* name : controls) {
+        platform::Rect r = RectOf(name);
+        // 88 reference pixels are 44 CSS px on a phone 360 px wide.
+        EXPECT_GE(r.Width(), 88) << name;
+        EXPECT_GE(r.Height(), 88) << name;
+        EXPECT_GE(r.xMin, 0) << name;
+        EXPECT_LE(r.xMax, 720) << name;
+    }
+    // The stick and fire lie under the map (its bottom edge 384 px up), the round buttons above it.
+    EXPECT_LT(RectOf("Joystick").yMax, 384);
+    EXPECT_LT(RectOf("ButtonFire").yMax, 384);
+    EXPECT_GT(RectOf("ButtonPause").yMin, 384 + 672);
+    // A tap at the upright place of the pause button pauses.
+    ASSERT_TRUE(Tap("ButtonPause"));
+    Frames(2);
+    EXPECT_NE(world.Find("ButtonResume"), nullptr) << "the pause popup is open";
+
+    screen = {1280, 720};
+    Frames(1);
+    for (const char* name : controls) {
+        platform::Rect r = RectOf(name), was = landscape[name];
+        EXPECT_EQ(r.xMin, was.xMin) << name;
+        EXPECT_EQ(r.yMin, was.yMin) << name;
+        EXPECT_EQ(r.Width(), was.Width()) << name;
+    }
+}
+
+TEST_F(PortraitTest, TheUprightPickerPagesByItsNarrowerPages) {
+    screen = {720, 1280};
+    world.LoadSceneNow("State");
+    Frames(2);
+    ASSERT_TRUE(Tap("buttonStart"));
+    Frames(30);
+    platform::Rect one = RectOf("ItemLevel1"), two = RectOf("ItemLevel2"), three = RectOf("ItemLevel3");
+    EXPECT_LT(one.xMax, two.xMin) << "stages 1 and 2 share a row";
+    EXPECT_LT(three.yMax, one.yMin) << "stage 3 opens the next row";
+    EXPECT_GE(one.Width(), 88);
+    ASSERT_TRUE(Tap("buttonNext"));
+    Frames(2);
+    // The grid moved to page 2, which the view shows where page 1 was.
+    EXPECT_NEAR(RectOf("ItemLevel1").xMin, one.xMin, 0.5f);
+    EXPECT_NEAR(RectOf("Page2").xMin, RectOf("ScrollView").xMin, 0.5f);
+}
+
+}  // namespace
