@@ -44,30 +44,48 @@ protected:
     }
 };
 
+// Whether the battle stood paused in a state snapshot between real times from and to.
+bool PausedBetween(const std::vector<nlohmann::json>& trace, double from, double to = 1e9) {
+    for (auto& l : trace)
+        if (l["kind"] == "state" && l["scene"] == "GameScene" && l["rt"].get<double>() > from &&
+            l["rt"].get<double>() < to && l["timeScale"] == 0)
+            return true;
+    return false;
+}
+
 TEST_F(SettingsRun, ByKeysAloneTheChoicesHoldInPlayAndAtTheNextStart) {
     // Start; Up to the menu's row; open; Down to the effects, lower them; Down twice to PAUSE,
-    // bind it to X; close (the focus comes back on stage 3); Left to stage 1 and play it; start on the boost panel; X pauses.
-    auto trace = Run("--quit-after 16", Presses({"Enter", "Up", "Enter", "Down", "Enter", "Down", "Down", "Enter", "X",
-                                                 "Escape", "Left", "Left", "Enter", "10", "Enter", "15", "X"},
-                                                false));
+    // bind it to X; close (the focus comes back on SETTINGS); Down to the stages, Left to stage 1
+    // and play it; start on the boost panel; X pauses.
+    auto trace = Run("--quit-after 17 --snapshot-every 0.25",
+                     Presses({"Enter", "Up",   "Enter", "Down", "Enter", "Down",  "Down", "Enter", "X",  "Escape",
+                              "Down",  "Left", "Left",  "Left", "Left",  "Enter", "10",   "Enter", "15", "X"},
+                             false));
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(Logged(trace, "Settings: effects 90%"));
     EXPECT_TRUE(Logged(trace, "Settings: PAUSE X (FIRE takes P)") || Logged(trace, "Settings: PAUSE X"));
+    EXPECT_FALSE(PausedBetween(trace, 0, 15)) << "nothing paused before X";
+    ASSERT_EQ(Kind(trace, "scene").size(), 2u) << "the picker, then the battle";
+    EXPECT_TRUE(PausedBetween(trace, 15.1)) << "X, the new pause key, paused the battle";
 
     auto second = Run("--quit-after 1", "{\"seed\": 1}\n");
     EXPECT_TRUE(Logged(second, "Settings: read effects 90%, PAUSE X")) << "read back at the next start";
 }
 
 TEST_F(SettingsRun, ByThePadAloneTheChoicesHoldInPlayAndAtTheNextStart) {
-    // The pad's back button moves to Y; Back (still a back key) closes the popup; Y pauses.
-    auto trace =
-        Run("--quit-after 18", Presses({"A",        "DPadUp",   "A",        "DPadDown", "A",  "DPadDown", "DPadDown",
-                                        "DPadDown", "DPadDown", "DPadDown", "A",        "Y",  "Back",     "DPadLeft",
-                                        "DPadLeft", "A",        "10",       "A",        "15", "Y"},
-                                       true));
+    // The pad's back button moves to Y; Back (still a back key) closes the popup; down to the
+    // stages, left to stage 1, play, start; Y pauses.
+    auto trace = Run("--quit-after 19 --snapshot-every 0.25",
+                     Presses({"A",        "DPadUp",   "A", "DPadDown", "A",    "DPadDown", "DPadDown", "DPadDown",
+                              "DPadDown", "DPadDown", "A", "Y",        "Back", "DPadDown", "DPadLeft", "DPadLeft",
+                              "DPadLeft", "DPadLeft", "A", "11",       "A",    "16",       "Y"},
+                             true));
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(Logged(trace, "Settings: effects 90%"));
     EXPECT_TRUE(Logged(trace, "Settings: PAD BACK Y"));
+    EXPECT_FALSE(PausedBetween(trace, 0, 16)) << "nothing paused before Y";
+    ASSERT_EQ(Kind(trace, "scene").size(), 2u) << "the picker, then the battle";
+    EXPECT_TRUE(PausedBetween(trace, 16.1)) << "Y, the pad's new back button, paused the battle";
 
     auto second = Run("--quit-after 1", "{\"seed\": 1}\n");
     EXPECT_TRUE(Logged(second, "Settings: read effects 90%, PAD BACK Y"));
