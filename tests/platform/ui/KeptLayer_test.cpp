@@ -64,8 +64,13 @@ TEST_F(KeptLayer, EveryChangeOfTheScreenReachesTheKeysAtTheNextFrame) {
         {"its group letting raycasts through", [&] { group->blocksRaycasts = false; },
          [&] { group->blocksRaycasts = true; }},
         {"its group not interactable", [&] { group->interactable = false; }, [&] { group->interactable = true; }},
-        {"a cover moved over the button", [&] { cover->anchoredPosition = {440, 280}; },
-         [&] { cover->anchoredPosition = {2000, 2000}; }},
+        {"a cover moved over the button",
+         [&] {
+             cover->anchoredPosition = {440, 280};
+         },
+         [&] {
+             cover->anchoredPosition = {2000, 2000};
+         }},
         {"a cover grown over the button",
          [&] {
              cover->sizeDelta = {0, 0};
@@ -73,9 +78,16 @@ TEST_F(KeptLayer, EveryChangeOfTheScreenReachesTheKeysAtTheNextFrame) {
              Frames(1);
              cover->sizeDelta = {400, 160};
          },
-         [&] { cover->transform().SetLocalScale({0, 0, 1}); }},
-        {"a cover scaled up over the button", [&] { cover->transform().SetLocalScale({1, 1, 1}); },
-         [&] { cover->transform().SetLocalScale({0, 0, 1}); }},
+         [&] {
+             cover->transform().SetLocalScale({0, 0, 1});
+         }},
+        {"a cover scaled up over the button",
+         [&] {
+             cover->transform().SetLocalScale({1, 1, 1});
+         },
+         [&] {
+             cover->transform().SetLocalScale({0, 0, 1});
+         }},
         {"the button disabled", [&] { button->SetEnabled(false); }, [&] { button->SetEnabled(true); }},
     };
     for (auto& c : changes) {
@@ -116,11 +128,23 @@ TEST_F(KeptLayer, TheUiCountMovesWithTheUiOnly) {
     sprite->AddComponent<SpriteRenderer>();
     auto* image = button->gameObject().GetComponent<Image>();
     Case cases[] = {
-        {"a sprite moved", [&] { sprite->transform().SetLocalPosition({1, 2, 0}); }, false},
+        {"a sprite moved",
+         [&] {
+             sprite->transform().SetLocalPosition({1, 2, 0});
+         },
+         false},
         {"a sprite deactivated", [&] { sprite->SetActive(false); }, false},
         {"a sprite re-parented", [&] { sprite->transform().SetParent(&holder->transform()); }, false},
-        {"a UI object moved", [&] { popup->transform().SetLocalPosition({1, 0, 0}); }, true},
-        {"the canvas scaled", [&] { canvasObject->transform().SetLocalScale({2, 2, 1}); }, true},
+        {"a UI object moved",
+         [&] {
+             popup->transform().SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"the canvas scaled",
+         [&] {
+             canvasObject->transform().SetLocalScale({2, 2, 1});
+         },
+         true},
         {"a UI object deactivated", [&] { button->gameObject().SetActive(false); }, true},
         {"a UI object activated", [&] { button->gameObject().SetActive(true); }, true},
         {"a UI component disabled", [&] { image->SetEnabled(false); }, true},
