@@ -522,10 +522,9 @@ SDL_Rect SdlRenderer::OpaqueCover(const ScreenLayout& layout) const {
     return covered;
 }
 
-void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
+void SdlRenderer::DrawWorld(const ScreenLayout& layout, const SDL_Rect& clip) {
     size_t nextLayer = 0;
-    SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
-    SDL_RenderSetClipRect(_renderer, &view);
+    SDL_RenderSetClipRect(_renderer, &clip);
 
     for (auto& item : _items) {
         while (nextLayer < _layers.size() && _layers[nextLayer].topOrder <= item.order) DrawLayer(_layers[nextLayer++]);
@@ -537,13 +536,13 @@ void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
     while (nextLayer < _layers.size()) DrawLayer(_layers[nextLayer++]);
 }
 
-void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
+void SdlRenderer::DrawCanvases(const ScreenLayout& layout, const std::vector<ui::UiNode>& nodes) {
     SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
     auto* events = _world.Service<EventSystem>();
     Button* focused = events ? events->Focused() : nullptr;
     std::optional<SDL_FRect> focusBox;
     float focusPixel = 1;
-    for (const ui::UiNode& node : ui::CollectAll(_world)) {
+    for (const ui::UiNode& node : nodes) {
         if (!node.rect || node.alpha <= 0) continue;
         Vec2 res = node.canvas->referenceResolution;
         auto toScreen = [&](Rect r) {
@@ -655,7 +654,67 @@ void FillAround(SDL_Renderer* renderer, const SDL_Rect& r, const SDL_Rect& hole)
         if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
 }
 
+// r less every hole: up to four bands per hole and piece.
+std::vector<SDL_Rect> Subtract(const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
+    std::vector<SDL_Rect> pieces{r}, next;
+    for (const SDL_Rect& hole : holes) {
+        if (hole.w <= 0 || hole.h <= 0) continue;
+        next.clear();
+        for (const SDL_Rect& p : pieces) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&p, &hole, &in)) {
+                next.push_back(p);
+                continue;
+            }
+            SDL_Rect bands[] = {
+                {p.x, p.y, p.w, in.y - p.y},                         // above
+                {p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h},    // below
+                {p.x, in.y, in.x - p.x, in.h},                       // left
+                {in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h},  // right
+            };
+            for (auto& b : bands)
+                if (b.w > 0 && b.h > 0) next.push_back(b);
+        }
+        std::swap(pieces, next);
+    }
+    return pieces;
+}
+
+void FillExcept(SDL_Renderer* renderer, const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
+    for (const SDL_Rect& piece : Subtract(r, holes)) SDL_RenderFillRect(renderer, &piece);
+}
+
+// The pixels a plain panel surely writes, whatever SDL makes of its float rectangle's edges.
+SDL_Rect InnerPixels(const SDL_FRect& f) {
+    int x0 = static_cast<int>(std::ceil(f.x)) + 1, y0 = static_cast<int>(std::ceil(f.y)) + 1;
+    int x1 = std::min(static_cast<int>(std::floor(f.x + f.w)), static_cast<int>(f.x) + static_cast<int>(f.w)) - 1;
+    int y1 = std::min(static_cast<int>(std::floor(f.y + f.h)), static_cast<int>(f.y) + static_cast<int>(f.h)) - 1;
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 }  // namespace
+
+std::vector<SDL_Rect> SdlRenderer::OpaquePanels(const ScreenLayout& layout,
+                                                const std::vector<ui::UiNode>& nodes) const {
+    std::vector<SDL_Rect> panels;
+    SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
+    for (const ui::UiNode& node : nodes) {
+        if (!node.rect || node.clipped || node.alpha < 1) continue;
+        auto* image = node.object->GetComponent<Image>();
+        // DrawCanvases fills exactly these, unblended: one colour, no picture, no button's looks.
+        if (!image || !image->enabled() || !image->sprite.empty() || image->color.a < 1 || image->fillAmount < 1 ||
+            (image->picture && !image->picture->Empty()))
+            continue;
+        if (auto* button = node.object->GetComponent<Button>(); button && button->enabled()) continue;
+        Rect r = node.rect->CanvasRect();
+        Vec2 res = node.canvas->referenceResolution;
+        Vec2 a = layout.CanvasToScreen({r.xMin, r.yMax}, res), b = layout.CanvasToScreen({r.xMax, r.yMin}, res);
+        SDL_Rect inner = InnerPixels({a.x, a.y, b.x - a.x, b.y - a.y}), shown;
+        // Big ones only: a small one saves little and adds bands to every fill.
+        if (SDL_IntersectRect(&inner, &view, &shown) && shown.w * shown.h >= 64 * 64) panels.push_back(shown);
+    }
+    return panels;
+}
 
 void SdlRenderer::Draw(const ScreenLayout& layout) {
     DropDeadPictures();
@@ -666,20 +725,32 @@ void SdlRenderer::Draw(const ScreenLayout& layout) {
     SDL_Rect covered = OpaqueCover(layout);
     SDL_Rect output{0, 0, layout.outputWidth, layout.outputHeight};
     SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
+    const std::vector<ui::UiNode> nodes = ui::CollectAll(_world);
+    const std::vector<SDL_Rect> panels = OpaquePanels(layout, nodes);
+    std::vector<SDL_Rect> holes = panels;
+    holes.push_back(covered);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255);
-    if (covered.w <= 0 || covered.h <= 0)
-        SDL_RenderClear(_renderer);
-    else
-        FillAround(_renderer, output, covered);
-    if (!(backgroundColor == barColor)) {
+    if (backgroundColor == barColor) {
+        if (panels.empty() && (covered.w <= 0 || covered.h <= 0))
+            SDL_RenderClear(_renderer);
+        else
+            FillExcept(_renderer, output, holes);
+    } else {
+        FillAround(_renderer, output, view);
         SDL_SetRenderDrawColor(_renderer, Byte(backgroundColor.r), Byte(backgroundColor.g), Byte(backgroundColor.b),
                                255);
-        FillAround(_renderer, view, covered);
+        FillExcept(_renderer, view, holes);
     }
-    DrawWorld(layout);
-    DrawCanvases(layout);
+    // The world only where the panels leave it to be seen.
+    std::vector<SDL_Rect> seen = Subtract(view, panels);
+    if (!seen.empty()) {
+        SDL_Rect clip = seen.front();
+        for (const SDL_Rect& r : seen) SDL_UnionRect(&clip, &r, &clip);
+        DrawWorld(layout, clip);
+    }
+    DrawCanvases(layout, nodes);
 }
 
 }  // namespace platform

@@ -35,6 +35,10 @@
 //   blends agree, and the copy picks its pixels as the scaled blend does (the renderer tests
 //   compare both ways exactly). Turned sprites need none: SDL scales those unblended before it
 //   blends them one to one.
+// - each pixel under an opaque plain panel of a canvas (an Image of one colour, wholly opaque,
+//   not a button's) is written once, by the panel: the background is not filled there and the
+//   world is clipped to the bounding box of what the panels leave uncovered, since canvases are
+//   drawn over both;
 // Pixel art: nearest-neighbour scaling; destination rectangles are rounded to whole pixels so
 // cached and uncached frames match exactly.
 // Assumes: the SDL renderer supports render-target textures (the software renderer does).
@@ -54,6 +58,9 @@ namespace platform {
 
 struct Picture;
 class World;
+namespace ui {
+struct UiNode;
+}
 class RenderRegistry;
 class SpriteAtlas;
 class SpriteRenderer;
@@ -120,8 +127,10 @@ private:
     void PrepareWorld(const ScreenLayout& layout);
     // The part of the view the opaque layer will cover this frame (empty when there is none).
     SDL_Rect OpaqueCover(const ScreenLayout& layout) const;
-    void DrawWorld(const ScreenLayout& layout);
-    void DrawCanvases(const ScreenLayout& layout);
+    // The screen pixels that plain opaque canvas panels will cover this frame.
+    std::vector<SDL_Rect> OpaquePanels(const ScreenLayout& layout, const std::vector<ui::UiNode>& nodes) const;
+    void DrawWorld(const ScreenLayout& layout, const SDL_Rect& clip);
+    void DrawCanvases(const ScreenLayout& layout, const std::vector<ui::UiNode>& nodes);
     void DrawFocusFrame(SDL_FRect box, float unit);
     void RebuildLayers(const ScreenLayout& layout, const std::vector<int>& separators);
     // Which of the static orders start a new run (and whether the first run is opaque).
