@@ -6,8 +6,8 @@
 // - BM_BattleStepEnemies: the wave at full strength, four enemy tanks driving, turning and firing
 //   on a stage of brick pillars, and the player's tank firing.
 // - BM_BattleStepStage/97: the same on stage 97, the stage with the most tiles (1,620);
-//   /0 is stage 97's wave on a map of nothing but the castle's steel ring and a steel wall
-//   beside the player, so the two differ only in the static tiles (without them the enemies
+//   /0 is stage 97's wave on a map of nothing but the castle's steel ring and a steel roof
+//   over the player's row, so the two differ only in the static tiles (without them the enemies
 //   soon hit the castle or cross the player's fire, and the battle would mostly be rebuilt).
 // - BM_BattleCrowd/N: N enemy tanks placed on a square lattice of one spacing on an open map,
 //   driving and firing (the wave spawner switched off); the "perTank" counter is the frame time
@@ -55,8 +55,8 @@ constexpr double kFrame = 1.0 / 60.0;
 enum class Walls { Pillars, None, Shelter };
 
 // Brick walls in two-cell pillars across the field (or none), the castle boxed in steel; a
-// shelter adds a steel wall on the player's left, which takes its shells, so that on an open
-// field it does not shoot the enemies that cross its row.
+// shelter adds a steel roof over the player's row from the left border to the castle, so that
+// on an open field its shells fly to the border as elsewhere but no enemy crosses their way.
 std::string StageText(Walls walls) {
     std::vector<int> terrain(kSize * kSize, 0);
     auto set = [&](int r, int c, int v) { terrain[c + r * kSize] = v; };
@@ -69,7 +69,8 @@ std::string StageText(Walls walls) {
                 }
     std::vector<std::pair<int, int>> steel{{48, 24}, {48, 26}, {48, 28}, {48, 30},
                                            {50, 24}, {52, 24}, {50, 30}, {52, 30}};
-    if (walls == Walls::Shelter) steel.insert(steel.end(), {{48, 18}, {50, 18}, {52, 18}});
+    if (walls == Walls::Shelter)
+        for (int c = 2; c < 24; c += 2) steel.push_back({48, c});
     for (auto [r, c] : steel) {
         set(r, c, 11);
         set(r, c + 1, 12);
