@@ -113,6 +113,32 @@ bool ByOrder(SpriteRenderer* a, SpriteRenderer* b) {
     return a->Sequence() < b->Sequence();
 }
 
+// r less every hole: up to four bands per hole and piece.
+std::vector<SDL_Rect> Subtract(const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
+    std::vector<SDL_Rect> pieces{r}, next;
+    for (const SDL_Rect& hole : holes) {
+        if (hole.w <= 0 || hole.h <= 0) continue;
+        next.clear();
+        for (const SDL_Rect& p : pieces) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&p, &hole, &in)) {
+                next.push_back(p);
+                continue;
+            }
+            SDL_Rect bands[] = {
+                {p.x, p.y, p.w, in.y - p.y},                         // above
+                {p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h},    // below
+                {p.x, in.y, in.x - p.x, in.h},                       // left
+                {in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h},  // right
+            };
+            for (auto& b : bands)
+                if (b.w > 0 && b.h > 0) next.push_back(b);
+        }
+        std::swap(pieces, next);
+    }
+    return pieces;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, World& world, RenderRegistry& registry, const SpriteAtlas& atlas,
@@ -170,6 +196,9 @@ void SdlRenderer::FreeLayers() {
         if (l.texture) SDL_DestroyTexture(l.texture);
     _layers.clear();
     _layersValid = false;
+    if (_composite) SDL_DestroyTexture(_composite);
+    _composite = nullptr;
+    _compositeTried = false;
 }
 
 void SdlRenderer::SetTint(Color c) {
@@ -471,20 +500,23 @@ void SdlRenderer::CutIntoPieces(Layer& layer) {
     layer.inPieces = true;
 }
 
-void SdlRenderer::DrawLayer(const Layer& layer) {
+void SdlRenderer::DrawLayer(const Layer& layer, int offsetX, int offsetY, const SDL_Rect* within) {
     if (layer.texture && layer.inPieces) {
         for (const Piece& piece : layer.pieces) {
+            SDL_Rect to{layer.area.x + piece.rect.x - offsetX, layer.area.y + piece.rect.y - offsetY, piece.rect.w,
+                        piece.rect.h};
+            if (within && !SDL_HasIntersection(&to, within)) continue;
             SDL_SetTextureBlendMode(layer.texture, piece.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_Rect to{layer.area.x + piece.rect.x, layer.area.y + piece.rect.y, piece.rect.w, piece.rect.h};
             SDL_RenderCopy(_renderer, layer.texture, &piece.rect, &to);
         }
         return;
     }
     if (layer.texture) {
-        SDL_RenderCopy(_renderer, layer.texture, nullptr, &layer.area);
+        SDL_Rect to{layer.area.x - offsetX, layer.area.y - offsetY, layer.area.w, layer.area.h};
+        SDL_RenderCopy(_renderer, layer.texture, nullptr, &to);
         return;
     }
-    for (auto* s : layer.sprites) DrawSprite(*s, _layersLayout, 0, 0);
+    for (auto* s : layer.sprites) DrawSprite(*s, _layersLayout, offsetX, offsetY);
 }
 
 void SdlRenderer::PrepareWorld(const ScreenLayout& layout) {
@@ -522,18 +554,107 @@ SDL_Rect SdlRenderer::OpaqueCover(const ScreenLayout& layout) const {
     return covered;
 }
 
+SDL_Texture* SdlRenderer::Composite() {
+    if (!useComposite || !_software || !_layersValid || _layers.size() < 2) return nullptr;
+    if (_compositeTried) return _composite;
+    _compositeTried = true;
+    const Layer& ground = _layers.front();
+    if (!ground.opaque || !ground.texture) return nullptr;
+    for (size_t i = 1; i < _layers.size(); ++i) {
+        const Layer& upper = _layers[i];
+        SDL_Rect inside;
+        if (!upper.texture || !SDL_IntersectRect(&upper.area, &ground.area, &inside) ||
+            !SDL_RectEquals(&inside, &upper.area))
+            return nullptr;
+    }
+    _composite = SDL_CreateTexture(_renderer, _opaqueFormat, SDL_TEXTUREACCESS_TARGET, ground.area.w, ground.area.h);
+    if (!_composite) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, _composite);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    // The blends a frame would make, into a target of the screen's own format.
+    for (const Layer& layer : _layers) DrawLayer(layer, ground.area.x, ground.area.y);
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_SetTextureBlendMode(_composite, SDL_BLENDMODE_NONE);
+    return _composite;
+}
+
+std::optional<std::vector<SDL_Rect>> SdlRenderer::DrawableBounds(const ScreenLayout& layout) {
+    // Past a few, drawing everything once beats drawing it clipped over each rectangle.
+    if (_items.size() > kMaxCompositeDrawables) return std::nullopt;
+    std::vector<SDL_Rect> bounds;
+    _itemBounds.clear();
+    for (const Item& item : _items) {
+        SDL_Rect b;
+        if (item.sprite) {
+            const SpriteRenderer& s = *item.sprite;
+            b = Bounds(Place(s, _atlasTexture ? _atlas.Find(s.sprite) : nullptr, layout));
+        } else {
+            // A label is drawn about its point, whatever its anchor: a box twice its size holds it.
+            const TextMesh& t = *item.text;
+            Vec2 p = layout.WorldToScreen(t.transform().Position().XY());
+            Vec2 size = _text.Measure(t.text, static_cast<int>(std::lround(t.size * layout.PixelsPerUnit())), true);
+            b = {static_cast<int>(std::floor(p.x - size.x)), static_cast<int>(std::floor(p.y - size.y)),
+                 static_cast<int>(std::ceil(2 * size.x)) + 1, static_cast<int>(std::ceil(2 * size.y)) + 1};
+        }
+        // A pixel more all round, for SDL's own rounding of edges.
+        b = {b.x - 1, b.y - 1, b.w + 2, b.h + 2};
+        _itemBounds.push_back(b);
+        if (b.w > 2 && b.h > 2) bounds.push_back(b);
+    }
+    // Overlapping rectangles merged, so that no pixel is drawn over twice.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < bounds.size() && !merged; ++i)
+            for (size_t j = i + 1; j < bounds.size() && !merged; ++j)
+                if (SDL_HasIntersection(&bounds[i], &bounds[j])) {
+                    SDL_UnionRect(&bounds[i], &bounds[j], &bounds[i]);
+                    bounds.erase(bounds.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+    }
+    return bounds;
+}
+
 void SdlRenderer::DrawWorld(const ScreenLayout& layout, const SDL_Rect& clip) {
+    SDL_Texture* composite = Composite();
+    if (!composite) return DrawWorldIn(layout, clip);
+    auto bounds = DrawableBounds(layout);
+    if (!bounds) return DrawWorldIn(layout, clip);
+    ++_compositeFrames;
+    const SDL_Rect& area = _layers.front().area;
+    std::vector<SDL_Rect> touched;
+    for (const SDL_Rect& b : *bounds) {
+        SDL_Rect in;
+        if (SDL_IntersectRect(&b, &clip, &in)) touched.push_back(in);
+    }
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&area, &clip, &shown)) {
+        SDL_RenderSetClipRect(_renderer, &clip);
+        for (const SDL_Rect& piece : Subtract(shown, touched)) {
+            SDL_Rect from{piece.x - area.x, piece.y - area.y, piece.w, piece.h};
+            SDL_RenderCopy(_renderer, composite, &from, &piece);
+        }
+    }
+    for (const SDL_Rect& r : touched) DrawWorldIn(layout, r, true);
+    SDL_RenderSetClipRect(_renderer, &clip);
+}
+
+void SdlRenderer::DrawWorldIn(const ScreenLayout& layout, const SDL_Rect& clip, bool onlyTouching) {
     size_t nextLayer = 0;
     SDL_RenderSetClipRect(_renderer, &clip);
 
-    for (auto& item : _items) {
-        while (nextLayer < _layers.size() && _layers[nextLayer].topOrder <= item.order) DrawLayer(_layers[nextLayer++]);
+    for (size_t i = 0; i < _items.size(); ++i) {
+        const Item& item = _items[i];
+        while (nextLayer < _layers.size() && _layers[nextLayer].topOrder <= item.order)
+            DrawLayer(_layers[nextLayer++], 0, 0, onlyTouching ? &clip : nullptr);
+        if (onlyTouching && !SDL_HasIntersection(&_itemBounds[i], &clip)) continue;
         if (item.sprite)
             DrawSprite(*item.sprite, layout, 0, 0);
         else
             DrawTextMesh(*item.text, layout);
     }
-    while (nextLayer < _layers.size()) DrawLayer(_layers[nextLayer++]);
+    while (nextLayer < _layers.size()) DrawLayer(_layers[nextLayer++], 0, 0, onlyTouching ? &clip : nullptr);
 }
 
 void SdlRenderer::DrawCanvases(const ScreenLayout& layout, const std::vector<ui::UiNode>& nodes) {
@@ -652,32 +773,6 @@ void FillAround(SDL_Renderer* renderer, const SDL_Rect& r, const SDL_Rect& hole)
     };
     for (auto& b : bands)
         if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
-}
-
-// r less every hole: up to four bands per hole and piece.
-std::vector<SDL_Rect> Subtract(const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
-    std::vector<SDL_Rect> pieces{r}, next;
-    for (const SDL_Rect& hole : holes) {
-        if (hole.w <= 0 || hole.h <= 0) continue;
-        next.clear();
-        for (const SDL_Rect& p : pieces) {
-            SDL_Rect in;
-            if (!SDL_IntersectRect(&p, &hole, &in)) {
-                next.push_back(p);
-                continue;
-            }
-            SDL_Rect bands[] = {
-                {p.x, p.y, p.w, in.y - p.y},                         // above
-                {p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h},    // below
-                {p.x, in.y, in.x - p.x, in.h},                       // left
-                {in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h},  // right
-            };
-            for (auto& b : bands)
-                if (b.w > 0 && b.h > 0) next.push_back(b);
-        }
-        std::swap(pieces, next);
-    }
-    return pieces;
 }
 
 void FillExcept(SDL_Renderer* renderer, const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
