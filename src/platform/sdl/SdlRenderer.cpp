@@ -759,22 +759,6 @@ void SdlRenderer::DrawFocusFrame(SDL_FRect box, float unit) {
 
 namespace {
 
-// Fills r except the hole (which lies inside r or is empty): up to four bands around it.
-void FillAround(SDL_Renderer* renderer, const SDL_Rect& r, const SDL_Rect& hole) {
-    if (hole.w <= 0 || hole.h <= 0) {
-        SDL_RenderFillRect(renderer, &r);
-        return;
-    }
-    SDL_Rect bands[] = {
-        {r.x, r.y, r.w, hole.y - r.y},                                   // above
-        {r.x, hole.y + hole.h, r.w, r.y + r.h - hole.y - hole.h},        // below
-        {r.x, hole.y, hole.x - r.x, hole.h},                             // left
-        {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h},  // right
-    };
-    for (auto& b : bands)
-        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
-}
-
 void FillExcept(SDL_Renderer* renderer, const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
     for (const SDL_Rect& piece : Subtract(r, holes)) SDL_RenderFillRect(renderer, &piece);
 }
@@ -833,7 +817,7 @@ void SdlRenderer::Draw(const ScreenLayout& layout) {
         else
             FillExcept(_renderer, output, holes);
     } else {
-        FillAround(_renderer, output, view);
+        FillExcept(_renderer, output, {view});
         SDL_SetRenderDrawColor(_renderer, Byte(backgroundColor.r), Byte(backgroundColor.g), Byte(backgroundColor.b),
                                255);
         FillExcept(_renderer, view, holes);
