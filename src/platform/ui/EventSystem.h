@@ -41,7 +41,10 @@
 //   * a BackOnly layer (a full-screen ad) takes every one of those keys and the back key, which
 //     only presses its isBack control; nothing is focused.
 //   Only the frame's presses count (a key already down when a control appeared does nothing until
-//   pressed again), and only for the layer the player saw when pressing.
+//   pressed again), and only for the layer the player saw when pressing. The layer is worked out
+//   again only when the screen changed (World::UiRevision moved, or a field of the UI it read:
+//   a rectangle, a group's flags, a raycast target, a layer's kind, a canvas's order or size),
+//   so an unchanged screen costs a few comparisons a frame, no walk and no component lookup;
 // - focus: one Button of a Navigate layer has it. When the focused button becomes unavailable,
 //   or hides while its layer stays, the focus moves to the nearest available button of the layer
 //   (staying put, unframed, while there is none) and comes back when the button does. When the
