@@ -1,5 +1,6 @@
 // Battle figures: reading stage 1's map, building it (from an empty pool and from a warm one),
-// and one frame of stage 1 in play.
+// and one frame of stage 1 in play (BM_BattleStep: the battle scene with the event system, as
+// the game installs it, nothing drawn).
 //
 // BM_BuildStage/0 builds with a fresh world each time (empty pool: every block object is made);
 // BM_BuildStage/1 builds after the previous build's blocks went back to the pool, as the next
@@ -19,6 +20,7 @@
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
@@ -43,6 +45,7 @@ struct Battle {
         scenes::ResetGameStatics();
         world->SetService<platform::Prefs>(prefs.get());
         DataManager::SetStore(prefs.get());
+        platform::EventSystem::Install(*world);
         scenes::RegisterGameContent(*world);
     }
     ~Battle() {

@@ -1,10 +1,14 @@
-// Battle frames with tanks in play, one 1/60 s frame of the real game scene per iteration
-// (manual clock, nothing drawn):
+// Battle frames with tanks in play, one 1/60 s frame of the game's battle scene per iteration
+// (manual clock, nothing drawn), with the event system installed before the scene as the game
+// installs it (it takes the keys and works out their layer every frame); not the rest of a run
+// (the ad networks, the web client, analytics, a script: BM_RealFrame has those):
 //
 // - BM_BattleStepEnemies: the wave at full strength, four enemy tanks driving, turning and firing
 //   on a stage of brick pillars, and the player's tank firing.
 // - BM_BattleStepStage/97: the same on stage 97, the stage with the most tiles (1,620);
-//   /0 is stage 97's wave on an empty map, so the two differ only in the static tiles.
+//   /0 is stage 97's wave on a map of nothing but the castle's steel ring and a steel roof
+//   over the player's row, so the two differ only in the static tiles (without them the enemies
+//   soon hit the castle or cross the player's fire, and the battle would mostly be rebuilt).
 // - BM_BattleCrowd/N: N enemy tanks placed on a square lattice of one spacing on an open map,
 //   driving and firing (the wave spawner switched off); the "perTank" counter is the frame time
 //   divided by N, the figure that shows whether the cost grows faster than the number of moving
@@ -37,6 +41,7 @@
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "scenes/GameContent.h"
 #include "settings/Context.h"
@@ -47,9 +52,11 @@ namespace {
 constexpr int kSize = 56;
 constexpr double kFrame = 1.0 / 60.0;
 
-enum class Walls { Pillars, None };
+enum class Walls { Pillars, None, Shelter };
 
-// Brick walls in two-cell pillars across the field (or none), the castle boxed in steel.
+// Brick walls in two-cell pillars across the field (or none), the castle boxed in steel; a
+// shelter adds a steel roof over the player's row from the left border to the castle, so that
+// on an open field its shells fly to the border as elsewhere but no enemy crosses their way.
 std::string StageText(Walls walls) {
     std::vector<int> terrain(kSize * kSize, 0);
     auto set = [&](int r, int c, int v) { terrain[c + r * kSize] = v; };
@@ -60,8 +67,11 @@ std::string StageText(Walls walls) {
                     set(r, c, 9);
                     set(r, c + 1, 10);
                 }
-    for (auto [r, c] : std::vector<std::pair<int, int>>{
-             {48, 24}, {48, 26}, {48, 28}, {48, 30}, {50, 24}, {52, 24}, {50, 30}, {52, 30}}) {
+    std::vector<std::pair<int, int>> steel{{48, 24}, {48, 26}, {48, 28}, {48, 30},
+                                           {50, 24}, {52, 24}, {50, 30}, {52, 30}};
+    if (walls == Walls::Shelter)
+        for (int c = 2; c < 24; c += 2) steel.push_back({48, c});
+    for (auto [r, c] : steel) {
         set(r, c, 11);
         set(r, c + 1, 12);
         set(r + 1, c, 25);
@@ -69,13 +79,6 @@ std::string StageText(Walls walls) {
     }
     nlohmann::json doc{{"width", kSize}, {"height", kSize}};
     doc["layers"] = nlohmann::json::array({{{"name", "Terrain"}, {"data", terrain}}});
-    return doc.dump();
-}
-
-// An empty 56 x 56 map: no tiles at all, not even the castle's walls.
-std::string EmptyStageText() {
-    nlohmann::json doc{{"width", kSize}, {"height", kSize}};
-    doc["layers"] = nlohmann::json::array({{{"name", "Terrain"}, {"data", std::vector<int>(kSize * kSize, 0)}}});
     return doc.dump();
 }
 
@@ -107,6 +110,7 @@ struct Battle {
             sdl = platform::SdlPlatform::Create(world, options);
             if (sdl) world.onRender = [p = sdl.get()](platform::World&) { p->Render(); };
         }
+        platform::EventSystem::Install(world);
         scenes::RegisterGameContent(world);
         if (setup.map) world.Assets().Override("Maps/Map" + std::to_string(setup.level), *setup.map);
         Context::currentLevel = setup.level;
@@ -168,7 +172,7 @@ BENCHMARK(BM_BattleStepEnemies)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleStepStage(benchmark::State& state) {
     BattleSetup setup{97, std::nullopt, 4};
-    if (state.range(0) == 0) setup.map = EmptyStageText();
+    if (state.range(0) == 0) setup.map = StageText(Walls::Shelter);
     RunBattle(state, setup);
 }
 BENCHMARK(BM_BattleStepStage)->Arg(0)->Arg(97)->Unit(benchmark::kMicrosecond);

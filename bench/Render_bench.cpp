@@ -1,7 +1,7 @@
 // One frame of a full stage drawn headless at 1280 x 720 with SDL's software renderer: every one
 // of the 3,136 cells a static brick, 100 trees over the tanks, 5 tanks turning and moving, 10
 // bullets and a HUD of texts and images. BM_RenderFrame/1 draws the tiles from the cached
-// layers, /0 draws every sprite each frame.
+// layers (and their composite), /0 draws every sprite each frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>

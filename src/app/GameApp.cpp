@@ -371,4 +371,22 @@ int RunApp(const AppOptions& options) {
     }
 }
 
+struct AppRun::Task {
+    RunTask run;
+};
+
+AppRun::AppRun(const AppOptions& options) : _task(std::make_unique<Task>(Task{Run(options)})) { _task->run.Rethrow(); }
+
+AppRun::~AppRun() = default;
+
+bool AppRun::Frame() {
+    if (_task->run.Done()) return false;
+    _task->run.Resume();
+    return !_task->run.Done();
+}
+
+bool AppRun::Done() const { return _task->run.Done(); }
+
+int AppRun::ExitCode() const { return _task->run.ExitCode(); }
+
 }  // namespace app

@@ -63,6 +63,12 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
+protected:
+    // For the UI toolkit's components (UiComponent in platform/ui/UI.h): whatever happens to
+    // them, or to the objects that carry them, is counted in World::UiRevision.
+    struct UiPart {};
+    explicit Component(UiPart) : _uiPart(true) {}
+
 private:
     friend class World;
     friend class GameObject;
@@ -79,6 +85,7 @@ private:
     bool _enableCalled = false;
     bool _inStartQueue = false;
     bool _destroyedHookRun = false;
+    bool _uiPart = false;
     uint8_t _frameWork = 0;
     PhysicsKind _physicsKind = PhysicsKind::None;
     uint64_t _creationIndex = 0;  // the world's order of calls

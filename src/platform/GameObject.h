@@ -112,6 +112,7 @@ private:
     bool _activeInHierarchy = false;
     bool _dontDestroyOnLoad = false;
     int _colliderCount = 0;
+    bool _uiNode = false;  // carries a UI component (see Component::UiPart)
     bool _dying = false;
     bool _hooksPending = false;
     bool _waitingInPool = false;

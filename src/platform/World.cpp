@@ -70,6 +70,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
     if (!component || component->_destroyPending) return;
     component->_destroyPending = true;
+    if (component->_uiPart) ++_uiRevision;  // lookups stop finding it at once
     _destroyComponentQueue.emplace_back(component);
 }
 
@@ -116,6 +117,7 @@ void World::SyncSubtree(GameObject& object, bool parentActive) {
     bool active = parentActive && object._activeSelf && !object._dying;
     bool wasActive = object._activeInHierarchy;
     object._activeInHierarchy = active;
+    if (wasActive != active && object._uiNode) ++_uiRevision;
     if (wasActive && !active) _coroutines->StopAllOf(object);
     for (size_t i = 0; i < object._components.size(); ++i) SyncComponent(*object._components[i]);
     // Copy: a hook may re-parent children while we walk them.
@@ -152,6 +154,8 @@ void World::SyncComponent(Component& c) {
         if (!c._started && !c._inStartQueue) {
             c._inStartQueue = true;
             _startQueue.emplace_back(&c);
+        } else if (!c._started) {
+            _parkedWoke = true;
         }
         c.OnEnable();
     } else if (!want && c._enableCalled) {
@@ -184,6 +188,10 @@ bool World::HookRunningIn(GameObject& object) const {
 
 void World::OnComponentAdded(Component& c) {
     c._creationIndex = _nextComponent++;
+    if (c._uiPart) {
+        c.gameObject()._uiNode = true;
+        ++_uiRevision;
+    }
     if (auto* col = dynamic_cast<Collider2D*>(&c)) {
         c._physicsKind = Component::PhysicsKind::Collider;
         ++c.gameObject()._colliderCount;
@@ -198,9 +206,13 @@ void World::OnComponentAdded(Component& c) {
     SyncComponent(c);
 }
 
-void World::OnComponentEnabledChanged(Component& c) { SyncComponent(c); }
+void World::OnComponentEnabledChanged(Component& c) {
+    if (c._uiPart) ++_uiRevision;
+    SyncComponent(c);
+}
 
 void World::OnTransformChanged(GameObject& object) {
+    if (object._uiNode) ++_uiRevision;
     if (object._colliderCount > 0)
         for (auto& c : object._components)
             if (c->_physicsKind == Component::PhysicsKind::Collider) _physics->MarkMoved(static_cast<Collider2D&>(*c));
@@ -292,6 +304,7 @@ void World::DoSceneLoad(const std::string& name) {
         if (o && !o->transform().Parent() && !o->_dontDestroyOnLoad) DestroyNow(*o);
     }
     Compact();
+    _parkedWoke = true;  // the next start pass also lets go of what the load destroyed
     _activeScene = name;
     {
         BuildScope build(*this);
@@ -307,18 +320,28 @@ void World::AddInputHook(std::function<void()> hook) { _inputHooks.push_back(std
 // --- the frame ---------------------------------------------------------------------------------
 
 void World::RunStarts() {
-    for (size_t i = 0; i < _startQueue.size(); ++i) {
-        Component* c = _startQueue[i].Get();
-        if (!c || c->_started || !c->_enableCalled) continue;
+    auto start = [](Component* c) {
+        if (!c || c->_started || !c->_enableCalled) return;
         c->_started = true;
         c->_inStartQueue = false;
         WorldInternal::HookScope running(c->gameObject());
         c->Start();
-    }
-    std::erase_if(_startQueue, [](const Ref<Component>& r) {
+    };
+    auto done = [](const Ref<Component>& r) {
         Component* c = r.Get();
         return !c || c->_started;
-    });
+    };
+    // The parked ones were enabled first, so they start first, as one queue would have them.
+    if (_parkedWoke) {
+        _parkedWoke = false;
+        for (size_t i = 0; i < _parkedStarts.size(); ++i) start(_parkedStarts[i].Get());
+        std::erase_if(_parkedStarts, done);
+    }
+    if (_startQueue.empty()) return;
+    for (size_t i = 0; i < _startQueue.size(); ++i) start(_startQueue[i].Get());
+    for (auto& r : _startQueue)
+        if (!done(r)) _parkedStarts.push_back(std::move(r));
+    _startQueue.clear();
 }
 
 void World::RunFixedStep() {
@@ -468,6 +491,7 @@ void World::DestroyComponentNow(Component& c) {
         }
     }
     bool wasBody = c._physicsKind == Component::PhysicsKind::Body;
+    if (c._uiPart) ++_uiRevision;
     Unlink(c);
     std::erase_if(o._components, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (wasBody) OnParentChanged(o);

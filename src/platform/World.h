@@ -165,6 +165,12 @@ public:
         return it == _services.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // Counts every change that can change what a tap or a key reaches: a UI component added,
+    // enabled, disabled or destroyed, an object carrying one activated, deactivated, moved,
+    // scaled or re-parented. The UI's own fields (a rectangle's anchors, a group's flags) are not
+    // counted: a reader that caches what it worked out from them compares them itself.
+    uint64_t UiRevision() const { return _uiRevision; }
+
 private:
     // What GameObject, Component and Transform tell the world (platform/WorldInternal.h).
     friend struct WorldInternal;
@@ -210,12 +216,18 @@ private:
     uint64_t _nextComponent = 1;
     // Components with Update, FixedUpdate and LateUpdate work, active and enabled.
     std::unique_ptr<FrameList> _updates, _fixedUpdates, _lateUpdates;
+    // Components to start, in the order they were enabled: those enabled since the last start
+    // pass, and before them the ones a pass found switched off again (pooled blocks, mostly),
+    // looked at only once one of those is enabled again, so that they cost nothing per frame.
     std::vector<Ref<Component>> _startQueue;
+    std::vector<Ref<Component>> _parkedStarts;
+    bool _parkedWoke = false;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<GameObject>> _pendingHooks;
     std::vector<Ref<Component>> _destroyComponentQueue;
     int _buildDepth = 0;
     bool _needsCompact = false;
+    uint64_t _uiRevision = 0;
 
     std::map<std::string, TemplateBuilder, std::less<>> _templates;
     std::map<std::string, SceneBuilder, std::less<>> _scenes;

@@ -113,6 +113,32 @@ bool ByOrder(SpriteRenderer* a, SpriteRenderer* b) {
     return a->Sequence() < b->Sequence();
 }
 
+// r less every hole: up to four bands per hole and piece.
+std::vector<SDL_Rect> Subtract(const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
+    std::vector<SDL_Rect> pieces{r}, next;
+    for (const SDL_Rect& hole : holes) {
+        if (hole.w <= 0 || hole.h <= 0) continue;
+        next.clear();
+        for (const SDL_Rect& p : pieces) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&p, &hole, &in)) {
+                next.push_back(p);
+                continue;
+            }
+            SDL_Rect bands[] = {
+                {p.x, p.y, p.w, in.y - p.y},                         // above
+                {p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h},    // below
+                {p.x, in.y, in.x - p.x, in.h},                       // left
+                {in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h},  // right
+            };
+            for (auto& b : bands)
+                if (b.w > 0 && b.h > 0) next.push_back(b);
+        }
+        std::swap(pieces, next);
+    }
+    return pieces;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, World& world, RenderRegistry& registry, const SpriteAtlas& atlas,
@@ -170,6 +196,9 @@ void SdlRenderer::FreeLayers() {
         if (l.texture) SDL_DestroyTexture(l.texture);
     _layers.clear();
     _layersValid = false;
+    if (_composite) SDL_DestroyTexture(_composite);
+    _composite = nullptr;
+    _compositeTried = false;
 }
 
 void SdlRenderer::SetTint(Color c) {
@@ -471,20 +500,23 @@ void SdlRenderer::CutIntoPieces(Layer& layer) {
     layer.inPieces = true;
 }
 
-void SdlRenderer::DrawLayer(const Layer& layer) {
+void SdlRenderer::DrawLayer(const Layer& layer, int offsetX, int offsetY, const SDL_Rect* within) {
     if (layer.texture && layer.inPieces) {
         for (const Piece& piece : layer.pieces) {
+            SDL_Rect to{layer.area.x + piece.rect.x - offsetX, layer.area.y + piece.rect.y - offsetY, piece.rect.w,
+                        piece.rect.h};
+            if (within && !SDL_HasIntersection(&to, within)) continue;
             SDL_SetTextureBlendMode(layer.texture, piece.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_Rect to{layer.area.x + piece.rect.x, layer.area.y + piece.rect.y, piece.rect.w, piece.rect.h};
             SDL_RenderCopy(_renderer, layer.texture, &piece.rect, &to);
         }
         return;
     }
     if (layer.texture) {
-        SDL_RenderCopy(_renderer, layer.texture, nullptr, &layer.area);
+        SDL_Rect to{layer.area.x - offsetX, layer.area.y - offsetY, layer.area.w, layer.area.h};
+        SDL_RenderCopy(_renderer, layer.texture, nullptr, &to);
         return;
     }
-    for (auto* s : layer.sprites) DrawSprite(*s, _layersLayout, 0, 0);
+    for (auto* s : layer.sprites) DrawSprite(*s, _layersLayout, offsetX, offsetY);
 }
 
 void SdlRenderer::PrepareWorld(const ScreenLayout& layout) {
@@ -522,28 +554,116 @@ SDL_Rect SdlRenderer::OpaqueCover(const ScreenLayout& layout) const {
     return covered;
 }
 
-void SdlRenderer::DrawWorld(const ScreenLayout& layout) {
-    size_t nextLayer = 0;
-    SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
-    SDL_RenderSetClipRect(_renderer, &view);
+SDL_Texture* SdlRenderer::Composite() {
+    if (!useComposite || !_software || !_layersValid || _layers.size() < 2) return nullptr;
+    if (_compositeTried) return _composite;
+    _compositeTried = true;
+    const Layer& ground = _layers.front();
+    if (!ground.opaque || !ground.texture) return nullptr;
+    for (size_t i = 1; i < _layers.size(); ++i) {
+        const Layer& upper = _layers[i];
+        SDL_Rect inside;
+        if (!upper.texture || !SDL_IntersectRect(&upper.area, &ground.area, &inside) ||
+            !SDL_RectEquals(&inside, &upper.area))
+            return nullptr;
+    }
+    _composite = SDL_CreateTexture(_renderer, _opaqueFormat, SDL_TEXTUREACCESS_TARGET, ground.area.w, ground.area.h);
+    if (!_composite) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, _composite);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    // The blends a frame would make, into a target of the screen's own format.
+    for (const Layer& layer : _layers) DrawLayer(layer, ground.area.x, ground.area.y);
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_SetTextureBlendMode(_composite, SDL_BLENDMODE_NONE);
+    return _composite;
+}
 
-    for (auto& item : _items) {
-        while (nextLayer < _layers.size() && _layers[nextLayer].topOrder <= item.order) DrawLayer(_layers[nextLayer++]);
+std::optional<std::vector<SDL_Rect>> SdlRenderer::DrawableBounds(const ScreenLayout& layout) {
+    // Past a few, drawing everything once beats drawing it clipped over each rectangle.
+    if (_items.size() > kMaxCompositeDrawables) return std::nullopt;
+    std::vector<SDL_Rect> bounds;
+    _itemBounds.clear();
+    for (const Item& item : _items) {
+        SDL_Rect b;
+        if (item.sprite) {
+            const SpriteRenderer& s = *item.sprite;
+            b = Bounds(Place(s, _atlasTexture ? _atlas.Find(s.sprite) : nullptr, layout));
+        } else {
+            // A label is drawn about its point, whatever its anchor: a box twice its size holds it.
+            const TextMesh& t = *item.text;
+            Vec2 p = layout.WorldToScreen(t.transform().Position().XY());
+            Vec2 size = _text.Measure(t.text, static_cast<int>(std::lround(t.size * layout.PixelsPerUnit())), true);
+            b = {static_cast<int>(std::floor(p.x - size.x)), static_cast<int>(std::floor(p.y - size.y)),
+                 static_cast<int>(std::ceil(2 * size.x)) + 1, static_cast<int>(std::ceil(2 * size.y)) + 1};
+        }
+        // A pixel more all round, for SDL's own rounding of edges.
+        b = {b.x - 1, b.y - 1, b.w + 2, b.h + 2};
+        _itemBounds.push_back(b);
+        if (b.w > 2 && b.h > 2) bounds.push_back(b);
+    }
+    // Overlapping rectangles merged, so that no pixel is drawn over twice.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < bounds.size() && !merged; ++i)
+            for (size_t j = i + 1; j < bounds.size() && !merged; ++j)
+                if (SDL_HasIntersection(&bounds[i], &bounds[j])) {
+                    SDL_UnionRect(&bounds[i], &bounds[j], &bounds[i]);
+                    bounds.erase(bounds.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+    }
+    return bounds;
+}
+
+void SdlRenderer::DrawWorld(const ScreenLayout& layout, const SDL_Rect& clip) {
+    SDL_Texture* composite = Composite();
+    if (!composite) return DrawWorldIn(layout, clip);
+    auto bounds = DrawableBounds(layout);
+    if (!bounds) return DrawWorldIn(layout, clip);
+    ++_compositeFrames;
+    const SDL_Rect& area = _layers.front().area;
+    std::vector<SDL_Rect> touched;
+    for (const SDL_Rect& b : *bounds) {
+        SDL_Rect in;
+        if (SDL_IntersectRect(&b, &clip, &in)) touched.push_back(in);
+    }
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&area, &clip, &shown)) {
+        SDL_RenderSetClipRect(_renderer, &clip);
+        for (const SDL_Rect& piece : Subtract(shown, touched)) {
+            SDL_Rect from{piece.x - area.x, piece.y - area.y, piece.w, piece.h};
+            SDL_RenderCopy(_renderer, composite, &from, &piece);
+        }
+    }
+    for (const SDL_Rect& r : touched) DrawWorldIn(layout, r, true);
+    SDL_RenderSetClipRect(_renderer, &clip);
+}
+
+void SdlRenderer::DrawWorldIn(const ScreenLayout& layout, const SDL_Rect& clip, bool onlyTouching) {
+    size_t nextLayer = 0;
+    SDL_RenderSetClipRect(_renderer, &clip);
+
+    for (size_t i = 0; i < _items.size(); ++i) {
+        const Item& item = _items[i];
+        while (nextLayer < _layers.size() && _layers[nextLayer].topOrder <= item.order)
+            DrawLayer(_layers[nextLayer++], 0, 0, onlyTouching ? &clip : nullptr);
+        if (onlyTouching && !SDL_HasIntersection(&_itemBounds[i], &clip)) continue;
         if (item.sprite)
             DrawSprite(*item.sprite, layout, 0, 0);
         else
             DrawTextMesh(*item.text, layout);
     }
-    while (nextLayer < _layers.size()) DrawLayer(_layers[nextLayer++]);
+    while (nextLayer < _layers.size()) DrawLayer(_layers[nextLayer++], 0, 0, onlyTouching ? &clip : nullptr);
 }
 
-void SdlRenderer::DrawCanvases(const ScreenLayout& layout) {
+void SdlRenderer::DrawCanvases(const ScreenLayout& layout, const std::vector<ui::UiNode>& nodes) {
     SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
     auto* events = _world.Service<EventSystem>();
     Button* focused = events ? events->Focused() : nullptr;
     std::optional<SDL_FRect> focusBox;
     float focusPixel = 1;
-    for (const ui::UiNode& node : ui::CollectAll(_world)) {
+    for (const ui::UiNode& node : nodes) {
         if (!node.rect || node.alpha <= 0) continue;
         Vec2 res = node.canvas->Resolution();
         auto toScreen = [&](Rect r) {
@@ -639,23 +759,41 @@ void SdlRenderer::DrawFocusFrame(SDL_FRect box, float unit) {
 
 namespace {
 
-// Fills r except the hole (which lies inside r or is empty): up to four bands around it.
-void FillAround(SDL_Renderer* renderer, const SDL_Rect& r, const SDL_Rect& hole) {
-    if (hole.w <= 0 || hole.h <= 0) {
-        SDL_RenderFillRect(renderer, &r);
-        return;
-    }
-    SDL_Rect bands[] = {
-        {r.x, r.y, r.w, hole.y - r.y},                                   // above
-        {r.x, hole.y + hole.h, r.w, r.y + r.h - hole.y - hole.h},        // below
-        {r.x, hole.y, hole.x - r.x, hole.h},                             // left
-        {hole.x + hole.w, hole.y, r.x + r.w - hole.x - hole.w, hole.h},  // right
-    };
-    for (auto& b : bands)
-        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
+void FillExcept(SDL_Renderer* renderer, const SDL_Rect& r, const std::vector<SDL_Rect>& holes) {
+    for (const SDL_Rect& piece : Subtract(r, holes)) SDL_RenderFillRect(renderer, &piece);
+}
+
+// The pixels a plain panel surely writes, whatever SDL makes of its float rectangle's edges.
+SDL_Rect InnerPixels(const SDL_FRect& f) {
+    int x0 = static_cast<int>(std::ceil(f.x)) + 1, y0 = static_cast<int>(std::ceil(f.y)) + 1;
+    int x1 = std::min(static_cast<int>(std::floor(f.x + f.w)), static_cast<int>(f.x) + static_cast<int>(f.w)) - 1;
+    int y1 = std::min(static_cast<int>(std::floor(f.y + f.h)), static_cast<int>(f.y) + static_cast<int>(f.h)) - 1;
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 }  // namespace
+
+std::vector<SDL_Rect> SdlRenderer::OpaquePanels(const ScreenLayout& layout,
+                                                const std::vector<ui::UiNode>& nodes) const {
+    std::vector<SDL_Rect> panels;
+    SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
+    for (const ui::UiNode& node : nodes) {
+        if (!node.rect || node.clipped || node.alpha < 1) continue;
+        auto* image = node.object->GetComponent<Image>();
+        // DrawCanvases fills exactly these, unblended: one colour, no picture, no button's looks.
+        if (!image || !image->enabled() || !image->sprite.empty() || image->color.a < 1 || image->fillAmount < 1 ||
+            (image->picture && !image->picture->Empty()))
+            continue;
+        if (auto* button = node.object->GetComponent<Button>(); button && button->enabled()) continue;
+        Rect r = node.rect->CanvasRect();
+        Vec2 res = node.canvas->referenceResolution;
+        Vec2 a = layout.CanvasToScreen({r.xMin, r.yMax}, res), b = layout.CanvasToScreen({r.xMax, r.yMin}, res);
+        SDL_Rect inner = InnerPixels({a.x, a.y, b.x - a.x, b.y - a.y}), shown;
+        // Big ones only: a small one saves little and adds bands to every fill.
+        if (SDL_IntersectRect(&inner, &view, &shown) && shown.w * shown.h >= 64 * 64) panels.push_back(shown);
+    }
+    return panels;
+}
 
 void SdlRenderer::Draw(const ScreenLayout& layout) {
     DropDeadPictures();
@@ -666,20 +804,32 @@ void SdlRenderer::Draw(const ScreenLayout& layout) {
     SDL_Rect covered = OpaqueCover(layout);
     SDL_Rect output{0, 0, layout.outputWidth, layout.outputHeight};
     SDL_Rect view{layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight};
+    const std::vector<ui::UiNode> nodes = ui::CollectAll(_world);
+    const std::vector<SDL_Rect> panels = OpaquePanels(layout, nodes);
+    std::vector<SDL_Rect> holes = panels;
+    holes.push_back(covered);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, Byte(barColor.r), Byte(barColor.g), Byte(barColor.b), 255);
-    if (covered.w <= 0 || covered.h <= 0)
-        SDL_RenderClear(_renderer);
-    else
-        FillAround(_renderer, output, covered);
-    if (!(backgroundColor == barColor)) {
+    if (backgroundColor == barColor) {
+        if (panels.empty() && (covered.w <= 0 || covered.h <= 0))
+            SDL_RenderClear(_renderer);
+        else
+            FillExcept(_renderer, output, holes);
+    } else {
+        FillExcept(_renderer, output, {view});
         SDL_SetRenderDrawColor(_renderer, Byte(backgroundColor.r), Byte(backgroundColor.g), Byte(backgroundColor.b),
                                255);
-        FillAround(_renderer, view, covered);
+        FillExcept(_renderer, view, holes);
     }
-    DrawWorld(layout);
-    DrawCanvases(layout);
+    // The world only where the panels leave it to be seen.
+    std::vector<SDL_Rect> seen = Subtract(view, panels);
+    if (!seen.empty()) {
+        SDL_Rect clip = seen.front();
+        for (const SDL_Rect& r : seen) SDL_UnionRect(&clip, &r, &clip);
+        DrawWorld(layout, clip);
+    }
+    DrawCanvases(layout, nodes);
 }
 
 }  // namespace platform

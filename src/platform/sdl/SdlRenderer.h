@@ -35,6 +35,16 @@
 //   blends agree, and the copy picks its pixels as the scaled blend does (the renderer tests
 //   compare both ways exactly). Turned sprites need none: SDL scales those unblended before it
 //   blends them one to one.
+// - with the composite on (software renderers only, where the lowest layer is opaque and every
+//   upper one cached inside it), the layers are also blended together once into a composite
+//   picture, made with the layers; a frame copies it, unblended, wherever no other drawable
+//   lies, and draws the layers and drawables in their order, clipped, only over the rectangles
+//   the drawables touch: the same blends in the same order, so the same pixels, and the trees
+//   over the ground are not blended again each frame;
+// - each pixel under an opaque plain panel of a canvas (an Image of one colour, wholly opaque,
+//   not a button's) is written once, by the panel: the background is not filled there and the
+//   world is clipped to the bounding box of what the panels leave uncovered, since canvases are
+//   drawn over both;
 // Pixel art: nearest-neighbour scaling; destination rectangles are rounded to whole pixels so
 // cached and uncached frames match exactly.
 // Assumes: the SDL renderer supports render-target textures (the software renderer does).
@@ -45,6 +55,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -54,6 +65,9 @@ namespace platform {
 
 struct Picture;
 class World;
+namespace ui {
+struct UiNode;
+}
 class RenderRegistry;
 class SpriteAtlas;
 class SpriteRenderer;
@@ -74,6 +88,7 @@ public:
     bool useTileCache = true;
     bool useHudCache = true;
     bool useSpriteCopies = true;
+    bool useComposite = true;
     // The picture's background, and the bars around it.
     Color backgroundColor{0, 0, 0, 1};
     Color barColor{0, 0, 0, 1};
@@ -84,6 +99,8 @@ public:
     size_t HudCacheEntries() const { return _hud.size(); }
     // How many scaled sprite copies are held (those refused for their art included).
     size_t SpriteCopies() const { return _copies.size(); }
+    // How many frames drew the world over the composite of its layers, for tests.
+    uint64_t CompositeFrames() const { return _compositeFrames; }
     // How many pieces the upper layers are drawn in, for tests.
     size_t LayerPieces() const {
         size_t n = 0;
@@ -92,6 +109,7 @@ public:
     }
     static constexpr uint64_t kHudCacheFrames = 120;
     static constexpr int kLayerPiece = 32;
+    static constexpr size_t kMaxCompositeDrawables = 64;
 
 private:
     struct Item {
@@ -120,14 +138,26 @@ private:
     void PrepareWorld(const ScreenLayout& layout);
     // The part of the view the opaque layer will cover this frame (empty when there is none).
     SDL_Rect OpaqueCover(const ScreenLayout& layout) const;
-    void DrawWorld(const ScreenLayout& layout);
-    void DrawCanvases(const ScreenLayout& layout);
+    // The screen pixels that plain opaque canvas panels will cover this frame.
+    std::vector<SDL_Rect> OpaquePanels(const ScreenLayout& layout, const std::vector<ui::UiNode>& nodes) const;
+    void DrawWorld(const ScreenLayout& layout, const SDL_Rect& clip);
+    // The layers and the other drawables in their order, clipped (the world without the composite).
+    // With onlyTouching, what cannot touch the clip is not drawn at all (DrawableBounds first).
+    void DrawWorldIn(const ScreenLayout& layout, const SDL_Rect& clip, bool onlyTouching = false);
+    // The opaque layer with every upper layer blended on it, made when the layers are; null
+    // when the layers cannot be composed (no opaque one, one drawn directly, one reaching out).
+    SDL_Texture* Composite();
+    // The output pixels each drawable other than a layer may touch this frame, merged (and each
+    // one's own, kept); nullopt when there are too many drawables for the composite to pay.
+    std::optional<std::vector<SDL_Rect>> DrawableBounds(const ScreenLayout& layout);
+    void DrawCanvases(const ScreenLayout& layout, const std::vector<ui::UiNode>& nodes);
     void DrawFocusFrame(SDL_FRect box, float unit);
     void RebuildLayers(const ScreenLayout& layout, const std::vector<int>& separators);
     // Which of the static orders start a new run (and whether the first run is opaque).
     std::vector<bool> RunSignature(const std::vector<int>& separators) const;
     void FreeLayers();
-    void DrawLayer(const Layer& layer);
+    // Draws the layer moved by the offset; with within, only its pieces that touch it.
+    void DrawLayer(const Layer& layer, int offsetX = 0, int offsetY = 0, const SDL_Rect* within = nullptr);
     // Splits an upper layer just drawn (the current target) into its pieces.
     void CutIntoPieces(Layer& layer);
     // The sprite's destination in output pixels (unrotated), and whether it is drawn at all.
@@ -154,6 +184,7 @@ private:
     SdlText& _text;
 
     std::vector<Item> _items;
+    std::vector<SDL_Rect> _itemBounds;  // of _items, when DrawableBounds made them
     std::vector<SpriteRenderer*> _statics;
     std::vector<Layer> _layers;
     uint64_t _layersRevision = 0;
@@ -163,6 +194,9 @@ private:
     Color _layersBackground;
     bool _layersValid = false;
     uint64_t _redraws = 0;
+    SDL_Texture* _composite = nullptr;
+    bool _compositeTried = false;
+    uint64_t _compositeFrames = 0;
     Uint32 _tint = 0xffffffff;
     struct PictureTextureEntry {
         std::weak_ptr<const Picture> picture;

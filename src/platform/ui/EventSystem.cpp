@@ -152,7 +152,7 @@ void EventSystem::Update() {
     // A tap may have opened or closed a layer; the keys stay with the layer the player saw.
     if (!events.empty()) {
         const Component* key = _layer.key;
-        _layer = FindLayer();
+        _layer = FindLayer(&_layerWatch);
         if (_layer.key != key) _taken = {};
     }
     if (_layer.keys == InputLayerKeys::Play) {
@@ -281,14 +281,16 @@ void EventSystem::DriveFromKeys() {
         keyEdge = keyEdge || input.GetKeyDown(static_cast<Key>(k)) || input.GetKeyUp(static_cast<Key>(k));
     if (!keysDeflect && !_keysDriving && !keyEdge) return;
 
-    for (auto& node : ui::CollectAll(world())) {
-        if (auto* stick = Enabled<Joystick>(*node.object); stick && !HeldByOther(nullptr, stick)) {
+    // A copy: what a stick or a button does when driven may change the screen.
+    const std::vector<Driven> driven = KeyDriven();
+    for (const Driven& d : driven) {
+        if (Joystick* stick = d.stick; stick && stick->enabled() && !HeldByOther(nullptr, stick)) {
             if (keysDeflect)
                 stick->SetAxis(axis);
             else if (_keysDriving)
                 stick->SetAxis({0, 0});
         }
-        if (auto* hold = Enabled<HoldButton>(*node.object); hold && hold->hotkey != Key::Count) {
+        if (HoldButton* hold = d.hold; hold && hold->enabled() && hold->hotkey != Key::Count) {
             if (input.GetKeyDown(hold->hotkey)) hold->Press();
             if (input.GetKeyUp(hold->hotkey) && !HeldByOther(nullptr, hold)) hold->Release();
         }
@@ -299,9 +301,32 @@ void EventSystem::DriveFromKeys() {
 void EventSystem::ReleaseKeyDriven() {
     if (!_keysDriving) return;
     _keysDriving = false;
-    for (auto& node : ui::CollectAll(world()))
-        if (auto* stick = Enabled<Joystick>(*node.object); stick && !HeldByOther(nullptr, stick))
+    const std::vector<Driven> driven = KeyDriven();
+    for (const Driven& d : driven)
+        if (Joystick* stick = d.stick; stick && stick->enabled() && !HeldByOther(nullptr, stick))
             stick->SetAxis({0, 0});
+}
+
+const std::vector<EventSystem::Driven>& EventSystem::KeyDriven() {
+    const uint64_t revision = world().UiRevision();
+    bool current = revision == _drivenRevision;
+    for (size_t i = 0; current && i < _drivenOrder.size(); ++i)
+        current = _drivenOrder[i].first->sortingOrder == _drivenOrder[i].second;
+    if (current) return _driven;
+    _driven.clear();
+    _drivenOrder.clear();
+    for (Canvas* canvas : ui::RootCanvasesInOrder(world())) {
+        _drivenOrder.emplace_back(canvas, canvas->sortingOrder);
+        std::vector<ui::UiNode> nodes;
+        ui::CollectNodes(*canvas, nodes);
+        for (auto& node : nodes) {
+            auto* stick = Enabled<Joystick>(*node.object);
+            auto* hold = Enabled<HoldButton>(*node.object);
+            if (stick || hold) _driven.push_back({stick, hold});
+        }
+    }
+    _drivenRevision = revision;
+    return _driven;
 }
 
 bool EventSystem::PointerHoldsWithin(const GameObject& object) const {
@@ -369,8 +394,52 @@ void EventSystem::SetFocus(Button* button) {
     _focus = button;
 }
 
-EventSystem::Layer EventSystem::FindLayer() const {
+void EventSystem::Watch::Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow) {
+    revision = revisionNow;
+    rects.clear();
+    flags.clear();
+    layers.clear();
+    canvases.clear();
+    for (auto& n : nodes) {
+        const GameObject& o = *n.object;
+        if (auto* r = n.rect)
+            rects.push_back({r, {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}});
+        if (auto* g = o.GetComponent<CanvasGroup>()) {
+            flags.emplace_back(&g->interactable, g->interactable);
+            flags.emplace_back(&g->blocksRaycasts, g->blocksRaycasts);
+        }
+        if (auto* image = o.GetComponent<Image>()) flags.emplace_back(&image->raycastTarget, image->raycastTarget);
+        if (auto* text = o.GetComponent<Text>()) flags.emplace_back(&text->raycastTarget, text->raycastTarget);
+        if (auto* button = o.GetComponent<Button>()) flags.emplace_back(&button->skipFocus, button->skipFocus);
+        if (auto* layer = o.GetComponent<InputLayer>()) layers.emplace_back(layer, layer->keys);
+        if (auto* canvas = o.GetComponent<Canvas>())
+            canvases.emplace_back(canvas, canvas->sortingOrder, canvas->referenceResolution);
+    }
+}
+
+bool EventSystem::Watch::Holds(uint64_t revisionNow) const {
+    // The world's count first: with it unchanged every pointer kept here is still alive.
+    if (revisionNow != revision) return false;
+    for (auto& [r, f] : rects)
+        if (r->anchorMin != f.anchorMin || r->anchorMax != f.anchorMax || r->pivot != f.pivot ||
+            r->anchoredPosition != f.anchoredPosition || r->sizeDelta != f.sizeDelta)
+            return false;
+    for (auto& [at, value] : flags)
+        if (*at != value) return false;
+    for (auto& [layer, keys] : layers)
+        if (layer->keys != keys) return false;
+    for (auto& [canvas, order, resolution] : canvases)
+        if (canvas->sortingOrder != order || canvas->referenceResolution != resolution) return false;
+    return true;
+}
+
+void EventSystem::RefreshLayer() {
+    if (!_layerWatch.Holds(world().UiRevision())) _layer = FindLayer(&_layerWatch);
+}
+
+EventSystem::Layer EventSystem::FindLayer(Watch* watch) const {
     auto nodes = ui::CollectAll(world());
+    if (watch) watch->Take(nodes, world().UiRevision());
     auto targets = Targets(nodes);
     struct Reachable {
         Button* button;
@@ -418,7 +487,7 @@ std::vector<Button*> EventSystem::FocusLayer() const {
 
 void EventSystem::TakeKeys() {
     Input& input = world().InputState();
-    _layer = FindLayer();
+    RefreshLayer();
     _taken = {};
     const double now = world().time().realtimeSinceStartup;
     if (_layer.key != _topKey) {

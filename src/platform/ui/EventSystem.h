@@ -41,7 +41,10 @@
 //   * a BackOnly layer (a full-screen ad) takes every one of those keys and the back key, which
 //     only presses its isBack control; nothing is focused.
 //   Only the frame's presses count (a key already down when a control appeared does nothing until
-//   pressed again), and only for the layer the player saw when pressing.
+//   pressed again), and only for the layer the player saw when pressing. The layer is worked out
+//   again only when the screen changed (World::UiRevision moved, or a field of the UI it read:
+//   a rectangle, a group's flags, a raycast target, a layer's kind, a canvas's order or size),
+//   so an unchanged screen costs a few comparisons a frame, no walk and no component lookup;
 // - focus: one Button of a Navigate layer has it. When the focused button becomes unavailable,
 //   or hides while its layer stays, the focus moves to the nearest available button of the layer
 //   (staying put, unframed, while there is none) and comes back when the button does. When the
@@ -56,21 +59,26 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/ui/UiWalk.h"
 
 namespace platform {
 
 enum class InputLayerKeys;  // UI.h
 
 class Button;
+class Canvas;
 class HoldButton;
 class InputLayer;
 class Joystick;
+class RectTransform;
 class ScrollRect;
 class GameObject;
 class World;
@@ -142,7 +150,31 @@ private:
         const Component* key = nullptr;  // its InputLayer or canvas group; null: none
         InputLayerKeys keys{};           // Navigate
     };
-    Layer FindLayer() const;
+    // What the layer was worked out from beyond what the world counts (World::UiRevision): the
+    // fields of every rectangle, group, raycast target, button, layer and canvas on screen, so
+    // that an unchanged screen is known by comparing them, without a walk or a lookup.
+    struct Watch {
+        struct RectFields {
+            Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        };
+        uint64_t revision = ~uint64_t{0};
+        std::vector<std::pair<const RectTransform*, RectFields>> rects;
+        std::vector<std::pair<const bool*, bool>> flags;
+        std::vector<std::pair<const InputLayer*, InputLayerKeys>> layers;
+        std::vector<std::tuple<const Canvas*, int, Vec2>> canvases;
+        void Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow);
+        bool Holds(uint64_t revisionNow) const;
+    };
+    Layer FindLayer(Watch* watch = nullptr) const;
+    // The layer worked out again only when the screen changed since it last was.
+    void RefreshLayer();
+    // The sticks and hold buttons the keys drive, in draw order, kept while the UI's structure
+    // and the canvases' order stand.
+    struct Driven {
+        Joystick* stick;
+        HoldButton* hold;
+    };
+    const std::vector<Driven>& KeyDriven();
     // The input hook: the layer of the frame and the keys it takes from the game.
     void TakeKeys();
     void Navigate();
@@ -163,6 +195,10 @@ private:
     std::optional<Vec2> _focusAt;
     bool _focusShown = false;
     Layer _layer;
+    Watch _layerWatch;
+    std::vector<Driven> _driven;
+    uint64_t _drivenRevision = ~uint64_t{0};
+    std::vector<std::pair<const Canvas*, int>> _drivenOrder;
     // The layer's key and the real time it came on top, for Button::backDelay.
     const Component* _topKey = nullptr;
     double _topSince = 0;

@@ -30,8 +30,15 @@
 
 namespace platform {
 
+// The base of the toolkit's components: the world counts what happens to them
+// (World::UiRevision), so what is worked out from the screen can be kept while it stands.
+class UiComponent : public Component {
+protected:
+    UiComponent() : Component(UiPart{}) {}
+};
+
 // The root of a UI tree. A Canvas below another Canvas lays out and draws as part of its parent.
-class Canvas : public Component {
+class Canvas : public UiComponent {
 public:
     // The size laid out for in landscape; a portrait screen turns it on its side (Resolution).
     Vec2 referenceResolution{1280, 720};
@@ -50,7 +57,7 @@ private:
     size_t _registryIndex = SIZE_MAX;
 };
 
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -72,7 +79,7 @@ public:
     Canvas* RootCanvas() const;
 };
 
-class Image : public Component {
+class Image : public UiComponent {
 public:
     std::string sprite;  // atlas name; empty draws a plain rectangle of the colour
     // A picture made at run time (a downloaded icon); when set and not empty it is drawn, tinted
@@ -86,7 +93,7 @@ public:
     float fillAmount = 1;
 };
 
-class Text : public Component {
+class Text : public UiComponent {
 public:
     enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
     // May hold colour tags: "<color=yellow>Install</color>" and line breaks "\n".
@@ -104,7 +111,7 @@ enum class NavDirection { Up, Down, Left, Right };
 // Focus (see EventSystem.h): the keys move a focus over the Buttons of the topmost layer and
 // press the one that has it. A screen says no more than which button is focused first and, for
 // grids, where a move goes instead of the nearest button in that direction.
-class Button : public Component {
+class Button : public UiComponent {
 public:
     bool interactable = true;
     // Taken first when a layer gets the focus (otherwise the first button in the hierarchy).
@@ -159,12 +166,12 @@ enum class InputLayerKeys {
 
 // A layer for the keys and the pad: the controls below it answer the keys as one popup, panel or
 // ad.
-class InputLayer : public Component {
+class InputLayer : public UiComponent {
 public:
     InputLayerKeys keys = InputLayerKeys::Navigate;
 };
 
-class CanvasGroup : public Component {
+class CanvasGroup : public UiComponent {
 public:
     float alpha = 1;
     bool interactable = true;
@@ -172,7 +179,7 @@ public:
 };
 
 // A horizontal scroll view: the content's anchored x moves with drags.
-class ScrollRect : public Component {
+class ScrollRect : public UiComponent {
 public:
     Ref<RectTransform> content;
     bool horizontal = true;
@@ -189,7 +196,7 @@ private:
 // An on-screen stick: axes in -1..1 from the pointer held on it, or from the keyboard.
 // Deflections are clamped to the unit circle. onMoveStart comes with the first deflection from
 // rest, onMoveEnd with the release, onMove every frame while deflected (from Update).
-class Joystick : public Component {
+class Joystick : public UiComponent {
 public:
     float Horizontal() const { return _axis.x; }
     float Vertical() const { return _axis.y; }
@@ -215,7 +222,7 @@ private:
 
 // A button that reports press, every frame while held (from its Update), and release. A press
 // while held, a release while not held, or a press while not interactable does nothing.
-class HoldButton : public Component {
+class HoldButton : public UiComponent {
 public:
     bool interactable = true;
     // A key the event system presses and releases it with (Key::Count: none).

@@ -1,6 +1,7 @@
 // The headless renderer: a small known scene against its committed reference picture, the
 // caches (the tile layer, redrawn only when a tile changes; the HUD's kept results; the scaled
-// sprite copies) giving the same pixels as drawing everything directly, and the platform's
+// sprite copies; the composite of the layers) giving the same pixels as drawing everything
+// directly, and the platform's
 // headless promises. Set IRONMOOR_UPDATE_REFERENCE=1 to rewrite the reference after a wanted
 // change, then look at it before committing.
 #include <unistd.h>
@@ -117,7 +118,7 @@ protected:
 
     void UseCaches(bool on) {
         SdlRenderer& r = sdl->Renderer();
-        r.useTileCache = r.useHudCache = r.useSpriteCopies = on;
+        r.useTileCache = r.useHudCache = r.useSpriteCopies = r.useComposite = on;
     }
     // The frame with every cache on, then drawn again with none: the same pixels exactly.
     void ExpectSamePixelsAsDirect(const std::string& what) {
@@ -206,6 +207,41 @@ TEST_P(SdlRendererCachesTest, KeptHudResultsAndCopiesAreFreedOnceUnused) {
     Frames(static_cast<int>(SdlRenderer::kHudCacheFrames) + 2);
     EXPECT_EQ(r.HudCacheEntries(), 0u);
     EXPECT_EQ(r.SpriteCopies(), 0u);
+    world.onRender = nullptr;
+}
+
+TEST_P(SdlRendererCachesTest, TheCompositeOfTheLayersGivesTheSamePixels) {
+    ASSERT_TRUE(sdl);
+    sdl->Renderer().backgroundColor = {0.1f, 0.1f, 0.15f, 1};
+    // An opaque ground, an upper run over it with part-transparent art (the trees), and between
+    // and above them tanks, a turned one, tinted and faded sprites and a label.
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 20; ++c) Sprite(r % 3 ? "brick" : "steel", {0.12f * c - 1.2f, 0.12f * r - 0.72f}, 0, true);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 14; ++c)
+            Sprite((r + c) % 3 ? "soft" : "tank", {0.12f * c - 0.84f, 0.12f * r - 0.36f}, 7, true);
+    auto* turned = Sprite("tank", {-0.5f, 0.1f}, 5);
+    turned->transform().SetRotation(-90);
+    auto* moving = Sprite("tank", {0.2f, -0.2f}, 5);
+    Sprite("soft", {0.55f, 0.3f}, 5);
+    Sprite("brick", {-0.9f, -0.5f}, 5)->color = {1, 0.5f, 0.5f, 0.7f};
+    Sprite("dot", {0.7f, -0.1f}, 9);
+    auto* label = world.CreateObject("Score")->AddComponent<TextMesh>();
+    label->text = "+100";
+    label->sortingOrder = 9;
+    label->transform().SetPosition({0.1f, 0.4f, 0});
+    world.onRender = [this](World&) { sdl->Render(); };
+    Frames(2);
+    EXPECT_GT(sdl->Renderer().CompositeFrames(), 0u);
+    ExpectSamePixelsAsDirect(std::string(GetParam().name) + "_composite");
+    // Drawables that move (over each other, out of the upper run, across the ground's edge)
+    // take the layers with them.
+    for (int step = 0; step < 4; ++step) {
+        moving->transform().SetPosition(moving->transform().Position() + Vec3{0.21f, 0.05f, 0});
+        label->transform().SetPosition(label->transform().Position() + Vec3{-0.13f, 0.02f, 0});
+        Frames(1);
+        ExpectSamePixelsAsDirect(std::string(GetParam().name) + "_composite" + std::to_string(step));
+    }
     world.onRender = nullptr;
 }
 
