@@ -394,8 +394,9 @@ void EventSystem::SetFocus(Button* button) {
     _focus = button;
 }
 
-void EventSystem::Watch::Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow) {
+void EventSystem::Watch::Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow, Vec2 screenNow) {
     revision = revisionNow;
+    screen = screenNow;
     rects.clear();
     flags.clear();
     layers.clear();
@@ -417,9 +418,9 @@ void EventSystem::Watch::Take(const std::vector<ui::UiNode>& nodes, uint64_t rev
     }
 }
 
-bool EventSystem::Watch::Holds(uint64_t revisionNow) const {
+bool EventSystem::Watch::Holds(uint64_t revisionNow, Vec2 screenNow) const {
     // The world's count first: with it unchanged every pointer kept here is still alive.
-    if (revisionNow != revision) return false;
+    if (revisionNow != revision || screenNow != screen) return false;
     for (auto& [r, f] : rects)
         if (r->anchorMin != f.anchorMin || r->anchorMax != f.anchorMax || r->pivot != f.pivot ||
             r->anchoredPosition != f.anchoredPosition || r->sizeDelta != f.sizeDelta)
@@ -434,12 +435,12 @@ bool EventSystem::Watch::Holds(uint64_t revisionNow) const {
 }
 
 void EventSystem::RefreshLayer() {
-    if (!_layerWatch.Holds(world().UiRevision())) _layer = FindLayer(&_layerWatch);
+    if (!_layerWatch.Holds(world().UiRevision(), ReferenceSize(world()))) _layer = FindLayer(&_layerWatch);
 }
 
 EventSystem::Layer EventSystem::FindLayer(Watch* watch) const {
     auto nodes = ui::CollectAll(world());
-    if (watch) watch->Take(nodes, world().UiRevision());
+    if (watch) watch->Take(nodes, world().UiRevision(), ReferenceSize(world()));
     auto targets = Targets(nodes);
     struct Reachable {
         Button* button;

@@ -162,8 +162,10 @@ private:
         std::vector<std::pair<const bool*, bool>> flags;
         std::vector<std::pair<const InputLayer*, InputLayerKeys>> layers;
         std::vector<std::tuple<const Canvas*, int, Vec2>> canvases;
-        void Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow);
-        bool Holds(uint64_t revisionNow) const;
+        // The screen's reference size: a turn to portrait lays every canvas out anew.
+        Vec2 screen{};
+        void Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow, Vec2 screenNow);
+        bool Holds(uint64_t revisionNow, Vec2 screenNow) const;
     };
     Layer FindLayer(Watch* watch = nullptr) const;
     // The layer worked out again only when the screen changed since it last was.
