@@ -786,7 +786,7 @@ std::vector<SDL_Rect> SdlRenderer::OpaquePanels(const ScreenLayout& layout,
             continue;
         if (auto* button = node.object->GetComponent<Button>(); button && button->enabled()) continue;
         Rect r = node.rect->CanvasRect();
-        Vec2 res = node.canvas->referenceResolution;
+        Vec2 res = node.canvas->Resolution();
         Vec2 a = layout.CanvasToScreen({r.xMin, r.yMax}, res), b = layout.CanvasToScreen({r.xMax, r.yMin}, res);
         SDL_Rect inner = InnerPixels({a.x, a.y, b.x - a.x, b.y - a.y}), shown;
         // Big ones only: a small one saves little and adds bands to every fill.
