@@ -55,6 +55,16 @@ void StageEditor::Load(const StageMap& map) {
     Changed();
 }
 
+void StageEditor::Replace(const StageMap& map) {
+    if (map == _map) return;
+    EndStroke();
+    BeginStroke();
+    _map = map;
+    _strokeChanged = true;
+    EndStroke();
+    Changed();
+}
+
 bool StageEditor::Fixed(int row, int col) {
     if (!InsideMap(row, col) || InFrame(row, col) || CastleCells.Contains(row, col) || InCastleWall(row, col))
         return true;

@@ -42,6 +42,9 @@ public:
     const StageMap& Map() const { return _map; }
     // Starts again from `map`, with no undo history.
     void Load(const StageMap& map);
+    // Puts `map` in place of the whole stage as one stroke (a pasted code): undo brings back the
+    // stage before it.
+    void Replace(const StageMap& map);
 
     // Paints the brush of `size` cells with `material` at (row, col). Outside a stroke it is a
     // stroke of its own. True when a cell changed.

@@ -22,8 +22,7 @@ TEST(StageEditor, TwoByTwoMaterialsSnapToEvenCells) {
     };
     const Case cases[] = {
         {Material::Steel, 11, 13, 1, 10, 12, 2},  // a 1 x 1 brush of steel is a 2 x 2 group
-        {Material::Water, 20, 20, 2, 20, 20, 2},
-        {Material::Trees, 31, 9, 4, 30, 8, 4},
+        {Material::Water, 20, 20, 2, 20, 20, 2}, {Material::Trees, 31, 9, 4, 30, 8, 4},
         {Material::Brick, 11, 13, 1, 11, 13, 1},  // bricks go cell by cell, unsnapped
         {Material::Brick, 15, 7, 4, 15, 7, 4},
     };
@@ -56,7 +55,8 @@ TEST(StageEditor, GroupsStayWhole) {
     // Erasing one cell of a water group erases the group; trees over bricks go with an erase too.
     editor.Paint(30, 30, Material::Water, 2);
     editor.Paint(31, 30, Material::Empty, 1);
-    for (auto [row, col] : {std::pair{30, 30}, {30, 31}, {31, 30}, {31, 31}}) EXPECT_EQ(editor.Pick(row, col), Material::Empty);
+    for (auto [row, col] : {std::pair{30, 30}, {30, 31}, {31, 30}, {31, 31}})
+        EXPECT_EQ(editor.Pick(row, col), Material::Empty);
     editor.Paint(40, 40, Material::Brick, 2);
     editor.Paint(40, 40, Material::Trees, 2);
     EXPECT_EQ(editor.Pick(41, 41), Material::Trees);
@@ -67,10 +67,12 @@ TEST(StageEditor, GroupsStayWhole) {
 }
 
 TEST(StageEditor, FixedCellsCannotBePainted) {
-    const Cell fixedCells[] = {{0, 10}, {55, 55}, {51, 27}, {48, 24}, {53, 31}, {51, 21}, {52, 22}, {3, 3}, {4, 28}, {3, 52}};
+    const Cell fixedCells[] = {{0, 10},  {55, 55}, {51, 27}, {48, 24}, {53, 31},
+                               {51, 21}, {52, 22}, {3, 3},   {4, 28},  {3, 52}};
     for (const Cell& cell : fixedCells) {
         EXPECT_TRUE(StageEditor::Fixed(cell.Row, cell.Col)) << cell.Row << "," << cell.Col;
-        for (Material material : {Material::Brick, Material::Steel, Material::Water, Material::Trees, Material::Empty}) {
+        for (Material material :
+             {Material::Brick, Material::Steel, Material::Water, Material::Trees, Material::Empty}) {
             StageEditor editor;
             EXPECT_FALSE(editor.Paint(cell.Row, cell.Col, material, 1)) << cell.Row << "," << cell.Col;
             EXPECT_EQ(editor.Map(), BareStage());
