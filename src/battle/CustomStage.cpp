@@ -14,8 +14,8 @@ void CustomStage::Start(platform::World& world, std::shared_ptr<CustomStage> sta
     Current = std::move(stage);
     ManagerController::SetScore(0);
     // The trace names the very map played: its code is the map, cell by cell.
-    platform::LogInfo("Custom stage \"" + Current->name + "\", wave row " + std::to_string(Current->waveRow) +
-                      ": " + stagerules::StageCode::Write(Current->map).value_or("(has problems)"));
+    platform::LogInfo("Custom stage \"" + Current->name + "\", wave row " + std::to_string(Current->waveRow) + ": " +
+                      stagerules::StageCode::Write(Current->map).value_or("(has problems)"));
     world.LoadScene("GameScene");
 }
 

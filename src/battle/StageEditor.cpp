@@ -176,6 +176,9 @@ bool StageEditor::Redo() {
     return true;
 }
 
-void StageEditor::Changed() { _problems = StageValidator::Check(_map); }
+void StageEditor::Changed() {
+    _problems = StageValidator::Check(_map);
+    ++_revision;
+}
 
 }  // namespace stagerules

@@ -64,6 +64,8 @@ public:
 
     const StageFaults& Problems() const { return _problems; }
     bool HasProblems() const { return !_problems.empty(); }
+    // Counts the changes of the map, so that a view redraws only after one.
+    unsigned Revision() const { return _revision; }
 
 private:
     bool PaintCell(int row, int col, Material material);
@@ -77,6 +79,7 @@ private:
     std::deque<StageMap> _undo;
     std::vector<StageMap> _redo;
     StageFaults _problems;
+    unsigned _revision = 0;
 };
 
 }  // namespace stagerules

@@ -28,8 +28,8 @@ constexpr double kRepeatDelay = 0.25;
 constexpr double kRepeatEvery = 1.0 / 12;
 constexpr std::size_t kProblemLines = 3;
 
-constexpr std::array<platform::Key, 8> kArrows{platform::Key::Up,   platform::Key::Down, platform::Key::Left,
-                                               platform::Key::Right, platform::Key::W,   platform::Key::S,
+constexpr std::array<platform::Key, 8> kArrows{platform::Key::Up,    platform::Key::Down, platform::Key::Left,
+                                               platform::Key::Right, platform::Key::W,    platform::Key::S,
                                                platform::Key::A,     platform::Key::D};
 
 std::pair<int, int> ArrowStep(platform::Key key) {
@@ -128,7 +128,7 @@ void StageEditorScreen::Update() {
             ToTools();
         }
     }
-    if (_dirty) Refresh();
+    if (_dirty || _session->editor.Revision() != _drawn) Refresh();
 }
 
 int StageEditorScreen::Step() const {
@@ -236,7 +236,8 @@ void StageEditorScreen::Save() {
         return Say("Cannot save: " + error);
     }
     _session->name = name;
-    platform::LogInfo("Editor: saved " + name + " as " + (library.Folder() / (StageLibrary::FileStem(name) + ".json")).string());
+    platform::LogInfo("Editor: saved " + name + " as " +
+                      (library.Folder() / (StageLibrary::FileStem(name) + ".json")).string());
     Say("Saved as " + name);
 }
 
@@ -286,6 +287,7 @@ void StageEditorScreen::Say(const std::string& text) {
 void StageEditorScreen::Refresh() {
     _dirty = false;
     const auto& editor = _session->editor;
+    _drawn = editor.Revision();
     if (auto* image = map.Get(); image && _art) image->picture = _art->Draw(editor.Map(), editor.Problems());
     if (auto* rect = cursor.Get()) {
         const int step = Step();
@@ -300,8 +302,9 @@ void StageEditorScreen::Refresh() {
     for (std::size_t i = 0; i < materials.size(); ++i)
         if (auto* button = materials[i].Get())
             if (auto* face = button->gameObject().GetComponent<platform::Image>())
-                face->color = i == static_cast<std::size_t>(_session->material) ? platform::Color::White()
-                                                                               : platform::Color{0.45f, 0.45f, 0.45f, 1};
+                face->color = i == static_cast<std::size_t>(_session->material)
+                                  ? platform::Color::White()
+                                  : platform::Color{0.45f, 0.45f, 0.45f, 1};
     for (std::size_t i = 0; i < brushes.size(); ++i)
         if (auto* button = brushes[i].Get())
             if (auto* face = button->gameObject().GetComponent<platform::Image>())

@@ -115,6 +115,7 @@ private:
     std::shared_ptr<EditSession> _session;
     std::optional<StagePicture> _art;
     bool _dirty = true;
+    unsigned _drawn = 0;
     bool _keyStroke = false;
     bool _pointerStroke = false;
     std::pair<int, int> _lastPointerCell{-1, -1};

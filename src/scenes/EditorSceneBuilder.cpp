@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "battle/MyStagesPage.h"
 #include "battle/StageEditorScreen.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -24,8 +25,8 @@ using stagerules::Material;
 constexpr float kMapSide = 672;
 constexpr Vec2 kToolSize{120, 40};
 
-platform::Button* ToolButton(World& world, const std::string& name, Transform& parent, Vec2 at, const std::string& caption,
-                             platform::Text** label = nullptr, Vec2 size = kToolSize) {
+platform::Button* ToolButton(World& world, const std::string& name, Transform& parent, Vec2 at,
+                             const std::string& caption, platform::Text** label = nullptr, Vec2 size = kToolSize) {
     auto* o = CreateUiObject(world, name, &parent, {0.5f, 0.5f}, at, size);
     AddUiImage(*o, "btn_wide");
     auto* button = o->AddComponent<platform::Button>();
@@ -61,7 +62,8 @@ void BuildEditorScene(World& world) {
     screen->layer = layer;
     auto& screenT = root->transform();
 
-    auto* mapObject = CreateUiObject(world, "EditorMap", &screenT, {0, 0.5f}, {24 + kMapSide / 2, 0}, {kMapSide, kMapSide});
+    auto* mapObject =
+        CreateUiObject(world, "EditorMap", &screenT, {0, 0.5f}, {24 + kMapSide / 2, 0}, {kMapSide, kMapSide});
     screen->map = AddUiImage(*mapObject, "");
     auto* mapButton = mapObject->AddComponent<platform::Button>();
     // Taps and drags paint; the keys paint through the cursor, never by pressing the map.
@@ -146,8 +148,114 @@ void BuildEditorScene(World& world) {
     hints->gamepadText = "D-pad moves   A paints   Start/B tools";
 }
 
+// "My stages": a title, four tiles (thumbnail at the art's own size, name, best score) between the
+// page buttons, the actions under them, and the rename panel over everything while it is open.
+void BuildMyStagesScene(World& world) {
+    BuildSoundController(world);
+    auto* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<platform::Canvas>();
+    auto& canvas = canvasObject->transform();
+    auto* background = world.CreateObject("Background", &canvas);
+    background->AddComponent<platform::RectTransform>()->Stretch();
+    background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
+    auto* root = world.CreateObject("MyStages", &canvas);
+    root->AddComponent<platform::RectTransform>()->Stretch();
+    auto* page = root->AddComponent<MyStagesPage>();
+    auto& t = root->transform();
+    auto* title = CreateUiLabel(world, "Title", &t, {0.5f, 1}, {0, -60}, {800, 70}, "MY STAGES", 48);
+    title->bold = true;
+    title->color = {1.0f, 0.84f, 0.25f, 1};
+
+    for (int slot = 0; slot < MyStagesPage::kTilesPerPage; ++slot) {
+        const Vec2 at{-405.0f + 270.0f * static_cast<float>(slot), 40};
+        auto* o = CreateUiObject(world, "ItemStage" + std::to_string(slot + 1), &t, {0.5f, 0.5f}, at, {240, 300});
+        auto* button = o->AddComponent<platform::Button>();
+        if (slot == 0) button->preferFocus = true;
+        platform::Ref<MyStagesPage> self(page);
+        button->AddListener([self, slot] {
+            if (auto* p = self.Get()) p->Choose(slot);
+        });
+        MyStagesPage::Tile& tile = page->tiles[static_cast<std::size_t>(slot)];
+        tile.button = button;
+        tile.thumbnail = CreateUiImage(world, "Thumbnail", &o->transform(), {0.5f, 1}, {0, -112}, {224, 224}, "");
+        tile.thumbnail->raycastTarget = false;
+        tile.name = CreateUiLabel(world, "Name", &o->transform(), {0.5f, 0}, {0, 48}, {240, 30}, "", 20);
+        tile.name.Get()->bold = true;
+        tile.best = CreateUiLabel(world, "Best", &o->transform(), {0.5f, 0}, {0, 18}, {240, 26}, "", 16);
+    }
+    auto pageButton = [&](const char* name, float x, const char* sprite, int delta) {
+        auto* image = CreateUiImage(world, name, &t, {0.5f, 0.5f}, {x, 40}, {72, 72}, sprite);
+        auto* button = image->gameObject().AddComponent<platform::Button>();
+        platform::Ref<MyStagesPage> self(page);
+        button->AddListener([self, delta] {
+            if (auto* p = self.Get()) p->Page(delta);
+        });
+        return &image->gameObject();
+    };
+    page->previousPage = pageButton("buttonPrevious", -590, "btn_prev_page", -1);
+    page->nextPage = pageButton("buttonNext", 590, "btn_next_page", 1);
+
+    struct Action {
+        const char* name;
+        const char* caption;
+        void (MyStagesPage::*operation)();
+    } actions[] = {{"ButtonPlay", "PLAY", &MyStagesPage::Play},
+                   {"ButtonEdit", "EDIT", &MyStagesPage::Edit},
+                   {"ButtonRename", "RENAME", &MyStagesPage::StartRename},
+                   {"ButtonDelete", "DELETE", &MyStagesPage::Delete},
+                   {"ButtonBack", "BACK", &MyStagesPage::Back}};
+    for (int i = 0; i < 5; ++i) {
+        auto* button = ToolButton(world, actions[i].name, t, {-400.0f + 200.0f * static_cast<float>(i), -200},
+                                  actions[i].caption, nullptr, {160, 44});
+        platform::Ref<MyStagesPage> self(page);
+        auto operation = actions[i].operation;
+        button->AddListener([self, operation] {
+            if (auto* p = self.Get()) (p->*operation)();
+        });
+        if (i == 4) button->isBack = true;
+    }
+    page->status = CreateUiLabel(world, "Status", &t, {0.5f, 0.5f}, {0, -260}, {900, 30}, "", 18);
+
+    // The rename panel: a layer of its own over the page.
+    auto* panel = world.CreateObject("RenamePanel", &t);
+    panel->AddComponent<platform::RectTransform>()->Stretch();
+    panel->AddComponent<platform::Image>()->color = {0, 0, 0, 0.75f};
+    panel->AddComponent<platform::InputLayer>();
+    auto& p = panel->transform();
+    CreateUiLabel(world, "Title", &p, {0.5f, 0.5f}, {0, 160}, {800, 50}, "RENAME STAGE", 36)->bold = true;
+    page->renameText = CreateUiLabel(world, "Name", &p, {0.5f, 0.5f}, {0, 80}, {900, 50}, "", 34);
+    struct Key {
+        const char* name;
+        const char* caption;
+        float x, y;
+        int kind;  // 0 move, 1 letter, 2 ok, 3 cancel
+        int delta;
+    } keys[] = {{"ButtonLeft", "<", -300, 0, 0, -1}, {"ButtonMinus", "-", -100, 0, 1, -1},
+                {"ButtonPlus", "+", 100, 0, 1, 1},   {"ButtonRight", ">", 300, 0, 0, 1},
+                {"ButtonOk", "OK", -100, -80, 2, 0}, {"ButtonCancel", "CANCEL", 100, -80, 3, 0}};
+    for (const Key& k : keys) {
+        auto* button = ToolButton(world, k.name, p, {k.x, k.y}, k.caption, nullptr, {160, 44});
+        platform::Ref<MyStagesPage> self(page);
+        button->AddListener([self, kind = k.kind, delta = k.delta] {
+            auto* page = self.Get();
+            if (!page) return;
+            if (kind == 0) page->RenameMove(delta);
+            if (kind == 1) page->RenameLetter(delta);
+            if (kind == 2) page->RenameOk();
+            if (kind == 3) page->RenameCancel();
+        });
+        if (k.kind == 1 && k.delta > 0) button->preferFocus = true;
+        if (k.kind == 3) button->isBack = true;
+    }
+    panel->SetActive(false);
+    page->renamePanel = panel;
+}
+
 }  // namespace
 
-void RegisterEditorScenes(World& world) { world.RegisterScene("Editor", BuildEditorScene); }
+void RegisterEditorScenes(World& world) {
+    world.RegisterScene("Editor", BuildEditorScene);
+    world.RegisterScene("MyStages", BuildMyStagesScene);
+}
 
 }  // namespace scenes
