@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ads/AdController.h"
 #include "battle/CustomStage.h"
 #include "battle/StageCode.h"
 #include "battle/StageLibrary.h"
@@ -59,6 +60,8 @@ void StageEditorScreen::Awake() {
     // Opened by name (the picker's BUILD): a fresh stage.
     if (!EditSession::Current) EditSession::Current = std::make_shared<EditSession>();
     _session = EditSession::Current;
+    // The picker's banner would hide the castle's rows of the map.
+    AdController::Instance(world()).HideBanner();
     _art = StagePicture::Load(world().Assets());
     if (!_art) platform::LogError("Editor: the atlas cannot be read; the map is not drawn");
     if (auto* button = mapButton.Get()) {
@@ -323,5 +326,9 @@ void StageEditorScreen::Refresh() {
         if (found.size() > kProblemLines) text += "\n(" + std::to_string(found.size() - kProblemLines) + " more)";
         label->text = text;
         label->color = found.empty() ? platform::Color{0.6f, 0.9f, 0.6f, 1} : platform::Color{1, 0.45f, 0.4f, 1};
+        const std::string first = found.empty() ? std::string() : found.front().Text;
+        if (first != _shownProblem)
+            platform::LogInfo(first.empty() ? "Editor: no problems" : "Editor: problem: " + first);
+        _shownProblem = first;
     }
 }

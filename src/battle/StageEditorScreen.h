@@ -116,6 +116,8 @@ private:
     std::optional<StagePicture> _art;
     bool _dirty = true;
     unsigned _drawn = 0;
+    // The first problem last shown, so that the log tells when one appears or all are gone.
+    std::string _shownProblem;
     bool _keyStroke = false;
     bool _pointerStroke = false;
     std::pair<int, int> _lastPointerCell{-1, -1};

@@ -123,7 +123,8 @@ TEST_F(StageEditorSceneTest, ADragPaintsOneStrokeWithoutGaps) {
     Pointer(49, 20, platform::PointerEvent::Type::Down);
     Pointer(49, 35, platform::PointerEvent::Type::Move);
     Pointer(49, 35, platform::PointerEvent::Type::Up);
-    EXPECT_EQ(Map().At(stagerules::StageLayer::Terrain, 49, 27), stagerules::BareStage().At(stagerules::StageLayer::Terrain, 49, 27));
+    EXPECT_EQ(Map().At(stagerules::StageLayer::Terrain, 49, 27),
+              stagerules::BareStage().At(stagerules::StageLayer::Terrain, 49, 27));
     EXPECT_FALSE(Session().editor.HasProblems());
 }
 
