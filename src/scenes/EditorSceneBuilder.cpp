@@ -23,7 +23,9 @@ namespace {
 using stagerules::Material;
 
 constexpr float kMapSide = 672;
-constexpr Vec2 kToolSize{120, 40};
+// The wide button's 64 x 16 pixels at x2, and at x3 where there is room.
+constexpr Vec2 kToolSize{128, 32};
+constexpr Vec2 kLargeToolSize{192, 48};
 
 platform::Button* ToolButton(World& world, const std::string& name, Transform& parent, Vec2 at,
                              const std::string& caption, platform::Text** label = nullptr, Vec2 size = kToolSize) {
@@ -206,7 +208,7 @@ void BuildMyStagesScene(World& world) {
                    {"ButtonBack", "BACK", &MyStagesPage::Back}};
     for (int i = 0; i < 5; ++i) {
         auto* button = ToolButton(world, actions[i].name, t, {-400.0f + 200.0f * static_cast<float>(i), -200},
-                                  actions[i].caption, nullptr, {160, 44});
+                                  actions[i].caption, nullptr, kLargeToolSize);
         platform::Ref<MyStagesPage> self(page);
         auto operation = actions[i].operation;
         button->AddListener([self, operation] {
@@ -234,7 +236,7 @@ void BuildMyStagesScene(World& world) {
                 {"ButtonPlus", "+", 100, 0, 1, 1},   {"ButtonRight", ">", 300, 0, 0, 1},
                 {"ButtonOk", "OK", -100, -80, 2, 0}, {"ButtonCancel", "CANCEL", 100, -80, 3, 0}};
     for (const Key& k : keys) {
-        auto* button = ToolButton(world, k.name, p, {k.x, k.y}, k.caption, nullptr, {160, 44});
+        auto* button = ToolButton(world, k.name, p, {k.x, k.y}, k.caption, nullptr, kLargeToolSize);
         platform::Ref<MyStagesPage> self(page);
         button->AddListener([self, kind = k.kind, delta = k.delta] {
             auto* page = self.Get();

@@ -157,13 +157,14 @@ void BuildStageMakerEntries(World& world, Transform& canvas) {
         const char* caption;
         float x, width;
         const char* scene;
-    } entries[] = {{"buttonBuild", "BUILD", 200, 140, "Editor"}, {"buttonMyStages", "MY STAGES", 375, 180, "MyStages"}};
+    } entries[] = {{"buttonBuild", "BUILD", 190, 128, "Editor"}, {"buttonMyStages", "MY STAGES", 330, 128, "MyStages"}};
     for (const Entry& e : entries) {
-        auto* o = CreateUiObject(world, e.name, &canvas, {0, 1}, {e.x, -70}, {e.width, 44});
+        // The wide button's 64 x 16 pixels at x2.
+        auto* o = CreateUiObject(world, e.name, &canvas, {0, 1}, {e.x, -70}, {e.width, 32});
         AddUiImage(*o, "btn_wide");
         auto* button = o->AddComponent<platform::Button>();
         button->pressedSprite = "btn_wide_pressed";
-        CreateUiLabel(world, "Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, {e.width, 40}, e.caption, 20)->bold = true;
+        CreateUiLabel(world, "Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, {e.width, 30}, e.caption, 18)->bold = true;
         platform::World* w = &world;
         std::string scene = e.scene;
         button->AddListener([w, scene] {

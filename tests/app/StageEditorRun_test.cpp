@@ -82,14 +82,14 @@ protected:
 
 TEST_F(StageEditorRun, KeysAloneBuildSaveAndTestAStageAndItsCodePlaysTheSameMap) {
     KeyScript keys(0.5);
-    keys.Tap("Enter").Wait(0.5);                     // the start screen's START
-    keys.Tap("Up").Tap("Left").Tap("Enter").Wait(0.3);  // the picker's BUILD
-    keys.Hold("Space", true).Tap("Right", 3).Hold("Space", false);  // a line of bricks
-    keys.Tap("Enter").Tap("Right").Tap("Enter");                     // STEEL
-    keys.Tap("Up").Tap("Space").Tap("Right").Tap("Space");          // two strokes of steel
+    keys.Tap("Enter").Wait(0.5);                                                       // the start screen's START
+    keys.Tap("Up").Tap("Left").Tap("Enter").Wait(0.3);                                 // the picker's BUILD
+    keys.Hold("Space", true).Tap("Right", 3).Hold("Space", false);                     // a line of bricks
+    keys.Tap("Enter").Tap("Right").Tap("Enter");                                       // STEEL
+    keys.Tap("Up").Tap("Space").Tap("Right").Tap("Space");                             // two strokes of steel
     keys.Tap("Enter").Tap("Down").Tap("Left").Tap("Down").Tap("Enter").Tap("Escape");  // UNDO the second
     keys.Tap("Enter").Tap("Left").Tap("Enter");                                        // BRICK
-    keys.Tap("Down", 12).Tap("Right", 10).Tap("Space");  // a brick beside the player's start
+    keys.Tap("Down", 12).Tap("Right", 10).Tap("Space");           // a brick beside the player's start
     keys.Tap("Enter").Tap("Down", 2).Tap("Enter").Tap("Escape");  // UNDO: fixed
     keys.Tap("Enter").Tap("Down", 3).Tap("Enter");                // SAVE
     keys.Tap("Right").Tap("Enter").Wait(1).Tap("Enter").Wait(4);  // TEST, the boost panel's START

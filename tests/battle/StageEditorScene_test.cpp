@@ -23,6 +23,7 @@
 #include "settings/Context.h"
 #include "settings/DataManager.h"
 #include "support/GameFixture.h"
+#include "support/PixelArtScale.h"
 #include "support/ScratchDir.h"
 
 namespace testing_support {
@@ -234,6 +235,16 @@ TEST_F(StageEditorSceneTest, MyStagesListsRenamesAndDeletesAfterTheQuestion) {
     Frames(2);
     EXPECT_TRUE(page->Stages().empty());
     EXPECT_FALSE(std::filesystem::exists(folder.Root() / "stages" / "stage-2.json"));
+}
+
+TEST_F(StageEditorSceneTest, TheEditorAndMyStagesDrawTheirPixelArtAtWholeNumberScale) {
+    for (const char* scene : {"Editor", "MyStages"}) {
+        world.LoadSceneNow(scene);
+        Frames(1);
+        std::vector<std::string> offScale;
+        CollectOffScale(*world.Find("Canvas"), ShippedAtlas(), offScale);
+        EXPECT_TRUE(offScale.empty()) << scene << ": " << ::testing::PrintToString(offScale);
+    }
 }
 
 }  // namespace
