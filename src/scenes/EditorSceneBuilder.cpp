@@ -47,7 +47,8 @@ void OnClick(platform::Button& button, StageEditorScreen& screen, Fn fn) {
     });
 }
 
-void BuildEditorScene(World& world) {
+// The sound, a canvas on the front end's ground, and the screen's root object stretched over it.
+GameObject* BuildScreen(World& world, const char* name) {
     BuildSoundController(world);
     auto* canvasObject = world.CreateObject("Canvas");
     canvasObject->AddComponent<platform::Canvas>();
@@ -55,10 +56,14 @@ void BuildEditorScene(World& world) {
     auto* background = world.CreateObject("Background", &canvas);
     background->AddComponent<platform::RectTransform>()->Stretch();
     background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
-
-    // One layer for the whole screen: Play while painting with the keys, Navigate in the tools.
-    auto* root = world.CreateObject("Editor", &canvas);
+    auto* root = world.CreateObject(name, &canvas);
     root->AddComponent<platform::RectTransform>()->Stretch();
+    return root;
+}
+
+void BuildEditorScene(World& world) {
+    // One layer for the whole screen: Play while painting with the keys, Navigate in the tools.
+    auto* root = BuildScreen(world, "Editor");
     auto* layer = root->AddComponent<platform::InputLayer>();
     auto* screen = root->AddComponent<StageEditorScreen>();
     screen->layer = layer;
@@ -153,15 +158,7 @@ void BuildEditorScene(World& world) {
 // "My stages": a title, four tiles (thumbnail at the art's own size, name, best score) between the
 // page buttons, the actions under them, and the rename panel over everything while it is open.
 void BuildMyStagesScene(World& world) {
-    BuildSoundController(world);
-    auto* canvasObject = world.CreateObject("Canvas");
-    canvasObject->AddComponent<platform::Canvas>();
-    auto& canvas = canvasObject->transform();
-    auto* background = world.CreateObject("Background", &canvas);
-    background->AddComponent<platform::RectTransform>()->Stretch();
-    background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
-    auto* root = world.CreateObject("MyStages", &canvas);
-    root->AddComponent<platform::RectTransform>()->Stretch();
+    auto* root = BuildScreen(world, "MyStages");
     auto* page = root->AddComponent<MyStagesPage>();
     auto& t = root->transform();
     auto* title = CreateUiLabel(world, "Title", &t, {0.5f, 1}, {0, -60}, {800, 70}, "MY STAGES", 48);
