@@ -128,6 +128,9 @@ TEST(StageValidator, ManyCellsBreakingOneRuleGiveOneLine) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].Kind, FaultKind::FrameNotEmpty);
     EXPECT_NE(faults[0].Text.find("5 cells, first at (1,10)"), std::string::npos) << faults[0].Text;
+    // The editor frames the first cell.
+    EXPECT_EQ(faults[0].Row, 1);
+    EXPECT_EQ(faults[0].Col, 10);
 }
 
 TEST(StageValidator, EveryShutInSpawnIsNamed) {
@@ -136,8 +139,15 @@ TEST(StageValidator, EveryShutInSpawnIsNamed) {
     const StageFaults faults = StageValidator::Check(map);
     int noPath = 0;
     for (const StageFault& fault : faults) noPath += fault.Kind == FaultKind::NoPath ? 1 : 0;
-    // Three enemy spawns cut off from the wall, and the player cut off from all of them.
+    // Three enemy spawns cut off from the wall, and the player cut off from all of them; each is
+    // marked where its tank stands.
     EXPECT_EQ(noPath, 4);
+    for (const StageFault& fault : faults) {
+        if (fault.Kind != FaultKind::NoPath) continue;
+        const Cell at{fault.Row, fault.Col};
+        const bool atATank = at == PlayerStart || at == EnemySpawns[0] || at == EnemySpawns[1] || at == EnemySpawns[2];
+        EXPECT_TRUE(atATank) << fault.Text << " at " << fault.Row << "," << fault.Col;
+    }
 }
 
 // A valid map document whose text a case then spoils.
