@@ -296,7 +296,9 @@ void StageEditorScreen::Refresh() {
         const int step = Step();
         int row = _session->cursorRow, col = _session->cursorCol;
         if (TwoByTwo(_session->material)) row &= ~1, col &= ~1;
-        const float cell = 672.0f / stagerules::MapSize;
+        // In the map's own units, whatever size a lay-out gives it.
+        auto* mapRect = map.Get() ? map->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+        const float cell = (mapRect ? mapRect->sizeDelta.x : 0.0f) / stagerules::MapSize;
         rect->anchoredPosition = {static_cast<float>(col) * cell, -static_cast<float>(row) * cell};
         rect->sizeDelta = {static_cast<float>(step) * cell, static_cast<float>(step) * cell};
         if (auto* frame = rect->gameObject().GetComponent<platform::Image>())
