@@ -16,9 +16,9 @@ TEST(StageLibrary, NamesAreLettersDigitsAndSingleSpaces) {
     const struct {
         const char* name;
         bool valid;
-    } cases[] = {{"STAGE 1", true}, {"A", true},         {"RIVER 12 X", true}, {"", false},
-                 {" STAGE", false}, {"STAGE ", false},   {"TWO  SPACES", false}, {"lower", false},
-                 {"../X", false},   {"STAGE-1", false},  {"ABCDEFGHIJKLMNOPQ", false}};
+    } cases[] = {{"STAGE 1", true}, {"A", true},        {"RIVER 12 X", true},        {"", false},
+                 {" STAGE", false}, {"STAGE ", false},  {"TWO  SPACES", false},      {"lower", false},
+                 {"../X", false},   {"STAGE-1", false}, {"ABCDEFGHIJKLMNOPQ", false}};
     for (const auto& c : cases) EXPECT_EQ(StageLibrary::ValidName(c.name), c.valid) << c.name;
     EXPECT_EQ(StageLibrary::FileStem("RIVER 12 X"), "river-12-x");
     EXPECT_EQ(StageLibrary::NameOfStem("river-12-x"), "RIVER 12 X");
