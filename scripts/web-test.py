@@ -13,6 +13,8 @@
             page resized mid-battle takes the canvas with it, still letterboxed; the battle
             pauses when the page loses the focus; the gamepad alone goes from the start screen
             to a battle
+  editor    at 2340x1080 and 1080x2340 a touch on the picker's BUILD opens the stage editor, and a
+            brick touched into a spawn's free area is reported and framed in red on the map
   storage   a setting the picker changes (the sound switch, by mouse) is there when the tab is
             closed and the game opened again, and after a reload; the game reads it back (the
             switch shows it and turns it over again)
@@ -515,7 +517,42 @@ def storage_visits(browser, server):
     return "sound off kept when the tab is closed and opened again, sound on kept across a reload"
 
 
-TESTS = {"demo": test_demo, "sizes": test_sizes, "input": test_input, "storage": test_storage}
+def test_editor(browser, server, pictures):
+    notes = []
+    for width, height in ((2340, 1080), (1080, 2340)):
+        size = f"{width}x{height}"
+        layout = Layout(width, height)
+        page = open_page(browser, width, height)
+        v = Visit(page, server.url("index.html?trace"))
+        v.scene("State", 30)
+        v.state(f"{size}: the start screen", startScreen=True)
+        page.touch(*layout.at(640, 410))  # START
+        v.state(f"{size}: the picker", startScreen=False)
+        page.touch(*layout.at(190, 70))  # BUILD
+        v.scene("Editor", 30)
+        v.next_frames()
+        # A brick by touch into the left spawn's free area, cell (5, 5) of the map at (24, 24).
+        page.touch(*layout.at(24 + 12 * 5 + 6, 24 + 12 * 5 + 6))
+        v.wait(lambda t: t.get("kind") == "log" and str(t.get("text", "")).startswith("Editor: problem: enemy spawn"),
+               f"{size}: the editor to report the brick in the spawn's area")
+        v.next_frames(4)
+        png = page.screenshot()
+        pic = wb.Picture(png)
+        # The frame's red, as the page's scaling blends it.
+        x0, y0, x1, y1 = layout.box(60, 60, 120, 120)
+        marked = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                     if (lambda p: p[0] > 200 and p[1] < 110 and p[2] < 110)(pic.pixel(x, y)))
+        save(pictures, f"web-editor-{size}.png", png)
+        expect(marked > 8, f"{size}: the problem is not framed in red on the map ({marked} pixels)")
+        save(pictures, f"web-editor-{size}.png", png)
+        expect(not v.errors(), f"{size}: errors in the trace: {v.errors()}")
+        notes.append(f"{size}: {marked} red pixels")
+        page.close()
+    return ", ".join(notes)
+
+
+TESTS = {"demo": test_demo, "sizes": test_sizes, "input": test_input, "storage": test_storage,
+         "editor": test_editor}
 
 
 def main():

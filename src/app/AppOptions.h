@@ -43,6 +43,12 @@ struct AppOptions {
     // Address of the remote configuration document (see RemoteConfigAddress for the fallbacks).
     std::optional<std::string> remoteConfig;
     std::string renderer = "auto";  // auto | accelerated | software
+    // The stage editor on a stage file (--edit); the share code of a stage file printed
+    // (--export-code), or a code written as a stage file (--import-code with --out), without a run.
+    std::optional<std::string> editFile;
+    std::optional<std::string> exportCodeFile;
+    std::optional<std::string> importCode;
+    std::optional<std::string> outFile;
 };
 
 // The environment variable and the stored setting that give the remote configuration's address

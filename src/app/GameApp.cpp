@@ -16,12 +16,16 @@
 #include "app/Seed.h"
 #include "app/Trace.h"
 #include "app/TracedAnalytics.h"
+#include "battle/StageDocument.h"
+#include "battle/StageEditorScreen.h"
+#include "battle/StageLibrary.h"
 #include "bot/Autopilot.h"
 #include "frontend/ConfirmPopup.h"
 #include "platform/Compat.h"
 #include "platform/DataFolder.h"
 #include "platform/FramePacer.h"
 #include "platform/Http.h"
+#include "platform/InputFile.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/Prefs.h"
@@ -126,6 +130,28 @@ struct FrameDone {
     void await_resume() const noexcept {}
 };
 
+// The stage of --edit: a file the map format reads opens (its layout problems are the editor's to
+// show); its name is the file's when that is a stage name.
+std::shared_ptr<EditSession> OpenStageFile(const std::string& file) {
+    std::string text;
+    constexpr size_t kMaxStageFile = 256 * 1024;
+    if (auto status = platform::ReadInputFile(file, kMaxStageFile, text); status != platform::InputFileStatus::Ok) {
+        Fail("the stage file " + file + " " + platform::DescribeInputFileStatus(status, kMaxStageFile));
+        return nullptr;
+    }
+    stagerules::StageMap map;
+    if (auto faults = stagerules::StageDocument::Read(text, map); !faults.empty()) {
+        Fail("the stage file " + file + " is not a stage map: " + faults.front().Text);
+        return nullptr;
+    }
+    auto session = std::make_shared<EditSession>();
+    session->editor.Load(map);
+    const std::string name = StageLibrary::NameOfStem(std::filesystem::path(file).stem().string());
+    if (StageLibrary::ValidName(name) && StageLibrary::FileStem(name) == std::filesystem::path(file).stem().string())
+        session->name = name;
+    return session;
+}
+
 // Takes the options by value: the frame keeps its own copy.
 RunTask Run(const AppOptions o) {
     auto folder = platform::DataFolder::Open(o.dataDir ? std::filesystem::path(*o.dataDir) : std::filesystem::path{});
@@ -141,6 +167,11 @@ RunTask Run(const AppOptions o) {
             Fail(error);
             co_return 2;
         }
+    }
+    std::shared_ptr<EditSession> edit;
+    if (o.editFile) {
+        edit = OpenStageFile(*o.editFile);
+        if (!edit) co_return 2;
     }
     const uint64_t seed = ChooseSeed(o, &EntropySeed);
     Trace trace;
@@ -250,6 +281,9 @@ RunTask Run(const AppOptions o) {
     if (o.gallery) {
         platform::RegisterGalleryScene(world);
         world.LoadSceneNow(platform::kGallerySceneName);
+    } else if (edit) {
+        EditSession::Current = edit;
+        scenes::OpenEditor(world);
     } else {
         scenes::OpenFirstScene(world, o.stage);
     }

@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/Seed.h"
+#include "app/StageCommands.h"
 
 namespace {
 
@@ -136,6 +137,15 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : std::string("expected an http or https address");
         });
+    cli.add_option("--edit", o.editFile, "Open a stage file (Tiled JSON) in the stage editor")->check(kNotEmpty);
+    auto* exportCode =
+        cli.add_option("--export-code", o.exportCodeFile, "Print the share code of a stage file and exit")
+            ->check(kNotEmpty);
+    auto* out = cli.add_option("--out", o.outFile, "The stage file --import-code writes")->check(kNotEmpty);
+    cli.add_option("--import-code", o.importCode, "Write the stage of a share code to --out and exit")
+        ->needs(out)
+        ->excludes(exportCode);
+    out->needs("--import-code");
     cli.footer(
         "Controls: arrows/WASD move the focus and drive, Enter/Space press, Space fires, Escape is the back key,\n"
         "P pauses, F11 or Alt+Enter toggles fullscreen. Gamepad: D-pad/left stick, A press and fire, B/Back back,\n"
@@ -153,5 +163,7 @@ int main(int argc, char** argv) {
     if (!size.empty()) o.sizeGiven = ParseSize(size, o.width, o.height);
     if (!seed.empty()) app::ParseSeed(seed, o.seed, o.randomSeed);
     if (o.demo && !o.stage) o.stage = 1;
+    if (o.exportCodeFile) return app::ExportStageCode(*o.exportCodeFile);
+    if (o.importCode) return app::ImportStageCode(*o.importCode, *o.outFile);
     return app::RunApp(o);
 }

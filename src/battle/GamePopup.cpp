@@ -12,6 +12,7 @@
 
 #include "ads/AdController.h"
 #include "ads/RewardedVideo.h"
+#include "battle/CustomStage.h"
 #include "battle/ManagerController.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
@@ -101,12 +102,15 @@ void GamePopup::OnButtonSelectBattleClick() {
     ManagerController::CanshowAds = true;
     ManagerController::SetScore(0);
     LeaveBattle();
+    if (CustomStage::Leave(world())) return;
     world().LoadScene("State");
 }
 
 void GamePopup::OnButtonNextClick() {
     ManagerController::CanshowAds = true;
     LeaveBattle();
+    // A stage of the player's own has no next one: its way out is back where it came from.
+    if (CustomStage::Leave(world())) return;
     int state = DataManager::GetInt("State", 0);
     if (state > 98) {
         Context::currentLevel = 0;

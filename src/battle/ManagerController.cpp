@@ -11,7 +11,9 @@
 
 #include "ads/AdController.h"
 #include "battle/Block.h"
+#include "battle/CustomStage.h"
 #include "battle/GamePopup.h"
+#include "battle/MapDocument.h"
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -73,11 +75,19 @@ void ManagerController::Start() {
         if (auto* tank = Player1.Get()) tank->ChangeAnimation();
     }
     int n = Context::currentLevel == 0 ? 1 : Context::currentLevel;
-    SetText(TxtLevel, "STAGE " + std::to_string(n));
-    SetText(StateView, std::to_string(n));
+    if (CustomStage::Current) {
+        SetText(TxtLevel, CustomStage::Current->name.empty() ? std::string("MY STAGE") : CustomStage::Current->name);
+        SetText(StateView, "-");
+    } else {
+        SetText(TxtLevel, "STAGE " + std::to_string(n));
+        SetText(StateView, std::to_string(n));
+    }
     if (auto* tank = Player1.Get()) SetText(LifeView, std::to_string(tank->Life));
 
-    CreateMap(n);
+    if (CustomStage::Current)
+        BuildMap(CustomStage::Document());
+    else
+        CreateMap(n);
 
     SetActive(EnemySpawner, false);
     SetActive(panelBoost, true);
@@ -93,9 +103,16 @@ platform::Co ManagerController::HideBannerLater() {
     AdController::Instance(world()).HideBanner();
 }
 
-int ManagerController::GetHighScore() { return DataManager::GetInt("HighScore", 0); }
+// A stage of the player's own shows and keeps its own best score, never the campaign's.
+int ManagerController::GetHighScore() {
+    if (CustomStage::Current) return CustomStage::Best();
+    return DataManager::GetInt("HighScore", 0);
+}
 
-void ManagerController::SetHighScore() { DataManager::SetInt("HighScore", Score()); }
+void ManagerController::SetHighScore() {
+    if (CustomStage::Current) return CustomStage::KeepBest(Score());
+    DataManager::SetInt("HighScore", Score());
+}
 
 void ManagerController::CheckHighScore() {
     int stored = GetHighScore();
@@ -150,8 +167,10 @@ void ManagerController::GameOver() {
 
 void ManagerController::LevelComplete() {
     if (GameState != BattleState::Playing) return;
-    if (Context::currentLevel == DataManager::MaxLevel()) DataManager::SetMaxLevel(DataManager::MaxLevel() + 1);
-    DataManager::SetInt("Save", 1);
+    if (!CustomStage::Current) {
+        if (Context::currentLevel == DataManager::MaxLevel()) DataManager::SetMaxLevel(DataManager::MaxLevel() + 1);
+        DataManager::SetInt("Save", 1);
+    }
     if (auto* tank = Player1.Get()) tank->gameObject().SetActive(false);
     GameState = BattleState::Won;
     StartCoroutine(DelayShowWin());

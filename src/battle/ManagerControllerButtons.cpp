@@ -9,6 +9,7 @@
 // Assumes: the sound controller may be absent (tests without sound); every call checks.
 #include <string>
 
+#include "battle/CustomStage.h"
 #include "battle/GamePopup.h"
 #include "battle/ManagerController.h"
 #include "frontend/BasePopup.h"
@@ -97,6 +98,7 @@ void ManagerController::ButtonMenuClick() {
     RecyleAll();
     SoundController::PlayEffect(SoundEffect::Button);
     world().SetTimeScale(1);
+    if (CustomStage::Leave(world())) return;
     world().LoadScene("State");
 }
 

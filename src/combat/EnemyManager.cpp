@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/Battlefield.h"
+#include "battle/CustomStage.h"
 #include "battle/ManagerController.h"
 #include "combat/Enemy.h"
 #include "combat/MapConfig.h"
@@ -73,7 +74,7 @@ std::vector<std::vector<TankInfor>> EnemyManager::ParseTable(std::string_view te
 }
 
 void EnemyManager::Start() {
-    State = DataManager::GetInt("State", 0);
+    State = CustomStage::Current ? CustomStage::Current->waveRow : DataManager::GetInt("State", 0);
     LevelsState = ParseTable(MapConfig());
     // A stored row outside the table (a damaged or foreign store) plays the first wave.
     if (State < 0 || State >= static_cast<int>(LevelsState.size())) State = 0;

@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "promotion/PromotionNotice.h"
 #include "scenes/ConfirmPopupBuilder.h"
+#include "scenes/EditorSceneBuilder.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameSceneBuilder.h"
 #include "scenes/PopupBuilder.h"
@@ -25,6 +26,7 @@ void RegisterGameContent(platform::World& world) {
     RegisterConfirmPopupTemplate(world);
     RegisterGameScene(world);
     RegisterStateScene(world);
+    RegisterEditorScenes(world);
     // The ads' one-button notices open the confirmation popup of the scene on show.
     platform::World* w = &world;
     AdNotice::SetHandler([w](const std::string& title, const std::string& message, const std::string& button) {

@@ -38,6 +38,8 @@ StateSnapshot TakeBattleSnapshot(platform::World& world);
 // Opens the game's first scene: the battle of the given stage (after the start-up routine the
 // start screen would have run), or "State", the start screen over the stage picker.
 void OpenFirstScene(platform::World& world, std::optional<int> stage);
+// Opens the stage editor (after the start-up routine) on EditSession::Current, or a fresh stage.
+void OpenEditor(platform::World& world);
 
 // An enemy bullet hits the player's tank, as in play (scripted runs lose lives on cue); false
 // when there is no active tank.

@@ -67,6 +67,11 @@ void OnFocusChanged(platform::World&, bool focused) {
     if (battle) battle->PauseForFocusLoss();
 }
 
+void OpenEditor(platform::World& world) {
+    Context::Init(world);
+    world.LoadSceneNow("Editor");
+}
+
 void OpenFirstScene(platform::World& world, std::optional<int> stage) {
     if (stage) {
         // Straight into a battle still starts the process as the start screen would.

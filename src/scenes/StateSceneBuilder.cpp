@@ -180,6 +180,31 @@ platform::Button* BuildStateMenu(World& world, Transform& canvas) {
     return openButton;
 }
 
+// The ways into the player's own stages, beside the title button: the editor on a new stage, and
+// the saved ones. The scenes are opened by name (the front end knows nothing of the editor).
+void BuildStageMakerEntries(World& world, Transform& canvas) {
+    struct Entry {
+        const char* name;
+        const char* caption;
+        float x, width;
+        const char* scene;
+    } entries[] = {{"buttonBuild", "BUILD", 190, 128, "Editor"}, {"buttonMyStages", "MY STAGES", 330, 128, "MyStages"}};
+    for (const Entry& e : entries) {
+        // The wide button's 64 x 16 pixels at x2.
+        auto* o = CreateUiObject(world, e.name, &canvas, {0, 1}, {e.x, -70}, {e.width, 32});
+        AddUiImage(*o, "btn_wide");
+        auto* button = o->AddComponent<platform::Button>();
+        button->pressedSprite = "btn_wide_pressed";
+        CreateUiLabel(world, "Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, {e.width, 30}, e.caption, 18)->bold = true;
+        platform::World* w = &world;
+        std::string scene = e.scene;
+        button->AddListener([w, scene] {
+            SoundController::PlayEffect(SoundEffect::Button);
+            w->LoadScene(scene);
+        });
+    }
+}
+
 // The title screen's ground: rows of 8 x 8 tiles at x5 (40 px) along the bottom, the castle
 // in a gap of the wall, and the tanks of the game lined up on either side of it.
 void BuildTitleGround(World& world, Transform& screen) {
@@ -353,6 +378,7 @@ void BuildStateScene(World& world) {
     auto* toTitle = CreateUiImage(world, "buttonTitle", &canvas, {0, 1}, {70, -70}, {72, 72}, "btn_menu");
     InPortrait(toTitle->gameObject()).Place({0, 1}, {70, -70}, {96, 96});
     auto* titleButton = toTitle->gameObject().AddComponent<platform::Button>();
+    BuildStageMakerEntries(world, canvas);
     BuildStatePromotion(world, canvas);
     // Over everything of the picker (the start screen is gone while it can be opened).
     platform::Ref<StartScreenController> screen = BuildStartScreen(world, canvas);

@@ -78,6 +78,11 @@ GameObject* HitTargets(const std::vector<Target>& targets, Vec2 referencePoint) 
     return nullptr;
 }
 
+// Tells a tracking button where its pointer is, in its canvas.
+void Track(Button& button, PointerEvent::Type type, Vec2 reference) {
+    if (Canvas* canvas = ui::RootCanvasOf(button.gameObject())) button.onTrack(type, ToCanvas(*canvas, reference));
+}
+
 Vec2 CentreInCanvas(const Component& c) {
     auto* rect = c.gameObject().GetComponent<RectTransform>();
     return rect ? rect->CanvasRect().Center() : Vec2{};
@@ -192,6 +197,7 @@ void EventSystem::PointerDown(int id, Vec2 p) {
             if (button->IsInteractable()) {
                 button->SetPressed(true);
                 press.pressedButton = button;
+                if (button->onTrack) Track(*button, PointerEvent::Type::Down, p);
             } else if (button->IsFocusable()) {
                 press.refusedButton = button;
             }
@@ -217,6 +223,8 @@ void EventSystem::PointerDown(int id, Vec2 p) {
 }
 
 void EventSystem::PointerMove(Press& press, Vec2 p) {
+    if (auto* button = press.pressedButton.Get(); button && button->onTrack)
+        Track(*button, PointerEvent::Type::Move, p);
     if (auto* stick = press.heldStick.Get()) {
         if (Canvas* canvas = ui::RootCanvasOf(stick->gameObject())) {
             Vec2 d = ToCanvas(*canvas, p) - CentreInCanvas(*stick);
@@ -255,6 +263,7 @@ void EventSystem::PointerUp(int id, Vec2 p) {
     // Taken out first: what it held is released only when no other pointer holds it.
     Press press = std::move(it->second);
     _presses.erase(it);
+    if (auto* button = press.pressedButton.Get(); button && button->onTrack) Track(*button, PointerEvent::Type::Up, p);
     if (auto* stick = press.heldStick.Get()) stick->SetAxis({0, 0});
     if (auto* hold = press.pressedHold.Get(); hold && !HeldByOther(nullptr, hold) && !HeldByKey(*hold)) hold->Release();
     if (auto* button = press.pressedButton.Get(); button && !HeldByOther(nullptr, button)) {

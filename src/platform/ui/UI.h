@@ -132,6 +132,10 @@ public:
     std::function<Button*(NavDirection)> onNavigate;
     // Sprite of the Image on the same object while pressed (empty: darken the colour).
     std::string pressedSprite;
+    // A surface that follows its pointer (a painting canvas): called with the pointer's point in
+    // canvas pixels (origin bottom-left, as CanvasRect) when it goes down on the button, at each
+    // move while it holds it, and when it lifts (wherever it is then). Clicks still follow.
+    std::function<void(PointerEvent::Type, Vec2)> onTrack;
     void AddListener(std::function<void()> fn) { _listeners.push_back(std::move(fn)); }
     void RemoveAllListeners() { _listeners.clear(); }
     // Runs the listeners, as a tap released over the button does — only while the button is

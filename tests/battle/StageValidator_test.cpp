@@ -1,33 +1,17 @@
-// The validator and the map file reader catch each kind of fault on small hand-made grids.
-#include <filesystem>
-#include <fstream>
+// The stage rules shared by the game and the map tools: the validator and the map file reader catch each kind of fault on small hand-made grids.
 #include <functional>
 #include <string>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "mapgen/StageDocument.h"
-#include "mapgen/StageFolderCheck.h"
-#include "mapgen/StageValidator.h"
+#include "battle/StageDocument.h"
+#include "battle/StageValidator.h"
 
-namespace mapgen {
+namespace stagerules {
 namespace {
-
-// The smallest sound stage: nothing but the castle's brick wall and its steel ring.
-StageMap BareStage() {
-    StageMap map;
-    for (const Cell& anchor : RingAnchors) {
-        map.SetGroup(StageLayer::RockProtect, anchor.Row, anchor.Col, kSteelBase);
-        for (int dr = 0; dr < 2; ++dr)
-            for (int dc = 0; dc < 2; ++dc) map.SetBrick(anchor.Row + dr, anchor.Col + dc);
-    }
-    return map;
-}
 
 // A full row of steel groups across the play field.
 void SteelLine(StageMap& map, int row) {
@@ -144,6 +128,9 @@ TEST(StageValidator, ManyCellsBreakingOneRuleGiveOneLine) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].Kind, FaultKind::FrameNotEmpty);
     EXPECT_NE(faults[0].Text.find("5 cells, first at (1,10)"), std::string::npos) << faults[0].Text;
+    // The editor frames the first cell.
+    EXPECT_EQ(faults[0].Row, 1);
+    EXPECT_EQ(faults[0].Col, 10);
 }
 
 TEST(StageValidator, EveryShutInSpawnIsNamed) {
@@ -152,8 +139,15 @@ TEST(StageValidator, EveryShutInSpawnIsNamed) {
     const StageFaults faults = StageValidator::Check(map);
     int noPath = 0;
     for (const StageFault& fault : faults) noPath += fault.Kind == FaultKind::NoPath ? 1 : 0;
-    // Three enemy spawns cut off from the wall, and the player cut off from all of them.
+    // Three enemy spawns cut off from the wall, and the player cut off from all of them; each is
+    // marked where its tank stands.
     EXPECT_EQ(noPath, 4);
+    for (const StageFault& fault : faults) {
+        if (fault.Kind != FaultKind::NoPath) continue;
+        const Cell at{fault.Row, fault.Col};
+        const bool atATank = at == PlayerStart || at == EnemySpawns[0] || at == EnemySpawns[1] || at == EnemySpawns[2];
+        EXPECT_TRUE(atATank) << fault.Text << " at " << fault.Row << "," << fault.Col;
+    }
 }
 
 // A valid map document whose text a case then spoils.
@@ -237,55 +231,5 @@ TEST(StageDocument, UnknownLayersAreIgnored) {
     EXPECT_TRUE(StageDocument::Read(text, map).empty());
 }
 
-// A folder of stage files in the system's temporary folder, removed afterwards.
-class StageFolder : public testing::Test {
-protected:
-    void SetUp() override {
-        // The process id keeps test runs that overlap (several build folders) apart.
-        _folder =
-            std::filesystem::temp_directory_path() / ("ironmoor-mapcheck-" + std::to_string(getpid()) + "-" +
-                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
-    void Put(const std::string& name, const std::string& text) {
-        std::ofstream(_folder / name, std::ios::binary) << text;
-    }
-    std::filesystem::path _folder;
-};
-
-TEST_F(StageFolder, ReportsEachFaultOnOneLineNamedByFile) {
-    StageMap second = BareStage();
-    second.SetBrick(30, 30);
-    StageMap broken = BareStage();
-    broken.SetBrick(1, 30);
-    Put("Map1.json", SoundDocument());
-    Put("Map2.json", StageDocument::Write(second, {2, ""}));
-    Put("Map3.json", StageDocument::Write(BareStage(), {3, ""}));
-    Put("Map5.json", StageDocument::Write(broken, {5, ""}));
-    Put("notes.txt", "not a stage");
-
-    const FolderCheckResult result = StageFolderCheck::Run(_folder, 5);
-    EXPECT_EQ(result.StagesChecked, 4);
-    ASSERT_EQ(result.Faults.size(), 3u);
-    EXPECT_EQ(result.Faults[0], "Map3.json: [DuplicateStage] same layers as Map1.json");
-    EXPECT_EQ(result.Faults[1].rfind("Map5.json: [FrameNotEmpty] ", 0), 0u) << result.Faults[1];
-    EXPECT_EQ(result.Faults[2], "Map4.json: [MissingStage] missing (expected Map1.json to Map5.json)");
-    for (const std::string& line : result.Faults) EXPECT_EQ(line.find('\n'), std::string::npos);
-}
-
-TEST_F(StageFolder, SoundFolderPasses) {
-    StageMap second = BareStage();
-    second.SetGroup(StageLayer::Tree, 20, 20, kTreeBase);
-    Put("Map1.json", SoundDocument());
-    Put("Map2.json", StageDocument::Write(second, {2, ""}));
-    const FolderCheckResult result = StageFolderCheck::Run(_folder, 2);
-    EXPECT_TRUE(result.Passed());
-    EXPECT_EQ(result.StagesChecked, 2);
-}
-
-TEST_F(StageFolder, MissingFolderIsAFault) { EXPECT_FALSE(StageFolderCheck::Run(_folder / "nowhere", 0).Passed()); }
-
 }  // namespace
-}  // namespace mapgen
+}  // namespace stagerules

@@ -1,10 +1,10 @@
-#include "mapgen/StageDocument.h"
+#include "battle/StageDocument.h"
 
 #include <array>
 
 #include <nlohmann/json.hpp>
 
-namespace mapgen {
+namespace stagerules {
 
 namespace {
 
@@ -152,4 +152,4 @@ StageFaults StageDocument::Read(std::string_view text, StageMap& map) {
     return faults;
 }
 
-}  // namespace mapgen
+}  // namespace stagerules

@@ -1,12 +1,12 @@
-#include "mapgen/StageValidator.h"
+#include "battle/StageValidator.h"
 
 #include <array>
 #include <functional>
 #include <string>
 
-#include "mapgen/TankReachability.h"
+#include "battle/TankReachability.h"
 
-namespace mapgen {
+namespace stagerules {
 
 namespace {
 
@@ -28,7 +28,8 @@ public:
     void Report(StageFaults& faults, FaultKind kind, const std::string& what) const {
         if (_count == 0) return;
         const std::string cells = _count == 1 ? "1 cell" : std::to_string(_count) + " cells";
-        faults.push_back({kind, what + ": " + cells + ", first at " + CellText(_first.Row, _first.Col)});
+        faults.push_back(
+            {kind, what + ": " + cells + ", first at " + CellText(_first.Row, _first.Col), _first.Row, _first.Col});
     }
 
 private:
@@ -169,7 +170,8 @@ void StageValidator::CheckRing(const StageMap& map, StageFaults& faults) {
         if (!wholeSteel(anchor))
             faults.push_back(
                 {FaultKind::RingMismatch,
-                 "RockProtect: ring group at " + CellText(anchor.Row, anchor.Col) + " is not the steel 11 12 / 25 26"});
+                 "RockProtect: ring group at " + CellText(anchor.Row, anchor.Col) + " is not the steel 11 12 / 25 26",
+                 anchor.Row, anchor.Col});
     }
     CellTally extra;
     ScanRect({0, 0, MapSize - 1, MapSize - 1}, [&](int row, int col) {
@@ -195,17 +197,20 @@ void StageValidator::CheckRoutes(const StageMap& map, StageFaults& faults) {
     for (int spawn = 0; spawn < static_cast<int>(EnemySpawns.size()); ++spawn) {
         const Cell start = EnemySpawns[spawn];
         if (!TankReachability(map, start, 1).ReachesCastleWall())
-            faults.push_back({FaultKind::NoPath, "enemy spawn " + std::to_string(spawn + 1) + " at " +
-                                                     CellText(start.Row, start.Col) +
-                                                     " has no drivable path to the castle wall"});
+            faults.push_back({FaultKind::NoPath,
+                              "enemy spawn " + std::to_string(spawn + 1) + " at " + CellText(start.Row, start.Col) +
+                                  " has no drivable path to the castle wall",
+                              start.Row, start.Col});
     }
     const TankReachability player(map, PlayerStart, 1);
     if (!player.ReachesCastleWall())
-        faults.push_back({FaultKind::NoPath, "player start has no drivable path to the castle wall"});
+        faults.push_back({FaultKind::NoPath, "player start has no drivable path to the castle wall", PlayerStart.Row,
+                          PlayerStart.Col});
     bool reachesEnemySide = false;
     for (const Cell& spawn : EnemySpawns) reachesEnemySide = reachesEnemySide || player.Reached(spawn);
     if (!reachesEnemySide)
-        faults.push_back({FaultKind::NoPath, "player start is shut in: no drivable path to any enemy spawn"});
+        faults.push_back({FaultKind::NoPath, "player start is shut in: no drivable path to any enemy spawn",
+                          PlayerStart.Row, PlayerStart.Col});
 }
 
-}  // namespace mapgen
+}  // namespace stagerules

@@ -1,8 +1,8 @@
-#include "mapgen/TankReachability.h"
+#include "battle/TankReachability.h"
 
 #include <array>
 
-namespace mapgen {
+namespace stagerules {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool TankReachability::ReachesCastleWall() const {
     return false;
 }
 
-}  // namespace mapgen
+}  // namespace stagerules

@@ -1,8 +1,8 @@
-#include "mapgen/StageMap.h"
+#include "battle/StageMap.h"
 
 #include <cassert>
 
-namespace mapgen {
+namespace stagerules {
 
 const char* LayerName(StageLayer layer) {
     switch (layer) {
@@ -35,6 +35,16 @@ void StageMap::ClearGroup(StageLayer layer, int row, int col) {
 
 void StageMap::SetBrick(int row, int col) { Set(StageLayer::Terrain, row, col, BrickValueAt(row, col)); }
 
+StageMap BareStage() {
+    StageMap map;
+    for (const Cell& anchor : RingAnchors) {
+        map.SetGroup(StageLayer::RockProtect, anchor.Row, anchor.Col, kSteelBase);
+        for (int dr = 0; dr < 2; ++dr)
+            for (int dc = 0; dc < 2; ++dc) map.SetBrick(anchor.Row + dr, anchor.Col + dc);
+    }
+    return map;
+}
+
 std::uint64_t StageMap::Digest() const {
     std::uint64_t hash = 14695981039346656037ull;
     for (const LayerData& layer : _layers) {
@@ -46,4 +56,4 @@ std::uint64_t StageMap::Digest() const {
     return hash;
 }
 
-}  // namespace mapgen
+}  // namespace stagerules

@@ -1,8 +1,8 @@
-#include "mapgen/StageFault.h"
+#include "battle/StageFault.h"
 
 #include <algorithm>
 
-namespace mapgen {
+namespace stagerules {
 
 const char* FaultKindName(FaultKind kind) {
     switch (kind) {
@@ -28,4 +28,4 @@ bool HasFault(const StageFaults& faults, FaultKind kind) {
     return std::any_of(faults.begin(), faults.end(), [kind](const StageFault& fault) { return fault.Kind == kind; });
 }
 
-}  // namespace mapgen
+}  // namespace stagerules

@@ -1,0 +1,260 @@
+// The editor's scene. Layout (1280 x 720 canvas, plain anchors so that another layout can move
+// the two halves): the map, 672 x 672 (the art's 4 pixels a cell at x3), on the left; the tools
+// on the right: the palette (a tile of each material), the brushes and PICK, UNDO, REDO, the
+// test-play's wave and PAINT, then SAVE, TEST, CODE, PASTE and BACK; below them the problems the
+// validator finds and a status line; the controls hint at the bottom.
+#include "scenes/EditorSceneBuilder.h"
+
+#include <string>
+
+#include "battle/MyStagesPage.h"
+#include "battle/StageEditorScreen.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/ui/InputShown.h"
+#include "platform/ui/UI.h"
+#include "scenes/SoundBuild.h"
+#include "scenes/UiBuild.h"
+
+namespace scenes {
+
+namespace {
+
+using stagerules::Material;
+
+constexpr float kMapSide = 672;
+// The wide button's 64 x 16 pixels at x2, and at x3 where there is room.
+constexpr Vec2 kToolSize{128, 32};
+constexpr Vec2 kLargeToolSize{192, 48};
+
+platform::Button* ToolButton(World& world, const std::string& name, Transform& parent, Vec2 at,
+                             const std::string& caption, platform::Text** label = nullptr, Vec2 size = kToolSize) {
+    auto* o = CreateUiObject(world, name, &parent, {0.5f, 0.5f}, at, size);
+    AddUiImage(*o, "btn_wide");
+    auto* button = o->AddComponent<platform::Button>();
+    button->pressedSprite = "btn_wide_pressed";
+    auto* text = CreateUiLabel(world, "Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, 18);
+    text->bold = true;
+    if (label) *label = text;
+    return button;
+}
+
+template <class Fn>
+void OnClick(platform::Button& button, StageEditorScreen& screen, Fn fn) {
+    platform::Ref<StageEditorScreen> self(&screen);
+    button.AddListener([self, fn] {
+        if (auto* s = self.Get()) fn(*s);
+    });
+}
+
+// The sound, a canvas on the front end's ground, and the screen's root object stretched over it.
+GameObject* BuildScreen(World& world, const char* name) {
+    BuildSoundController(world);
+    auto* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<platform::Canvas>();
+    auto& canvas = canvasObject->transform();
+    auto* background = world.CreateObject("Background", &canvas);
+    background->AddComponent<platform::RectTransform>()->Stretch();
+    background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
+    auto* root = world.CreateObject(name, &canvas);
+    root->AddComponent<platform::RectTransform>()->Stretch();
+    return root;
+}
+
+void BuildEditorScene(World& world) {
+    // One layer for the whole screen: Play while painting with the keys, Navigate in the tools.
+    auto* root = BuildScreen(world, "Editor");
+    auto* layer = root->AddComponent<platform::InputLayer>();
+    auto* screen = root->AddComponent<StageEditorScreen>();
+    screen->layer = layer;
+    auto& screenT = root->transform();
+
+    auto* mapObject =
+        CreateUiObject(world, "EditorMap", &screenT, {0, 0.5f}, {24 + kMapSide / 2, 0}, {kMapSide, kMapSide});
+    screen->map = AddUiImage(*mapObject, "");
+    auto* mapButton = mapObject->AddComponent<platform::Button>();
+    // Taps and drags paint; the keys paint through the cursor, never by pressing the map.
+    mapButton->skipFocus = true;
+    screen->mapButton = mapButton;
+    auto* cursor = CreateUiObject(world, "Cursor", &mapObject->transform(), {0, 1}, {0, 0}, {12, 12}, {0, 1});
+    AddUiImage(*cursor, "")->raycastTarget = false;
+    screen->cursor = cursor->GetComponent<platform::RectTransform>();
+
+    auto* tools = CreateUiObject(world, "Tools", &screenT, {1, 0.5f}, {-296, 0}, {560, 700});
+    auto& t = tools->transform();
+    auto* title = CreateUiLabel(world, "StageName", &t, {0.5f, 1}, {0, -30}, {540, 44}, "NEW STAGE", 34);
+    title->bold = true;
+    title->color = {1.0f, 0.84f, 0.25f, 1};
+    screen->title = title;
+
+    struct Swatch {
+        Material material;
+        const char* name;
+        const char* sprite;
+        const char* caption;
+    };
+    const Swatch swatches[] = {{Material::Brick, "ButtonBrick", "tile_9", "BRICK"},
+                               {Material::Steel, "ButtonSteel", "tile_11", "STEEL"},
+                               {Material::Water, "ButtonWater", "tile_13", "WATER"},
+                               {Material::Trees, "ButtonTrees", "tile_15", "TREES"},
+                               {Material::Empty, "ButtonErase", "", "ERASE"}};
+    for (int i = 0; i < 5; ++i) {
+        const Swatch& s = swatches[i];
+        const Vec2 at{-216.0f + 108.0f * static_cast<float>(i), 230};
+        auto* face = CreateUiImage(world, s.name, &t, {0.5f, 0.5f}, at, {64, 64}, s.sprite);
+        if (!*s.sprite) face->color = {0.2f, 0.2f, 0.2f, 1};
+        auto* button = face->gameObject().AddComponent<platform::Button>();
+        OnClick(*button, *screen, [m = s.material](StageEditorScreen& e) { e.SelectMaterial(m); });
+        screen->materials[i] = button;
+        CreateUiLabel(world, "Caption", &face->transform(), {0.5f, 0}, {0, -16}, {100, 24}, s.caption, 16)->bold = true;
+    }
+    auto* palette = screen->materials[static_cast<int>(Material::Brick)].Get();
+    palette->preferFocus = true;
+
+    const char* brushNames[] = {"ButtonBrush1", "ButtonBrush2", "ButtonBrush4"};
+    for (int i = 0; i < 3; ++i) {
+        const int size = stagerules::StageEditor::kBrushSizes[i];
+        auto* button = ToolButton(world, brushNames[i], t, {-195.0f + 130.0f * static_cast<float>(i), 140},
+                                  std::to_string(size) + "x" + std::to_string(size));
+        OnClick(*button, *screen, [size](StageEditorScreen& e) { e.SelectBrush(size); });
+        screen->brushes[i] = button;
+    }
+    OnClick(*ToolButton(world, "ButtonPick", t, {195, 140}, "PICK"), *screen, [](auto& e) { e.PickUnderCursor(); });
+
+    auto* undo = ToolButton(world, "ButtonUndo", t, {-195, 85}, "UNDO");
+    OnClick(*undo, *screen, [](auto& e) { e.Undo(); });
+    screen->undo = undo;
+    auto* redo = ToolButton(world, "ButtonRedo", t, {-65, 85}, "REDO");
+    OnClick(*redo, *screen, [](auto& e) { e.Redo(); });
+    screen->redo = redo;
+    platform::Text* wave = nullptr;
+    OnClick(*ToolButton(world, "ButtonWave", t, {65, 85}, "WAVE 1", &wave), *screen, [](auto& e) { e.NextWave(); });
+    screen->waveCaption = wave;
+    auto* paint = ToolButton(world, "ButtonPaint", t, {195, 85}, "PAINT");
+    paint->isBack = true;
+    OnClick(*paint, *screen, [](auto& e) { e.ToMap(); });
+    screen->paint = paint;
+
+    OnClick(*ToolButton(world, "ButtonSave", t, {-195, 30}, "SAVE"), *screen, [](auto& e) { e.Save(); });
+    OnClick(*ToolButton(world, "ButtonTest", t, {-65, 30}, "TEST"), *screen, [](auto& e) { e.TestPlay(); });
+    OnClick(*ToolButton(world, "ButtonCode", t, {65, 30}, "CODE"), *screen, [](auto& e) { e.CopyCode(); });
+    OnClick(*ToolButton(world, "ButtonPaste", t, {195, 30}, "PASTE"), *screen, [](auto& e) { e.PasteCode(); });
+    OnClick(*ToolButton(world, "ButtonBack", t, {-195, -25}, "BACK"), *screen, [](auto& e) { e.Back(); });
+
+    auto* problems = CreateUiLabel(world, "Problems", &t, {0.5f, 0.5f}, {0, -130}, {540, 130}, "", 16);
+    problems->alignment = platform::Text::Align::TopLeft;
+    screen->problems = problems;
+    auto* status = CreateUiLabel(world, "Status", &t, {0.5f, 0.5f}, {0, -215}, {540, 30}, "", 18);
+    status->color = {0.92f, 0.92f, 0.92f, 1};
+    screen->status = status;
+
+    auto* hint = CreateUiLabel(world, "ControlsHint", &t, {0.5f, 0}, {0, 40}, {560, 50}, "", 15);
+    hint->color = {0.72f, 0.70f, 0.64f, 1};
+    auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
+    hints->keyboardText = "Arrows move   Space paints   Enter/Esc tools";
+    hints->gamepadText = "D-pad moves   A paints   Start/B tools";
+}
+
+// "My stages": a title, four tiles (thumbnail at the art's own size, name, best score) between the
+// page buttons, the actions under them, and the rename panel over everything while it is open.
+void BuildMyStagesScene(World& world) {
+    auto* root = BuildScreen(world, "MyStages");
+    auto* page = root->AddComponent<MyStagesPage>();
+    auto& t = root->transform();
+    auto* title = CreateUiLabel(world, "Title", &t, {0.5f, 1}, {0, -60}, {800, 70}, "MY STAGES", 48);
+    title->bold = true;
+    title->color = {1.0f, 0.84f, 0.25f, 1};
+
+    for (int slot = 0; slot < MyStagesPage::kTilesPerPage; ++slot) {
+        const Vec2 at{-405.0f + 270.0f * static_cast<float>(slot), 40};
+        auto* o = CreateUiObject(world, "ItemStage" + std::to_string(slot + 1), &t, {0.5f, 0.5f}, at, {240, 300});
+        auto* button = o->AddComponent<platform::Button>();
+        if (slot == 0) button->preferFocus = true;
+        platform::Ref<MyStagesPage> self(page);
+        button->AddListener([self, slot] {
+            if (auto* p = self.Get()) p->Choose(slot);
+        });
+        MyStagesPage::Tile& tile = page->tiles[static_cast<std::size_t>(slot)];
+        tile.button = button;
+        tile.thumbnail = CreateUiImage(world, "Thumbnail", &o->transform(), {0.5f, 1}, {0, -112}, {224, 224}, "");
+        tile.thumbnail->raycastTarget = false;
+        tile.name = CreateUiLabel(world, "Name", &o->transform(), {0.5f, 0}, {0, 48}, {240, 30}, "", 20);
+        tile.name.Get()->bold = true;
+        tile.best = CreateUiLabel(world, "Best", &o->transform(), {0.5f, 0}, {0, 18}, {240, 26}, "", 16);
+    }
+    auto pageButton = [&](const char* name, float x, const char* sprite, int delta) {
+        auto* image = CreateUiImage(world, name, &t, {0.5f, 0.5f}, {x, 40}, {72, 72}, sprite);
+        auto* button = image->gameObject().AddComponent<platform::Button>();
+        platform::Ref<MyStagesPage> self(page);
+        button->AddListener([self, delta] {
+            if (auto* p = self.Get()) p->Page(delta);
+        });
+        return &image->gameObject();
+    };
+    page->previousPage = pageButton("buttonPrevious", -590, "btn_prev_page", -1);
+    page->nextPage = pageButton("buttonNext", 590, "btn_next_page", 1);
+
+    struct Action {
+        const char* name;
+        const char* caption;
+        void (MyStagesPage::*operation)();
+    } actions[] = {{"ButtonPlay", "PLAY", &MyStagesPage::Play},
+                   {"ButtonEdit", "EDIT", &MyStagesPage::Edit},
+                   {"ButtonRename", "RENAME", &MyStagesPage::StartRename},
+                   {"ButtonDelete", "DELETE", &MyStagesPage::Delete},
+                   {"ButtonBack", "BACK", &MyStagesPage::Back}};
+    for (int i = 0; i < 5; ++i) {
+        auto* button = ToolButton(world, actions[i].name, t, {-400.0f + 200.0f * static_cast<float>(i), -200},
+                                  actions[i].caption, nullptr, kLargeToolSize);
+        platform::Ref<MyStagesPage> self(page);
+        auto operation = actions[i].operation;
+        button->AddListener([self, operation] {
+            if (auto* p = self.Get()) (p->*operation)();
+        });
+        if (i == 4) button->isBack = true;
+    }
+    page->status = CreateUiLabel(world, "Status", &t, {0.5f, 0.5f}, {0, -260}, {900, 30}, "", 18);
+
+    // The rename panel: a layer of its own over the page.
+    auto* panel = world.CreateObject("RenamePanel", &t);
+    panel->AddComponent<platform::RectTransform>()->Stretch();
+    panel->AddComponent<platform::Image>()->color = {0, 0, 0, 0.75f};
+    panel->AddComponent<platform::InputLayer>();
+    auto& p = panel->transform();
+    CreateUiLabel(world, "Title", &p, {0.5f, 0.5f}, {0, 160}, {800, 50}, "RENAME STAGE", 36)->bold = true;
+    page->renameText = CreateUiLabel(world, "Name", &p, {0.5f, 0.5f}, {0, 80}, {900, 50}, "", 34);
+    struct Key {
+        const char* name;
+        const char* caption;
+        float x, y;
+        int kind;  // 0 move, 1 letter, 2 ok, 3 cancel
+        int delta;
+    } keys[] = {{"ButtonLeft", "<", -300, 0, 0, -1}, {"ButtonMinus", "-", -100, 0, 1, -1},
+                {"ButtonPlus", "+", 100, 0, 1, 1},   {"ButtonRight", ">", 300, 0, 0, 1},
+                {"ButtonOk", "OK", -100, -80, 2, 0}, {"ButtonCancel", "CANCEL", 100, -80, 3, 0}};
+    for (const Key& k : keys) {
+        auto* button = ToolButton(world, k.name, p, {k.x, k.y}, k.caption, nullptr, kLargeToolSize);
+        platform::Ref<MyStagesPage> self(page);
+        button->AddListener([self, kind = k.kind, delta = k.delta] {
+            auto* page = self.Get();
+            if (!page) return;
+            if (kind == 0) page->RenameMove(delta);
+            if (kind == 1) page->RenameLetter(delta);
+            if (kind == 2) page->RenameOk();
+            if (kind == 3) page->RenameCancel();
+        });
+        if (k.kind == 1 && k.delta > 0) button->preferFocus = true;
+        if (k.kind == 3) button->isBack = true;
+    }
+    panel->SetActive(false);
+    page->renamePanel = panel;
+}
+
+}  // namespace
+
+void RegisterEditorScenes(World& world) {
+    world.RegisterScene("Editor", BuildEditorScene);
+    world.RegisterScene("MyStages", BuildMyStagesScene);
+}
+
+}  // namespace scenes
