@@ -4,11 +4,17 @@
 // fullscreen and whole-number scaling side by side; the bindings in two columns of wide buttons
 // (the 64 x 16 button at x3: drive up, down, left, right and DEFAULT KEYS on the left; fire,
 // pause, back and the pad's fire and back on the right), each with its key on its right; a
-// status line; CLOSE at the bottom. Every text is at least 20 px on the canvas (12 screen pixels at
-// 800 x 600). Control names (for scripts): SettingsMusicDown, SettingsMusicUp,
-// SettingsEffectsDown, SettingsEffectsUp, SettingsFullscreen, SettingsIntegerScale,
-// SettingsKeyDriveUp ... SettingsKeyBack, SettingsPadFire, SettingsPadBack, SettingsDefaults,
-// SettingsClose.
+// status line; CLOSE at the bottom; over the card the controls hint of the input in use. Every
+// text is at least 20 px on the canvas (12 screen pixels at 800 x 600). Control names (for
+// scripts): SettingsMusicDown, SettingsMusicUp, SettingsEffectsDown, SettingsEffectsUp,
+// SettingsFullscreen, SettingsIntegerScale, SettingsKeyDriveUp ... SettingsKeyBack,
+// SettingsPadFire, SettingsPadBack, SettingsDefaults, SettingsClose.
+//
+// Upright (720 x 1280) the card is 672 x 1152 (the frame at x7 by x16) and every control a thumb
+// presses is 96 px tall: the volumes' arrows 96 x 96, the wide buttons 224 x 96 in two columns
+// with their values beside them, the status and the controls hint above CLOSE (384 x 96), which
+// keeps them clear of a banner at the foot of the screen; every text is at least 24 px (a control 48 CSS
+// px tall and text 12 CSS px on a phone 360 px wide).
 #include "scenes/SettingsBuilder.h"
 
 #include <functional>
@@ -17,7 +23,10 @@
 #include "frontend/SettingsPopup.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/ui/InputShown.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
+#include "scenes/UiBuild.h"
 
 namespace scenes {
 
@@ -30,6 +39,14 @@ constexpr platform::Color kValueColour{1.0f, 0.84f, 0.25f, 1};
 constexpr int kFont = 20;
 
 constexpr Vec2 kWide{192, 48};
+// Upright: the wide buttons, the value beside each (centred this far to the right of its button),
+// the two columns' and the rows' places.
+constexpr int kUprightFont = 24;
+constexpr Vec2 kUprightWide{224, 96};
+constexpr Vec2 kUprightValue{104, 56};
+constexpr float kUprightValueShift = 180;
+constexpr float kUprightLeft = -204, kUprightRight = 124;
+constexpr float kUprightBindingsTop = 112, kUprightRowStep = 100;
 
 platform::Button* WideButton(World& world, const std::string& name, Transform& parent, Vec2 at,
                              platform::Ref<SettingsPopup> popup, std::function<void(SettingsPopup&)> operation,
@@ -54,15 +71,27 @@ platform::Text* Label(World& world, const std::string& name, Transform& parent, 
     return label;
 }
 
-// A wide button with its caption, and its value (returned) beside it on the right.
-platform::Text* ValueButton(World& world, const std::string& name, Transform& parent, Vec2 at,
+// A wide button with its caption, and its value (returned) beside it on the right, clear of the
+// focus frame around the button; upright at `upright`.
+platform::Text* ValueButton(World& world, const std::string& name, Transform& parent, Vec2 at, Vec2 upright,
                             const std::string& caption, platform::Ref<SettingsPopup> popup,
                             std::function<void(SettingsPopup&)> operation) {
     auto* button = WideButton(world, name, parent, at, popup, std::move(operation));
-    Label(world, "Caption", button->transform(), {0, 0}, {180, 40}, caption, platform::Text::Align::Center,
-          kTextColour);
-    return Label(world, "Value" + name, parent, {at.x + 150, at.y}, {100, 40}, "", platform::Text::Align::Left,
-                 kValueColour);
+    InPortrait(button->gameObject()).Place(kCentre, upright, kUprightWide);
+    auto* text = Label(world, "Caption", button->transform(), {0, 0}, {180, 40}, caption, platform::Text::Align::Center,
+                       kTextColour);
+    InPortrait(text->gameObject()).Size({kUprightWide.x - 12, 80}).Font(kUprightFont);
+    auto* value = Label(world, "Value" + name, parent, {at.x + 162, at.y}, {100, 40}, "", platform::Text::Align::Left,
+                        kValueColour);
+    InPortrait(value->gameObject())
+        .Place(kCentre, {upright.x + kUprightValueShift, upright.y}, kUprightValue)
+        .Font(kUprightFont);
+    return value;
+}
+
+// The upright place of the binding row `row` (0 at the top) in the left or the right column.
+Vec2 UprightRow(bool left, size_t row) {
+    return {left ? kUprightLeft : kUprightRight, kUprightBindingsTop - kUprightRowStep * static_cast<float>(row)};
 }
 
 }  // namespace
@@ -77,36 +106,44 @@ SettingsPopup* BuildSettingsPopup(World& world, Transform& canvas) {
 
     auto* card = CreateUiObject(world, "Card", &root->transform(), kCentre, {0, 0}, {768, 576});
     AddUiImage(*card, "popup_frame")->raycastTarget = false;
+    InPortrait(*card).Size({672, 1152});
     auto& c = card->transform();
     auto* title = CreateUiLabel(world, "Title", &c, kCentre, {0, 234}, {600, 56}, "SETTINGS", 40);
     title->bold = true;
     title->color = kTitleColour;
+    InPortrait(title->gameObject()).Place(kCentre, {0, 500}, {600, 64}).Font(48);
 
     struct Volume {
         const char* name;
         const char* caption;
-        float y;
+        float y, uprightY;
         void (SettingsPopup::*change)(int);
         platform::Ref<platform::Text> SettingsPopup::*value;
     };
-    const Volume volumes[] = {{"Music", "MUSIC", 180, &SettingsPopup::ChangeMusic, &SettingsPopup::textMusic},
-                              {"Effects", "EFFECTS", 128, &SettingsPopup::ChangeEffects, &SettingsPopup::textEffects}};
+    const Volume volumes[] = {
+        {"Music", "MUSIC", 180, 420, &SettingsPopup::ChangeMusic, &SettingsPopup::textMusic},
+        {"Effects", "EFFECTS", 128, 316, &SettingsPopup::ChangeEffects, &SettingsPopup::textEffects}};
     for (const Volume& v : volumes) {
-        Label(world, std::string("Caption") + v.name, c, {-250, v.y}, {192, 40}, v.caption,
-              platform::Text::Align::Center, kTextColour);
+        auto* caption = Label(world, std::string("Caption") + v.name, c, {-250, v.y}, {192, 40}, v.caption,
+                              platform::Text::Align::Center, kTextColour);
+        InPortrait(caption->gameObject()).Place(kCentre, {kUprightLeft, v.uprightY}, {216, 56}).Font(28);
         auto change = v.change;
         auto* down = WideButton(world, std::string("Settings") + v.name + "Down", c, {20, v.y}, self,
                                 [change](SettingsPopup& p) { (p.*change)(-10); }, "btn_prev_page", {48, 48});
-        popup->*(v.value) = Label(world, std::string("Value") + v.name, c, {120, v.y}, {100, 40}, "",
-                                  platform::Text::Align::Center, kValueColour);
-        WideButton(world, std::string("Settings") + v.name + "Up", c, {220, v.y}, self,
-                   [change](SettingsPopup& p) { (p.*change)(10); }, "btn_next_page", {48, 48});
+        InPortrait(down->gameObject()).Place(kCentre, {40, v.uprightY}, {96, 96});
+        auto* value = Label(world, std::string("Value") + v.name, c, {120, v.y}, {100, 40}, "",
+                            platform::Text::Align::Center, kValueColour);
+        InPortrait(value->gameObject()).Place(kCentre, {150, v.uprightY}, {120, 56}).Font(28);
+        popup->*(v.value) = value;
+        auto* up = WideButton(world, std::string("Settings") + v.name + "Up", c, {220, v.y}, self,
+                              [change](SettingsPopup& p) { (p.*change)(10); }, "btn_next_page", {48, 48});
+        InPortrait(up->gameObject()).Place(kCentre, {260, v.uprightY}, {96, 96});
         if (v.y == volumes[0].y) down->preferFocus = true;
     }
-    popup->textFullscreen = ValueButton(world, "SettingsFullscreen", c, {-250, 76}, "FULLSCREEN", self,
-                                        [](SettingsPopup& p) { p.ToggleFullscreen(); });
-    popup->textIntegerScale = ValueButton(world, "SettingsIntegerScale", c, {120, 76}, "WHOLE PIXELS", self,
-                                          [](SettingsPopup& p) { p.ToggleIntegerScale(); });
+    popup->textFullscreen = ValueButton(world, "SettingsFullscreen", c, {-250, 76}, {kUprightLeft, 212}, "FULLSCREEN",
+                                        self, [](SettingsPopup& p) { p.ToggleFullscreen(); });
+    popup->textIntegerScale = ValueButton(world, "SettingsIntegerScale", c, {120, 76}, {kUprightRight, 212},
+                                          "WHOLE PIXELS", self, [](SettingsPopup& p) { p.ToggleIntegerScale(); });
 
     using platform::KeyAction;
     using platform::PadAction;
@@ -117,24 +154,41 @@ SettingsPopup* BuildSettingsPopup(World& world, Transform& canvas) {
         const float y = 22.0f - 54.0f * static_cast<float>(left ? i : i - 4);
         popup->textKeys[i] =
             ValueButton(world, std::string("SettingsKey") + kKeyNames[i], c, {left ? -250.0f : 120.0f, y},
-                        SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindKey(action); });
+                        UprightRow(left, left ? i : i - 4), SettingsPopup::ActionCaption(action), self,
+                        [action](SettingsPopup& p) { p.BindKey(action); });
     }
     for (size_t i = 0; i < platform::kPadActions; ++i) {
         const auto action = static_cast<PadAction>(i);
-        popup->textPad[i] = ValueButton(
-            world, i == 0 ? "SettingsPadFire" : "SettingsPadBack", c, {120, 22.0f - 54.0f * static_cast<float>(3 + i)},
-            SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindPad(action); });
+        popup->textPad[i] =
+            ValueButton(world, i == 0 ? "SettingsPadFire" : "SettingsPadBack", c,
+                        {120, 22.0f - 54.0f * static_cast<float>(3 + i)}, UprightRow(false, 3 + i),
+                        SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindPad(action); });
     }
     auto* defaults =
         WideButton(world, "SettingsDefaults", c, {-250, 22 - 54 * 4}, self, [](SettingsPopup& p) { p.Defaults(); });
-    Label(world, "Text", defaults->transform(), {0, 0}, {180, 40}, "DEFAULT KEYS", platform::Text::Align::Center,
-          kTextColour);
+    InPortrait(defaults->gameObject()).Place(kCentre, UprightRow(true, 4), kUprightWide);
+    auto* defaultsText = Label(world, "Text", defaults->transform(), {0, 0}, {180, 40}, "DEFAULT KEYS",
+                               platform::Text::Align::Center, kTextColour);
+    InPortrait(defaultsText->gameObject()).Size({kUprightWide.x - 12, 80}).Font(kUprightFont);
 
     popup->textStatus =
         Label(world, "Status", c, {0, -232}, {700, 30}, "", platform::Text::Align::Center, kValueColour);
+    InPortrait(popup->textStatus->gameObject()).Place(kCentre, {0, -358}, {640, 36}).Font(kUprightFont);
     auto* close = WideButton(world, "SettingsClose", c, {0, -260}, self, [](SettingsPopup& p) { p.Close(); });
     close->isBack = true;
-    Label(world, "Text", close->transform(), {0, 0}, {180, 40}, "CLOSE", platform::Text::Align::Center, kTextColour);
+    InPortrait(close->gameObject()).Place(kCentre, {0, -472}, {384, 96});
+    auto* closeText = Label(world, "Text", close->transform(), {0, 0}, {180, 40}, "CLOSE",
+                            platform::Text::Align::Center, kTextColour);
+    InPortrait(closeText->gameObject()).Size({360, 80}).Font(30);
+    // The keys (or the pad's buttons) that work the popup: over the card, on the backdrop, clear of
+    // a banner at the foot of the screen; upright on the card above CLOSE.
+    auto* hint = CreateUiLabel(world, "ControlsHint", &root->transform(), kCentre, {0, 314}, {1000, 30}, "", kFont);
+    hint->color = kTextColour;
+    InPortrait(hint->gameObject()).Place(kCentre, {0, -398}, {640, 36}).Font(kUprightFont);
+    auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
+    hints->keyboardText = "Arrows choose   Enter change   Esc close";
+    hints->gamepadText = "D-pad/stick choose   A change   {padback} close";
+    hints->pointerText = "Tap a control to change it";
     root->SetActive(false);
     return popup;
 }

@@ -1,6 +1,6 @@
 // A windowed run of the sanitizer build on a real X server (Xvfb, started here on a display it
 // picks itself): the system libraries behind the window leak nothing the leak check reports,
-// so a clean run exits 0. Skipped where Xvfb is not installed (scripts/setup's extras).
+// so a clean run exits 0. Skipped where Xvfb is not installed (scripts/setup installs it).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,7 +34,10 @@ public:
         char buffer[16] = {};
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
         ::close(fds[0]);
-        if (n > 0) _display = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n')));
+        if (n > 0) {
+            _display = ":";
+            _display.append(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n')));
+        }
     }
     ~Xvfb() {
         if (_pid <= 0) return;

@@ -139,7 +139,8 @@ TEST_F(WaveTest, CounterCountsDownFromTwentyAndTheWinComesAfterTheTwentiethDies)
     RunWaveKillingAll();
 
     ASSERT_EQ(placed.size(), 20u);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(placed[i].counter, "x" + std::to_string(20 - i)) << "enemy " << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(placed[i].counter, std::string("x").append(std::to_string(20 - i))) << "enemy " << i;
     EXPECT_EQ(Counter(), "x1");
     EXPECT_EQ(Battle()->GameState, BattleState::Won);
     EXPECT_EQ(Spawner()->Count, 20);

@@ -75,7 +75,8 @@ TEST_F(RemoteDiagnosticsTest, AFailedFetchSaysWhy) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = std::string("/") + std::to_string(c.status) + "-" + std::to_string(c.body.size());
+        std::string path = "/";
+        path.append(std::to_string(c.status)).append("-").append(std::to_string(c.body.size()));
         server.Serve(path, c.body, "application/json", c.status);
         platform::HttpOptions options;
         options.maxBodyBytes = c.maxBytes;

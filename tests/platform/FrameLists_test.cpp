@@ -207,13 +207,13 @@ TEST_F(FrameListsTest, ManyComponentsSwitchedOffAndOnStayInOrder) {
     // Holes left by switched-off components are dropped at the end of a frame; switching the
     // same ones back on must put them back in their places.
     std::vector<Ticker*> all;
-    for (int i = 0; i < 40; ++i) all.push_back(Add("T" + std::to_string(i)));
+    for (int i = 0; i < 40; ++i) all.push_back(Add(std::string("T").append(std::to_string(i))));
     Frames(1);
     for (int i = 0; i < 40; i += 3) all[i]->SetEnabled(false);
     Frames(1);
     for (int i = 0; i < 40; i += 6) all[i]->SetEnabled(true);
     Journal expected;
     for (int i = 0; i < 40; ++i)
-        if (i % 3 != 0 || i % 6 == 0) expected.push_back("T" + std::to_string(i) + ".Update");
+        if (i % 3 != 0 || i % 6 == 0) expected.push_back(std::string("T").append(std::to_string(i)).append(".Update"));
     EXPECT_EQ(UpdatesOfFrame(), expected);
 }

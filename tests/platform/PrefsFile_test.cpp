@@ -261,10 +261,11 @@ TEST_F(PrefsFile, WritesPastTheFileSizeLimitKeepTheirValuesInMemoryWithOneErrorL
         prefs->SetLogClock([&] { return now; });
         auto value = [](int i) { return std::string(4000, static_cast<char>('a' + i % 26)); };
         std::string lines;
-        for (int i = 0; i < 40; ++i) prefs->SetString("k" + std::to_string(i), value(i));
+        for (int i = 0; i < 40; ++i) prefs->SetString(std::string("k").append(std::to_string(i)), value(i));
         prefs->SetInt("MAX_LEVEL", 9);
         bool allRead = prefs->GetInt("MAX_LEVEL") == 9;
-        for (int i = 0; i < 40; ++i) allRead = allRead && prefs->GetString("k" + std::to_string(i)) == value(i);
+        for (int i = 0; i < 40; ++i)
+            allRead = allRead && prefs->GetString(std::string("k").append(std::to_string(i))) == value(i);
         lines += "read back " + std::to_string(allRead) + "\n";
         lines += "unsaved " + std::to_string(prefs->UnsavedChanges() > 0) + "\n";
         lines += "lines " + std::to_string(log.Lines().size()) + "\n";

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,17 @@ std::string Entry(const std::string& id, const std::string& package, const std::
                   const std::string& score = "1") {
     return R"({"id":")" + id + R"(","name":"N )" + id + R"(","link":"https://x/)" + id + R"(","image":")" + image +
            R"(","package":")" + package + R"(","score":)" + score + "}";
+}
+
+// A JSON array of the entries.
+std::string List(std::initializer_list<std::string> entries) {
+    std::string out = "[";
+    for (const std::string& e : entries) {
+        if (out.size() > 1) out += ',';
+        out += e;
+    }
+    out += ']';
+    return out;
 }
 
 class CatalogueTest : public GameFixture {
@@ -94,7 +106,7 @@ protected:
 TEST_F(CatalogueTest, InstalledAppsAreLeftOutButTheirIconsAreCachedAsPng) {
     os.script.installedApps = {"com.installed"};
     std::string doc =
-        "[" + Entry("one", "com.one", Url("/icon.png")) + "," + Entry("two", "com.installed", Url("/icon.png")) + "]";
+        List({Entry("one", "com.one", Url("/icon.png")), Entry("two", "com.installed", Url("/icon.png"))});
     Catalogue().ConvertDataToAppData(doc);
     ASSERT_EQ(Catalogue().listAppData.size(), 1u);
     EXPECT_EQ(Catalogue().listAppData[0].id, "one");
@@ -110,7 +122,7 @@ TEST_F(CatalogueTest, InstalledAppsAreLeftOutButTheirIconsAreCachedAsPng) {
 // The icon download of a 65 kB PNG of 4096 x 4096 pixels: refused from its header with one
 // warning (the decoder never sees it), nothing kept, the record still listed.
 TEST_F(CatalogueTest, AnIconClaimingFourThousandPixelsSquareIsRefusedBeforeDecoding) {
-    Catalogue().ConvertDataToAppData("[" + Entry("bomb", "com.bomb", Url("/bomb.png")) + "]");
+    Catalogue().ConvertDataToAppData(List({Entry("bomb", "com.bomb", Url("/bomb.png"))}));
     ASSERT_TRUE(Catalogue().WaitForDownloads(10s));
     EXPECT_EQ(Catalogue().listAppData.size(), 1u);
     EXPECT_TRUE(Files().empty());
@@ -124,8 +136,8 @@ TEST_F(CatalogueTest, AnIconClaimingFourThousandPixelsSquareIsRefusedBeforeDecod
 }
 
 TEST_F(CatalogueTest, HostileIdsKeepTheirRecordsAndWriteNothingOutsideThePictures) {
-    std::string doc = "[" + Entry("../../x", "p1", Url("/icon.png")) + "," + Entry("/etc/x", "p2", Url("/icon.png")) +
-                      "," + Entry("a/b", "p3", Url("/icon.png")) + "," + Entry("", "p4", Url("/icon.png")) + "]";
+    std::string doc = List({Entry("../../x", "p1", Url("/icon.png")), Entry("/etc/x", "p2", Url("/icon.png")),
+                            Entry("a/b", "p3", Url("/icon.png")), Entry("", "p4", Url("/icon.png"))});
     Catalogue().ConvertDataToAppData(doc);
     EXPECT_EQ(Catalogue().listAppData.size(), 4u);
     EXPECT_EQ(Catalogue().PendingDownloads(), 0u) << "nothing was fetched for them";
@@ -138,8 +150,8 @@ TEST_F(CatalogueTest, HostileIdsKeepTheirRecordsAndWriteNothingOutsideThePicture
 }
 
 TEST_F(CatalogueTest, OnlyWebAddressesAreFetchedAndFailuresWriteNothing) {
-    std::string doc = "[" + Entry("f", "p1", "file:///etc/passwd") + "," + Entry("j", "p2", "javascript:alert(1)") +
-                      "," + Entry("m", "p3", Url("/missing.png")) + "]";
+    std::string doc = List({Entry("f", "p1", "file:///etc/passwd"), Entry("j", "p2", "javascript:alert(1)"),
+                            Entry("m", "p3", Url("/missing.png"))});
     Catalogue().ConvertDataToAppData(doc);
     ASSERT_TRUE(Catalogue().WaitForDownloads(10s));
     EXPECT_TRUE(Files().empty());
@@ -149,7 +161,7 @@ TEST_F(CatalogueTest, OnlyWebAddressesAreFetchedAndFailuresWriteNothing) {
 }
 
 TEST_F(CatalogueTest, ConvertingTwiceGivesTheSameListAndEmptyDataChangesNothing) {
-    std::string doc = "[" + Entry("a", "pa") + "," + Entry("b", "pb") + "]";
+    std::string doc = List({Entry("a", "pa"), Entry("b", "pb")});
     Catalogue().ConvertDataToAppData(doc);
     Catalogue().ConvertDataToAppData(doc);
     EXPECT_EQ(Catalogue().listAppData.size(), 2u);
@@ -160,14 +172,14 @@ TEST_F(CatalogueTest, ConvertingTwiceGivesTheSameListAndEmptyDataChangesNothing)
 }
 
 TEST_F(CatalogueTest, TheCachedDocumentFillsTheListAtStartUp) {
-    DataManager::SetAppPromotionData("[" + Entry("c", "pc") + "]");
+    DataManager::SetAppPromotionData(List({Entry("c", "pc")}));
     Catalogue().GetAppDataFromCache();
     ASSERT_EQ(Catalogue().listAppData.size(), 1u);
     EXPECT_EQ(Catalogue().listAppData[0].id, "c");
 }
 
 TEST_F(CatalogueTest, TheListSurvivesASceneLoad) {
-    Catalogue().ConvertDataToAppData("[" + Entry("c", "pc") + "]");
+    Catalogue().ConvertDataToAppData(List({Entry("c", "pc")}));
     world.LoadSceneNow("State");
     EXPECT_EQ(Catalogue().listAppData.size(), 1u);
     EXPECT_EQ(world.FindObjectsOfType<GetAppPromotion>(true).size(), 1u);

@@ -66,7 +66,8 @@ protected:
         platform::Picture p;
         p.width = w;
         p.height = h;
-        for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, 255});
+        for (int i = 0; i < w * h; ++i)
+            for (uint8_t v : {r, g, b, uint8_t{255}}) p.rgba.push_back(v);
         return p;
     }
     static std::string PngText(const platform::Picture& p) {

@@ -44,8 +44,10 @@ std::string ControlsHint::Fill(std::string_view text, const KeyBindings& b) {
             return std::string("Arrows/WASD");
         }
         std::string out;
-        for (KeyAction a : {KeyAction::DriveUp, KeyAction::DriveDown, KeyAction::DriveLeft, KeyAction::DriveRight})
-            out += (out.empty() ? "" : "/") + KeyBindings::DisplayName(b.KeyOf(a));
+        for (KeyAction a : {KeyAction::DriveUp, KeyAction::DriveDown, KeyAction::DriveLeft, KeyAction::DriveRight}) {
+            if (!out.empty()) out += '/';
+            out += KeyBindings::DisplayName(b.KeyOf(a));
+        }
         return out;
     };
     auto value = [&](std::string_view name) -> std::optional<std::string> {

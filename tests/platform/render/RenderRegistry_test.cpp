@@ -84,7 +84,7 @@ TEST_F(RenderRegistryTest, TheStaticRevisionMovesOnlyForStaticChanges) {
 
 TEST_F(RenderRegistryTest, ManyRemovalsKeepTheListConsistent) {
     std::vector<SpriteRenderer*> all;
-    for (int i = 0; i < 50; ++i) all.push_back(Sprite("S" + std::to_string(i), i % 2 == 0));
+    for (int i = 0; i < 50; ++i) all.push_back(Sprite(std::string("S").append(std::to_string(i)), i % 2 == 0));
     for (int i = 0; i < 50; i += 3) all[i]->gameObject().SetActive(false);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Listed(all[i]), i % 3 != 0) << i;
     EXPECT_EQ(registry->Sprites().size(), 33u);

@@ -298,7 +298,8 @@ TEST_F(SdlRendererTest, AnImagesRunTimePictureIsDrawnAndASwappedOneReplacesIt) {
     auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
         auto p = std::make_shared<Picture>();
         p->width = p->height = 2;
-        for (int i = 0; i < 4; ++i) p->rgba.insert(p->rgba.end(), {r, g, b, 255});
+        for (int i = 0; i < 4; ++i)
+            for (uint8_t v : {r, g, b, uint8_t{255}}) p->rgba.push_back(v);
         return p;
     };
     auto* canvasObject = world.CreateObject("Canvas");
