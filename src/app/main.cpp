@@ -99,7 +99,11 @@ int main(int argc, char** argv) {
     cli.add_option("--ads-video", o.adsVideoSeconds, "Seconds a simulated video lasts (default 5)")
         ->check(CLI::Range(0.1, 3600.0));
     cli.add_flag("--offline", o.offline, "No network is reachable");
-    cli.add_flag("--autoplay", o.autoplay, "The bot plays the tank (and the buttons)");
+    auto* autoplay = cli.add_option("--autoplay", o.autoplayPlayer,
+                                    "The bot plays the tank (and the buttons): expert (the default) or human, a "
+                                    "player with a person's reaction time")
+                         ->expected(0, 1)
+                         ->check(CLI::IsMember({"expert", "human"}));
     cli.add_option("--record", o.recordFile, "Write the run's inputs as a script (replay with --script and --seed)");
     cli.add_option("--keep-recordings", o.keepRecordings,
                    "Setting: record every run into the data folder, keeping the last N (0 turns it off)")
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironmoor: %s\n", e.what());
         return 2;
     }
+    o.autoplay = autoplay->count() > 0;
+    if (o.autoplayPlayer.empty()) o.autoplayPlayer = "expert";
     if (!size.empty()) ParseSize(size, o.width, o.height);
     if (!seed.empty()) app::ParseSeed(seed, o.seed, o.randomSeed);
     if (o.demo && !o.stage) o.stage = 1;

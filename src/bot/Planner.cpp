@@ -48,6 +48,7 @@ std::optional<BattleView> BattleView::FromPicture(const std::vector<std::string>
                     break;
                 case 'E': view.enemies.push_back({u, v, Dir::Down}); break;
                 case 'G': view.gifts.push_back({u, v, Dir::Up}); break;
+                case 'T': view.SetCover(r, c); break;
                 default: break;
             }
         }

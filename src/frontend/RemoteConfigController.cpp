@@ -11,8 +11,8 @@
 #include "platform/services/RemoteConfigValues.h"
 #include "promotion/GetAppPromotion.h"
 #include "settings/DataManager.h"
-#include "settings/GameConst.h"
 #include "settings/DeploymentConfig.h"
+#include "settings/GameConst.h"
 
 std::string RemoteConfigController::GetStringValue(platform::IRemoteConfig* service, const std::string& key,
                                                    const std::string& defaultValue) {
