@@ -79,10 +79,9 @@ Command HumanPlayer::Decide(long frame, const BattleView& now) {
     _run.push_back(*command.move);
     _runFrom.push_back(me);
     // Where the brain drives, the first steps of its way go with this decision.
-    if (auto goal = _brain.Goal(); goal && !(*goal == me)) {
-        Planner plan(seen);
-        plan.Search(me);
-        auto way = plan.Path(*goal);
+    const Planner* plan = _brain.Plan();
+    if (auto goal = _brain.Goal(); goal && !(*goal == me) && plan && plan->Start() == me) {
+        auto way = plan->Path(*goal);
         if (!way.empty() && way[0] == *command.move) {
             Anchor at = me;
             for (size_t i = 1; i < way.size() && i < kStepsPerDecision; ++i) {

@@ -20,12 +20,12 @@ TEST(StageRecords, StarsFollowTheirThreeRules) {
         std::optional<double> median;
         int stars;
     } cases[] = {
-        {false, false, 30, 60.0, 0},        // a loss earns nothing
-        {true, true, 30, 60.0, 1},          // won, a life lost
-        {true, false, 90, 60.0, 2},         // no life lost, slower than the median
-        {true, false, 60, 60.0, 3},         // within the median time
-        {true, true, 20, 60.0, 1},          // quick, but a life was lost
-        {true, false, 20, std::nullopt, 2}, // no median for the stage: the third star cannot be judged
+        {false, false, 30, 60.0, 0},         // a loss earns nothing
+        {true, true, 30, 60.0, 1},           // won, a life lost
+        {true, false, 90, 60.0, 2},          // no life lost, slower than the median
+        {true, false, 60, 60.0, 3},          // within the median time
+        {true, true, 20, 60.0, 1},           // quick, but a life was lost
+        {true, false, 20, std::nullopt, 2},  // no median for the stage: the third star cannot be judged
     };
     for (auto& c : cases)
         EXPECT_EQ(stage_records::StarsFor(c.won, c.lostALife, c.seconds, c.median), c.stars)
