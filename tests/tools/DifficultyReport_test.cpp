@@ -110,6 +110,18 @@ TEST(DifficultyReport, ChecksEachPlayerAgainstTheTargetCurve) {
     EXPECT_FALSE(easy.Meets());
 }
 
+TEST(DifficultyReport, TheMedianTimesTableIsTheHumanPlayersWonRuns) {
+    auto runs = Runs(3, 4, [](RunRecord& r) {
+        r.player = "human";
+        r.outcome = r.stage == 3 || r.seed == 4 ? "lost" : "won";
+        r.time = 10.0 * r.seed + r.stage;
+    });
+    auto stages = report::Summarise(runs);
+    auto j = nlohmann::json::parse(report::MedianTimesJson(stages, "human", "ironmoor_report --write-times"));
+    EXPECT_EQ(j["medianSeconds"], (nlohmann::json{{"1", 21.0}, {"2", 22.0}})) << "stage 3 was never won";
+    EXPECT_EQ(j["madeBy"], "ironmoor_report --write-times");
+}
+
 TEST(DifficultyReport, CountsAMapsObstacles) {
     // Two bricks, one steel group (its even-even cell builds it), one water group, one tree group;
     // a steel value on an odd cell builds nothing.

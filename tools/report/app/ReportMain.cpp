@@ -5,6 +5,10 @@
 //
 //   ironmoor_report [--out DIR] [--stages A-B] [--seeds N] [--jobs J] [--game EXE] [--asan]
 //                   [--assets-dir DIR] [--quit-after S] [--row N] [--players expert,human]
+//                   [--write-times]
+//
+// --write-times writes the human-like player's median time of each stage into the assets
+// (StageTimes.json, the picker's third star), so it is given only with the report that is kept.
 //
 // Each run starts from a data folder whose stored "State" is the row the Next button leaves for
 // the stage (stage - 1), or --row N for every stage.
@@ -47,12 +51,14 @@ struct Options {
     double quitAfter = 300;
     std::optional<int> row;
     std::vector<std::string> players{"expert"};
+    bool writeTimes = false;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "ironmoor_report: %s\nusage: ironmoor_report [--out DIR] [--stages A-B] [--seeds N] [--jobs J] "
-                 "[--game EXE] [--asan] [--assets-dir DIR] [--quit-after S] [--row N] [--players expert,human]\n",
+                 "[--game EXE] [--asan] [--assets-dir DIR] [--quit-after S] [--row N] [--players expert,human] "
+                 "[--write-times]\n",
                  why);
     return 2;
 }
@@ -148,6 +154,8 @@ int main(int argc, char** argv) {
         } else if (a == "--quit-after" && (v = value())) {
             o.quitAfter = std::atof(v);
             if (o.quitAfter <= 0) return Usage("--quit-after is a number of seconds");
+        } else if (a == "--write-times") {
+            o.writeTimes = true;
         } else if (a == "--row" && (v = value())) {
             char* end = nullptr;
             long row = std::strtol(v, &end, 10);
@@ -165,6 +173,8 @@ int main(int argc, char** argv) {
             return Usage(("unknown or incomplete option " + a).c_str());
         }
     }
+    if (o.writeTimes && std::find(o.players.begin(), o.players.end(), "human") == o.players.end())
+        return Usage("--write-times needs the human player in --players");
     if (access(o.game.c_str(), X_OK) != 0) return Usage(("cannot run the game " + o.game).c_str());
     int jobs = o.jobs ? o.jobs : UsableCpus();
 
@@ -228,6 +238,14 @@ int main(int argc, char** argv) {
     if (!report::WriteReport(o.out, runs, stages, commandLine, elapsed())) {
         std::fprintf(stderr, "ironmoor_report: cannot write the report into %s\n", o.out.string().c_str());
         return 1;
+    }
+    if (o.writeTimes) {
+        std::ofstream times(o.assets / "StageTimes.json", std::ios::binary);
+        times << report::MedianTimesJson(stages, "human", commandLine);
+        if (!times) {
+            std::fprintf(stderr, "ironmoor_report: cannot write %s\n", (o.assets / "StageTimes.json").string().c_str());
+            return 1;
+        }
     }
     int failures = 0;
     for (auto& r : runs)

@@ -156,7 +156,10 @@ platform::Picture DrawChart(const std::vector<StageStats>& all) {
 
 std::string Counts(const std::vector<int>& v) {
     std::string out;
-    for (size_t i = 0; i < v.size(); ++i) out += (i ? "/" : "") + std::to_string(v[i]);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) out += '/';
+        out += std::to_string(v[i]);
+    }
     return out;
 }
 
@@ -194,6 +197,14 @@ CurveCheck CheckCurve(const std::vector<StageStats>& stages, const std::string& 
         double se = s.runs ? std::sqrt(p * (1 - p) / s.runs) : 1;
         if (s.runs && std::fabs(s.winRate - p) > 2 * se) check.stagesOff.push_back(s.stage);
     }
+    std::vector<std::vector<double>> bandTimes(10);
+    for (auto& s : stages)
+        if (s.player == player && s.stage >= 1 && s.stage <= 100)
+            bandTimes[static_cast<size_t>((s.stage - 1) / 10)].push_back(s.medianTime);
+    for (auto& s : stages)
+        if (s.player == player && s.stage >= 1 && s.stage <= 100 &&
+            s.medianTime > 2 * Median(bandTimes[static_cast<size_t>((s.stage - 1) / 10)]))
+            check.penned.push_back(s.stage);
     check.bandsOnLine = check.expertFloor = true;
     bool any = false;
     for (size_t b = 0; b < 10; ++b) {
@@ -347,6 +358,16 @@ std::vector<StageStats> FarOffCurve(const std::vector<StageStats>& stages, int c
     return sorted;
 }
 
+std::string MedianTimesJson(const std::vector<StageStats>& stages, const std::string& player,
+                            const std::string& commandLine) {
+    nlohmann::json times = nlohmann::json::object();
+    for (auto& s : stages)
+        if (s.player == player && s.medianWinTime > 0)
+            times[std::to_string(s.stage)] = std::round(s.medianWinTime * 10) / 10;
+    nlohmann::json doc = {{"madeBy", commandLine}, {"player", player}, {"medianSeconds", times}};
+    return doc.dump(1) + "\n";
+}
+
 bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecord>& runs,
                  const std::vector<StageStats>& stages, const std::string& commandLine, double wallSeconds) {
     std::error_code ec;
@@ -404,6 +425,14 @@ bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecor
        << " % of every band.\n\n";
     md << "| player | 1-10 | 11-20 | 21-30 | 31-40 | 41-50 | 51-60 | 61-70 | 71-80 | 81-90 | 91-100 | stages off "
           "| meets |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    auto list = [](const std::vector<int>& v) {
+        std::string out;
+        for (int x : v) {
+            if (!out.empty()) out += ", ";
+            out += std::to_string(x);
+        }
+        return out.empty() ? std::string("none") : out;
+    };
     md << "| target |";
     for (int b = 0; b < 10; ++b)
         md << " " << Fixed((TargetWinRate(b * 10 + 5) + TargetWinRate(b * 10 + 6)) * 50, 0) << " % |";
@@ -412,9 +441,18 @@ bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecor
         auto check = CheckCurve(stages, player);
         md << "| " << player << " |";
         for (double r : check.bandRates) md << " " << (r < 0 ? "–" : Fixed(r * 100, 0) + " %") << " |";
-        md << " " << check.stagesOff.size() << " | " << (check.Meets() ? "yes" : "**no**") << " |\n";
+        md << " " << (player == "human" ? std::to_string(check.stagesOff.size()) : "–") << " | "
+           << (check.Meets() ? "yes" : "**no**") << " |\n";
     }
     md << "\n";
+    for (auto& player : players) {
+        auto check = CheckCurve(stages, player);
+        if (player == "human")
+            md << "Stages outside two standard errors of the line: " << list(check.stagesOff) << ".\n\n";
+        md << "Stages of the " << player
+           << " player whose median time is over twice their band's (enemies penned): " << list(check.penned)
+           << ".\n\n";
+    }
     for (auto& player : players) {
         auto mine = OfPlayer(stages, player);
         md << "## Stages far off the " << player << " player's own curve\n\n";

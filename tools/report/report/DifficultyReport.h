@@ -83,6 +83,7 @@ struct CurveCheck {
     std::string player;
     std::vector<double> bandRates;  // win rate of each band of ten stages (-1: no runs)
     std::vector<int> stagesOff;     // stages outside two standard errors of the line
+    std::vector<int> penned;        // stages whose median time is over twice their band's median
     bool bandsOnLine = false;       // the human-like player: every band within kBandTolerance
     bool expertFloor = false;       // the expert: every band at kExpertFloor or better
     bool Meets() const;
@@ -94,6 +95,11 @@ CurveCheck CheckCurve(const std::vector<StageStats>& stages, const std::string& 
 void ScoreAgainstCurve(std::vector<StageStats>& stages);
 // The `count` stages farthest off the curve, farthest first.
 std::vector<StageStats> FarOffCurve(const std::vector<StageStats>& stages, int count);
+
+// The game's table of median times (assets/StageTimes.json, read for the picker's third star):
+// the player's median time of its won runs of each stage it won at all.
+std::string MedianTimesJson(const std::vector<StageStats>& stages, const std::string& player,
+                            const std::string& commandLine);
 
 // Writes runs.csv, stages.csv, chart.png and summary.md into the folder; false on failure.
 bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecord>& runs,
