@@ -110,7 +110,8 @@ TEST_F(AutopilotTest, AMinuteWithoutInputIsReported) {
 // The human-like player on stage 1, the hand-made one (the shipped map, its first wave row): it
 // plays sensibly — it takes the enemies on as they come and does not bring its own castle down
 // (HumanPlayer's own tests hold that) — and, reacting as a person does, destroys 6 to 20 of the
-// twenty before the battle ends or two minutes of play are over.
+// twenty before the battle ends or two minutes of play are over (over the report's 20 seeds of
+// stage 1 it destroyed 4 to 20, half the runs 16 or more).
 TEST_F(AutopilotTest, TheHumanLikePlayerTakesOnStageOne) {
     std::ifstream shipped(std::filesystem::path(IRONMOOR_ASSETS_DIR) / "Maps" / "Map1.json");
     SetMap(1, std::string(std::istreambuf_iterator<char>(shipped), {}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewPicture.h"
 #include "bot/Planner.h"
 
 namespace {
@@ -16,11 +17,7 @@ using bot::BattleView;
 using bot::Dir;
 using bot::HumanPlayer;
 
-BattleView Map(const std::vector<std::string>& lines) {
-    auto view = BattleView::FromPicture(lines);
-    EXPECT_TRUE(view.has_value());
-    return view.value_or(BattleView{});
-}
+using bot_test::Map;
 
 // Runs the player over frames [first, last) on the view `at(frame)` gives, as the autopilot
 // does; returns the frames it decided at and the first one it fired at (-1: none).

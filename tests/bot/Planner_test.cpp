@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewPicture.h"
 #include "bot/BattleView.h"
 #include "bot/Brain.h"
 #include "bot/Planner.h"
@@ -19,11 +20,7 @@ using bot::BattleView;
 using bot::Dir;
 using bot::Planner;
 
-BattleView Map(const std::vector<std::string>& lines) {
-    auto view = BattleView::FromPicture(lines);
-    EXPECT_TRUE(view.has_value());
-    return view.value_or(BattleView{});
-}
+using bot_test::Map;
 
 struct ProbeCase {
     const char* name;

@@ -67,7 +67,8 @@ struct Canvas {
             {'L', "100100100100111"}, {'M', "101111111101101"}, {'N', "110101101101101"}, {'O', "111101101101111"},
             {'R', "110101110101101"}, {'S', "111100111001111"}, {'T', "111010010010010"}, {'W', "101101111111101"},
             {'%', "101001010100101"}, {'(', "010100100100010"}, {')', "010001001001010"}, {'.', "000000000000010"},
-            {'/', "001001010100100"}, {'-', "000000111000000"},
+            {'/', "001001010100100"}, {'-', "000000111000000"}, {'B', "110101110101110"}, {'H', "101101111101101"},
+            {'P', "110101110100100"}, {'U', "101101101101111"}, {'X', "101101010101101"}, {':', "000010000010000"},
         };
         for (char ch : text) {
             auto it = kGlyphs.find(ch);
@@ -422,7 +423,7 @@ bool WriteReport(const std::filesystem::path& folder, const std::vector<RunRecor
        << " % (stages 1-10) to " << Fixed(kTargetLast * 100, 1) << " % (stages 91-100); every band of ten stages "
        << "within " << Fixed(kBandTolerance * 100, 0) << " points of the line, at most " << kStagesOffAllowed
        << " stages outside two standard errors of it; the expert wins at least " << Fixed(kExpertFloor * 100, 0)
-       << " % of every band.\n\n";
+       << " % of every band (the target and the reasons for it: docs/difficulty/target-curve.md).\n\n";
     md << "| player | 1-10 | 11-20 | 21-30 | 31-40 | 41-50 | 51-60 | 61-70 | 71-80 | 81-90 | 91-100 | stages off "
           "| meets |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     auto list = [](const std::vector<int>& v) {
