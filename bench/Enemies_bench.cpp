@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "battle/ManagerController.h"
+#include "bot/Autopilot.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
@@ -176,6 +177,26 @@ void BM_BattleStepStage(benchmark::State& state) {
     RunBattle(state, setup);
 }
 BENCHMARK(BM_BattleStepStage)->Arg(0)->Arg(97)->Unit(benchmark::kMicrosecond);
+
+// A frame of stage 97 with the bot at the controls: what --autoplay adds to a frame (compare
+// BM_BattleStepStage/97). Arg: 0 the expert, 1 the human-like player.
+void BM_AutopilotStage97(benchmark::State& state) {
+    BattleSetup setup{97, std::nullopt, 4};
+    auto battle = std::make_unique<Battle>(setup);
+    auto pilot = std::make_unique<bot::Autopilot>(state.range(0) ? bot::Player::Human : bot::Player::Expert);
+    for (auto _ : state) {
+        if (!battle->Playing()) {
+            state.PauseTiming();
+            battle.reset();
+            battle = std::make_unique<Battle>(setup);
+            pilot = std::make_unique<bot::Autopilot>(state.range(0) ? bot::Player::Human : bot::Player::Expert);
+            state.ResumeTiming();
+        }
+        pilot->Frame(battle->world);
+        battle->Frame();
+    }
+}
+BENCHMARK(BM_AutopilotStage97)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A crowd of `count` enemy tanks of the first kind on a lattice over the open field, the wave
 // spawner switched off so the crowd is all there is.

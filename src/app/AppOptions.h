@@ -36,6 +36,7 @@ struct AppOptions {
     // No network is reachable (the rewarded videos say so).
     bool offline = false;
     bool autoplay = false;                  // the bot plays the player's tank
+    std::string autoplayPlayer = "expert";  // which bot: "expert" or "human" (bot/HumanPilot.h)
     std::optional<std::string> recordFile;  // write the run's inputs as a script
     std::optional<int> keepRecordings;      // store the setting: record every run, keep the last N
     std::optional<std::string> resultFile;  // write the first battle's outcome as JSON

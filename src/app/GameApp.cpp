@@ -289,7 +289,7 @@ RunTask Run(const AppOptions o) {
     }
 
     std::optional<bot::Autopilot> autopilot;
-    if (o.autoplay) autopilot.emplace();
+    if (o.autoplay) autopilot.emplace(bot::PlayerNamed(o.autoplayPlayer).value_or(bot::Player::Expert));
     RunResult result;
     std::optional<double> decidedAt;
 

@@ -1,7 +1,10 @@
 #include "app/RunResult.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "combat/Enemy.h"
+#include "combat/EnemyManager.h"
 #include "platform/World.h"
 #include "scenes/GameContent.h"
 
@@ -20,11 +23,51 @@ void RunResult::AfterFrame(platform::World& world) {
     }
     if (s.enemiesSpawned && s.enemiesAlive) _destroyed = *s.enemiesSpawned - *s.enemiesAlive;
     if (s.score) _score = *s.score;
+    FollowEnemies();
     if (*s.gameState == 1 || *s.gameState == 2) {
         _outcome = *s.gameState;
         _outcomeAt = _now;
         _byLives = *s.gameState == 2 && s.life && *s.life <= 0;
     }
+}
+
+// The spawner keeps its alive enemies in spawn order and appends each new one, so the list of a
+// frame is last frame's minus the destroyed plus the newly spawned at its end, and a pooled tank
+// handed out again in the same frame still counts as one destroyed and one new.
+void RunResult::FollowEnemies() {
+    auto* spawner = EnemyManager::Instance.Get();
+    if (!spawner || spawner->LevelsState.empty()) return;
+    const auto& row = spawner->LevelsState[static_cast<size_t>(spawner->State)];
+    if (!_row) {
+        _row = spawner->State;
+        for (const auto& entry : row) {
+            int kind = std::max(0, entry.TankIndex());
+            if (kind >= static_cast<int>(_rowKinds.size())) _rowKinds.resize(static_cast<size_t>(kind) + 1, 0);
+            ++_rowKinds[static_cast<size_t>(kind)];
+        }
+        _killsByKind.assign(_rowKinds.size(), 0);
+    }
+    std::vector<const void*> now;
+    for (auto& ref : spawner->Enemys)
+        if (auto* e = ref.Get()) now.push_back(e);
+    size_t fresh = static_cast<size_t>(std::max(0, spawner->Count - _spawned));
+    fresh = std::min(fresh, now.size());
+    size_t keep = now.size() - fresh, matched = 0;
+    std::vector<std::pair<const void*, int>> next;
+    for (auto& [tank, kind] : _alive) {
+        if (matched < keep && now[matched] == tank) {
+            next.emplace_back(tank, kind);
+            ++matched;
+        } else if (kind >= 0 && kind < static_cast<int>(_killsByKind.size())) {
+            ++_killsByKind[static_cast<size_t>(kind)];
+        }
+    }
+    for (size_t i = 0; i < fresh; ++i) {
+        size_t entry = static_cast<size_t>(spawner->Count) - fresh + i;
+        next.emplace_back(now[keep + i], entry < row.size() ? row[entry].TankIndex() : -1);
+    }
+    _alive = std::move(next);
+    _spawned = spawner->Count;
 }
 
 nlohmann::json RunResult::ToJson() const {
@@ -40,6 +83,9 @@ nlohmann::json RunResult::ToJson() const {
         {"livesLost", _livesLost},
         {"enemiesDestroyed", _destroyed},
         {"score", _score},
+        {"row", _row ? nlohmann::json(*_row) : nlohmann::json(nullptr)},
+        {"rowKinds", _rowKinds},
+        {"killsByKind", _killsByKind},
     };
     return j;
 }

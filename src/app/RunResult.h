@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +23,8 @@ public:
     bool Decided() const { return _outcome.has_value(); }
     // {"stage", "outcome": "won" | "lost" | "undecided", "cause": "castle" | "lives" | null,
     //  "time": game seconds from the start of play to the outcome (or to now), "livesLost",
-    //  "enemiesDestroyed", "score"}
+    //  "enemiesDestroyed", "score", "row": the wave row played, "rowKinds": its tanks by kind
+    //  (index = kind), "killsByKind": the enemies destroyed by kind}
     nlohmann::json ToJson() const;
 
 private:
@@ -35,6 +38,12 @@ private:
     int _destroyed = 0;
     int _score = 0;
     bool _byLives = false;
+    // The wave row and the kind of each enemy on the map, in spawn order (the spawner's list).
+    std::optional<int> _row;
+    std::vector<int> _rowKinds, _killsByKind;
+    std::vector<std::pair<const void*, int>> _alive;
+    int _spawned = 0;
+    void FollowEnemies();
 };
 
 }  // namespace app

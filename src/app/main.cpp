@@ -123,7 +123,11 @@ int main(int argc, char** argv) {
     cli.add_option("--ads-video", o.adsVideoSeconds, "Seconds a simulated video lasts (default 5)")
         ->transform(SecondsInRange(0.1, 3600));
     cli.add_flag("--offline", o.offline, "No network is reachable");
-    cli.add_flag("--autoplay", o.autoplay, "The bot plays the tank (and the buttons)");
+    auto* autoplay = cli.add_option("--autoplay", o.autoplayPlayer,
+                                    "The bot plays the tank (and the buttons): expert (the default) or human, a "
+                                    "player with a person's reaction time")
+                         ->expected(0, 1)
+                         ->check(CLI::IsMember({"expert", "human"}));
     cli.add_option("--record", o.recordFile, "Write the run's inputs as a script (replay with --script and --seed)")
         ->check(kNotEmpty);
     cli.add_option("--keep-recordings", o.keepRecordings,
@@ -160,6 +164,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironmoor: %s\n", e.what());
         return 2;
     }
+    o.autoplay = autoplay->count() > 0;
+    if (o.autoplayPlayer.empty()) o.autoplayPlayer = "expert";
     if (!size.empty()) o.sizeGiven = ParseSize(size, o.width, o.height);
     if (!seed.empty()) app::ParseSeed(seed, o.seed, o.randomSeed);
     if (o.demo && !o.stage) o.stage = 1;

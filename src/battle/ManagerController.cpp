@@ -7,6 +7,7 @@
 // a scene change between the start and the end of the doors' move is harmless.
 #include "battle/ManagerController.h"
 
+#include <optional>
 #include <string>
 
 #include "ads/AdController.h"
@@ -17,12 +18,14 @@
 #include "frontend/SoundController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/TweenSystem.h"
 #include "platform/World.h"
 #include "platform/services/IOsBridge.h"
 #include "platform/ui/UI.h"
 #include "settings/Context.h"
 #include "settings/DataManager.h"
+#include "settings/StageRecords.h"
 
 namespace {
 // Level start: the banner stays 1.5 s of real time; play begins 1.5 s of game time after the
@@ -59,6 +62,7 @@ void ManagerController::Awake() {
 
     if (auto* popup = GamePopup.Get()) popup->HidePoupup();
     RefreshSoundButton();
+    ScoreAtStart = Score();
     SetText(TxtScore, std::to_string(Score()));
     SetText(TxtHighScore, std::to_string(GetHighScore()));
 }
@@ -147,6 +151,7 @@ platform::Co ManagerController::StartGame() {
 void ManagerController::DoorsOpened() {
     platform::LogInfo("Hide Banner");
     GameState = BattleState::Playing;
+    PlayStartedAt = world().time().time;
     SetActive(EnemySpawner, true);
     if (auto* label = TxtLevel.Get())
         if (auto* banner = label->transform().Parent()) world().Destroy(&banner->gameObject());
@@ -165,6 +170,17 @@ void ManagerController::GameOver() {
     StartCoroutine(DelayShowGameover());
 }
 
+void ManagerController::RecordStage() {
+    int stage = Context::currentLevel == 0 ? 1 : Context::currentLevel;
+    std::optional<double> median;
+    if (auto text = world().Assets().LoadText(stage_records::kTimesResource)) {
+        auto times = stage_records::ParseTimes(*text);
+        if (auto it = times.find(stage); it != times.end()) median = it->second;
+    }
+    double seconds = world().time().time - PlayStartedAt;
+    stage_records::Record(stage, Score() - ScoreAtStart, stage_records::StarsFor(true, LostALife, seconds, median));
+}
+
 void ManagerController::LevelComplete() {
     if (GameState != BattleState::Playing) return;
     if (!CustomStage::Current) {
@@ -173,6 +189,7 @@ void ManagerController::LevelComplete() {
     }
     if (auto* tank = Player1.Get()) tank->gameObject().SetActive(false);
     GameState = BattleState::Won;
+    RecordStage();
     StartCoroutine(DelayShowWin());
 }
 

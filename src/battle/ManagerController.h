@@ -87,6 +87,11 @@ public:
 
     // --- the attempt ---------------------------------------------------------------------------
     BattleState GameState = BattleState::SettingUp;
+    // For the stage's record: the score carried into the battle, the game time play began at,
+    // and whether the tank lost a life (set by the tank).
+    int ScoreAtStart = 0;
+    double PlayStartedAt = 0;
+    bool LostALife = false;
     // Gift types won on the boost panel, applied when play begins.
     std::vector<int> ListItemBoost;
     platform::Ref<platform::GameObject> panelBoost;
@@ -160,6 +165,8 @@ public:
     void CreateGift();
     void GameOver();
     void LevelComplete();
+    // Stores the stage's best score and stars (settings/StageRecords.h) for the battle just won.
+    void RecordStage();
     // The revive video's reward (ManagerControllerButtons.cpp).
     void RevivePlayer();
 

@@ -45,6 +45,16 @@ bool Showing(platform::World& world, const char* name) { return world.Find(name)
 
 }  // namespace
 
+// The player's own tank, read alone: cheap enough for every frame.
+std::optional<Anchor> PlayerAnchorNow() {
+    ManagerController* battle = ManagerController::Instance.Get();
+    auto* tank = battle ? battle->Player1.Get() : nullptr;
+    if (!tank || !tank->gameObject().activeInHierarchy()) return std::nullopt;
+    const float bs = battle->BlockSize;
+    auto p = tank->gameObject().transform().Position();
+    return BattleView::AnchorOf((p.x + battle->Margin.x + bs / 2) / bs, (-battle->Margin.y + bs / 2 - p.y) / bs);
+}
+
 BattleView ReadBattleView(platform::World& world) {
     BattleView view;
     ManagerController* battle = ManagerController::Instance.Get();
@@ -71,9 +81,13 @@ BattleView ReadBattleView(platform::World& world) {
     world.ForEachObject([&](platform::GameObject& o) {
         if (!o.activeInHierarchy()) return;
         const std::string& tag = o.tag;
-        if (tag == tag::Untagged || tag == tag::Tree) return;
+        if (tag == tag::Untagged) return;
         int r = 0, c = 0;
-        if (tag == tag::Brick) {
+        if (tag == tag::Tree) {
+            cellOf(o, r, c);
+            for (int dr = 0; dr < 2; ++dr)
+                for (int dc = 0; dc < 2; ++dc) view.SetCover(r + dr, c + dc);
+        } else if (tag == tag::Brick) {
             cellOf(o, r, c);
             view.Set(r, c, Tile::Brick);
         } else if (tag == tag::Stone || tag == tag::Water) {
@@ -114,6 +128,16 @@ BattleView ReadBattleView(platform::World& world) {
         }
     });
     return view;
+}
+
+std::optional<Player> PlayerNamed(const std::string& name) {
+    if (name == "expert") return Player::Expert;
+    if (name == "human") return Player::Human;
+    return std::nullopt;
+}
+
+Autopilot::Autopilot(Player player) {
+    if (player == Player::Human) _human.emplace();
 }
 
 void Autopilot::Hold(platform::World& world, std::optional<Dir> dir) {
@@ -183,6 +207,7 @@ void Autopilot::Frame(platform::World& world) {
         _enterDown = false;
     }
     Watch(world);
+    if (_human) return HumanFrame(world);
     if (_frame % kThinkEvery != 0) return;
     if (_frame % (kThinkEvery * 5) == 0 && PressButtons(world)) {
         Hold(world, std::nullopt);
@@ -193,7 +218,35 @@ void Autopilot::Frame(platform::World& world) {
         Hold(world, std::nullopt);
         return;
     }
-    Command command = _brain.Think(view, static_cast<double>(_frame) * kFrameSeconds);
+    Apply(world, _brain.Think(view, static_cast<double>(_frame) * kFrameSeconds));
+}
+
+void Autopilot::HumanFrame(platform::World& world) {
+    // The buttons as the expert presses them: a person reads a popup as fast as the bot needs to.
+    if (_frame % (kThinkEvery * 5) == 0 && PressButtons(world)) {
+        Hold(world, std::nullopt);
+        _human->Forget();
+        return;
+    }
+    bool looks = _human->LooksAt(_frame), decides = _human->DecidesAt(_frame);
+    if (!looks && !decides) {
+        // The keys of the run the last decision meant, a cell at a time.
+        if (_held)
+            if (auto at = PlayerAnchorNow()) Hold(world, _human->KeyFor(*at));
+        return;
+    }
+    BattleView view = ReadBattleView(world);
+    if (view.rows == 0 || world.TimeScale() == 0) {
+        Hold(world, std::nullopt);
+        _human->Forget();
+        return;
+    }
+    if (looks) _human->Look(_frame, view);
+    if (decides) Apply(world, _human->Decide(_frame, view));
+}
+
+void Autopilot::Apply(platform::World& world, const Command& command) {
+    auto& input = world.InputState();
     Hold(world, command.move);
     if (command.fire) {
         input.QueueKey(platform::Key::Space, true);

@@ -57,8 +57,9 @@ struct ShellSeen {
 
 struct BattleView {
     int rows = 0, cols = 0;
-    std::vector<Tile> tiles;  // row-major
-    CellRect castle;          // empty when the map has none
+    std::vector<Tile> tiles;     // row-major
+    std::vector<uint8_t> cover;  // row-major: 1 where trees hide what is beneath
+    CellRect castle;             // empty when the map has none
 
     bool playerAlive = false;
     TankSeen player;
@@ -73,6 +74,7 @@ struct BattleView {
         rows = r;
         cols = c;
         tiles.assign(static_cast<size_t>(r * c), Tile::Free);
+        cover.assign(static_cast<size_t>(r * c), 0);
     }
     // Outside the grid reads as steel: the map's edge stops tanks and shells alike.
     Tile At(int r, int c) const {
@@ -82,13 +84,20 @@ struct BattleView {
     void Set(int r, int c, Tile t) {
         if (r >= 0 && c >= 0 && r < rows && c < cols) tiles[static_cast<size_t>(r * cols + c)] = t;
     }
+    bool Covered(int r, int c) const {
+        return r >= 0 && c >= 0 && r < rows && c < cols && cover[static_cast<size_t>(r * cols + c)] != 0;
+    }
+    void SetCover(int r, int c) {
+        if (r >= 0 && c >= 0 && r < rows && c < cols) cover[static_cast<size_t>(r * cols + c)] = 1;
+    }
     // The anchor of the tank whose centre is at (u, v).
     static Anchor AnchorOf(float u, float v);
     Anchor PlayerAnchor() const { return AnchorOf(player.u, player.v); }
 
     // A map from lines of text, one character a cell: '.' free, '#' brick, 'S' steel, '~' water,
     // 'C' castle, 'P' the player's tank (its top-left cell; facing up), 'E' an enemy tank (its
-    // top-left cell), 'G' a gift; tanks and gifts stand on free cells. Nullopt for ragged lines.
+    // top-left cell), 'G' a gift, 'T' trees (a free cell that hides what is on it); tanks and
+    // gifts stand on free cells. Nullopt for ragged lines.
     static std::optional<BattleView> FromPicture(const std::vector<std::string>& lines);
 };
 

@@ -426,7 +426,7 @@ Command Brain::Think(const BattleView& view, double now) {
     }
     _lastAnchor = me;
 
-    Planner plan(view);
+    Planner& plan = PlannerFor(view);
     std::optional<Command> command = Dodge(view, plan, me, now);
     if (!command) {
         auto threats = LaneThreats(view, plan);
@@ -444,6 +444,22 @@ Command Brain::Think(const BattleView& view, double now) {
     }
     _lastMove = command->move;
     return *command;
+}
+
+Planner& Brain::PlannerFor(const BattleView& view) {
+    bool same = _mapSeen && _mapSeen->rows == view.rows && _mapSeen->cols == view.cols &&
+                _mapSeen->tiles == view.tiles && _mapSeen->castle.r0 == view.castle.r0 &&
+                _mapSeen->castle.c0 == view.castle.c0 && _mapSeen->castle.r1 == view.castle.r1 &&
+                _mapSeen->castle.c1 == view.castle.c1;
+    if (!same) {
+        _planner.reset();
+        _mapSeen = std::make_unique<BattleView>();
+        _mapSeen->Resize(view.rows, view.cols);
+        _mapSeen->tiles = view.tiles;
+        _mapSeen->castle = view.castle;
+        _planner = std::make_unique<Planner>(*_mapSeen);
+    }
+    return *_planner;
 }
 
 }  // namespace bot

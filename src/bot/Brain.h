@@ -13,6 +13,7 @@
 // Guarantees: the same views at the same times give the same commands (nothing random).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     const std::string& Reason() const { return _reason; }
     // The spot the last decision drove to, when it drove.
     std::optional<Anchor> Goal() const { return _goal; }
+    // The planner of the last decision (its last search is the way it drove), none before one.
+    const Planner* Plan() const { return _planner.get(); }
 
 private:
     struct Avoided {
@@ -91,6 +94,11 @@ private:
     std::optional<Dir> _lastMove;
     std::string _reason;
     std::optional<Anchor> _goal;
+    // The planner is kept while the map (its tiles and castle) stays as it was: its probes,
+    // pockets and searches hold, and re-planning waits for the tank to move or the map to change.
+    Planner& PlannerFor(const BattleView& view);
+    std::unique_ptr<BattleView> _mapSeen;
+    std::unique_ptr<Planner> _planner;
 };
 
 }  // namespace bot

@@ -48,6 +48,7 @@ std::optional<BattleView> BattleView::FromPicture(const std::vector<std::string>
                     break;
                 case 'E': view.enemies.push_back({u, v, Dir::Down}); break;
                 case 'G': view.gifts.push_back({u, v, Dir::Up}); break;
+                case 'T': view.SetCover(r, c); break;
                 default: break;
             }
         }
@@ -211,7 +212,18 @@ bool Planner::EnemyCanStep(Anchor a, Dir d) const {
 }
 
 void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
+    Searched& kept = _searched[sideBricksHard ? 1 : 0];
     _start = start;
+    if (kept.valid && kept.start == start && kept.avoid == avoid) {
+        _cost = kept.cost;
+        _from = kept.from;
+        return;
+    }
+    SearchAfresh(start, avoid, sideBricksHard);
+    kept = {true, start, avoid, _cost, _from};
+}
+
+void Planner::SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
     size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
     _cost.assign(n, -1);
     _from.assign(n, -1);

@@ -79,13 +79,19 @@ public:
 
     // Cheapest seconds from start to every anchor (negative: unreachable); steps listed in
     // `avoid` (anchor and direction) are treated as hard, and so are steps with bricks beside
-    // when `sideBricksHard` (the ways that need no detour to shoot one first).
+    // when `sideBricksHard` (the ways that need no detour to shoot one first). The last search of
+    // each kind is kept: asked again from the same start with the same steps avoided, the
+    // planner answers from it (a planner kept while the map stays the same re-plans only when
+    // the tank has moved).
     struct AvoidStep {
         Anchor at;
         Dir d;
+        bool operator==(const AvoidStep&) const = default;
     };
     void Search(Anchor start, const std::vector<AvoidStep>& avoid = {}, bool sideBricksHard = false);
     float Cost(Anchor a) const;
+    // Where the last search started.
+    Anchor Start() const { return _start; }
     // The first step of the cheapest way to a (nullopt at the start or when unreachable).
     std::optional<Dir> FirstStep(Anchor a) const;
     // The whole way, as steps from the start.
@@ -104,11 +110,20 @@ private:
     Anchor _start;
     std::vector<float> _cost;
     std::vector<int8_t> _from;  // direction of the step that reached the anchor, -1 none
+    void SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard);
     // Probe of a valid anchor without the first side brick's place, looked at once a planner.
     StepProbe CachedProbe(Anchor a, Dir d) const;
     mutable std::vector<uint8_t> _probes;  // per anchor and direction: 0 not looked at yet
     static constexpr uint8_t kUnknown = 2;
     mutable std::vector<uint8_t> _pocket;  // per anchor: 0 no, 1 yes, kUnknown not looked at yet
+    struct Searched {
+        bool valid = false;
+        Anchor start;
+        std::vector<AvoidStep> avoid;
+        std::vector<float> cost;
+        std::vector<int8_t> from;
+    };
+    std::array<Searched, 2> _searched;  // without and with side bricks hard
 };
 
 }  // namespace bot

@@ -154,6 +154,7 @@ platform::Co Player::KillPlayer() {
     // replace its popup.
     if (battle && (battle->GameState == BattleState::Won || battle->GameState == BattleState::Lost)) co_return;
     Life -= 1;
+    if (battle) battle->LostALife = true;
     if (Life <= 2) NumBullet = MaxNumBullet = 1;
     ShowLives(Life);
 

@@ -15,6 +15,7 @@
 #include "settings/Context.h"
 #include "settings/DataManager.h"
 #include "settings/GameConst.h"
+#include "settings/StageRecords.h"
 
 void ItemLevel::Start() {
     if (auto* button = buttonLevel.Get()) {
@@ -40,6 +41,18 @@ void ItemLevel::SetLevel(int level, int currentLevel) {
         button->preferFocus = level == std::min(CurrentLevel, GameConst::MAX_LEVEL);
     }
     if (auto* marker = objectCurrentLevel.Get()) marker->SetActive(level == CurrentLevel);
+    StageRecord record = stage_records::Read(level);
+    if (auto* stars = TxtStars.Get()) stars->text = StarsText(record.stars);
+    if (auto* best = TxtBest.Get()) best->text = record.stars > 0 ? std::to_string(record.best) : "";
+}
+
+std::string ItemLevel::StarsText(int stars) {
+    if (stars <= 0) return "";
+    std::string text = "<color=#ffd23f>";
+    for (int i = 0; i < stars; ++i) text += "\u2605";
+    text += "</color><color=#5a5f66>";
+    for (int i = stars; i < 3; ++i) text += "\u2605";
+    return text + "</color>";
 }
 
 void ItemLevel::LevelClick() {

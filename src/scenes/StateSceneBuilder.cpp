@@ -118,6 +118,13 @@ platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
     auto* label = CreateUiLabel(world, "TxtLevel", &o->transform(), {0.5f, 0.5f}, {0, 0}, {110, 60}, "", 32);
     label->bold = true;
     item->TxtLevel = label;
+    // The record under the number, inside the face's panel: the stars, then the best score.
+    auto* stars = CreateUiLabel(world, "TxtStars", &o->transform(), {0.5f, 0.5f}, {0, -30}, {110, 24}, "", 20);
+    stars->raycastTarget = false;
+    item->TxtStars = stars;
+    auto* best = CreateUiLabel(world, "TxtBest", &o->transform(), {0.5f, 0.5f}, {0, 32}, {110, 22}, "", 16);
+    best->raycastTarget = false;
+    item->TxtBest = best;
 
     auto* lock = CreateUiObject(world, "Lock", &o->transform(), {0.5f, 0.5f}, {0, 0}, kItemSize);
     // A veil over the face's inner panel: the stage reads as out of reach while its number

@@ -66,6 +66,7 @@ TEST(CommandLine, BadInputGivesOneLineAndExitCodeTwo) {
         {"--headless --script " + (dir / "bad.jsonl").string(), "ironmoor: script line 1: expected one of"},
         {"--headless --trace /nonexistent-dir/t.jsonl", "ironmoor: cannot write the trace file"},
         {"--headless --ads sometimes", "ironmoor: "},
+        {"--headless --autoplay robot", "ironmoor: --autoplay: robot not in {expert,human}"},
         {"--headless --ads-networks facebook", "ironmoor: "},
         {"--headless --ads-load -1", "ironmoor: "},
         {"--headless --ads-video 0", "ironmoor: "},

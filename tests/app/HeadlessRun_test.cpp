@@ -2,6 +2,7 @@
 // of play, a full wave, and a loss followed by a restart from the stage picker.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,25 @@ TEST_F(HeadlessRun, AWaveOfTwentyComesAtItsPaceAndTheBattleEnds) {
     if (endState == 1) {
         EXPECT_EQ(lastSpawned, 20) << "a win comes only after all twenty";
     }
+}
+
+TEST_F(HeadlessRun, TheResultCountsTheRowAndTheKillsByKind) {
+    // The expert bot on stage 1 with the first row: eighteen tanks of kind 0 and two of kind 1.
+    auto result = dir / "result.json";
+    Run("--stage 1 --seed 2 --autoplay --quit-on-outcome --quit-after 300 --result " + result.string(), "");
+    std::ifstream in(result);
+    auto r = json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["row"], 0) << "a fresh data folder plays row 0";
+    EXPECT_EQ(r["rowKinds"], json::array({18, 2}));
+    ASSERT_TRUE(r["killsByKind"].is_array());
+    int kills = 0;
+    for (size_t kind = 0; kind < r["killsByKind"].size(); ++kind) {
+        EXPECT_LE(r["killsByKind"][kind].get<int>(), r["rowKinds"][kind].get<int>()) << "kind " << kind;
+        kills += r["killsByKind"][kind].get<int>();
+    }
+    EXPECT_EQ(kills, r["enemiesDestroyed"].get<int>()) << r.dump();
+    EXPECT_GT(kills, 0) << r.dump();
 }
 
 TEST_F(HeadlessRun, FromThePickerALossOpensGameOverAndRestartPlaysAgainAtZero) {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "battle/ManagerController.h"
+#include "combat/EnemyManager.h"
 #include "frontend/BasePopup.h"
 #include "frontend/ConfirmPopup.h"
 #include "platform/GameObject.h"
@@ -101,6 +105,30 @@ TEST_F(AutopilotTest, AMinuteWithoutInputIsReported) {
         Frames(1);
     }
     EXPECT_EQ(log.Count("autoplay: no input taken for 60 s in GameScene"), 1);
+}
+
+// The human-like player on stage 1, the hand-made one (the shipped map, its first wave row): it
+// plays sensibly — it takes the enemies on as they come and does not bring its own castle down
+// (HumanPlayer's own tests hold that) — and, reacting as a person does, destroys 6 to 20 of the
+// twenty before the battle ends or two minutes of play are over (over the report's 20 seeds of
+// stage 1 it destroyed 4 to 20, half the runs 16 or more).
+TEST_F(AutopilotTest, TheHumanLikePlayerTakesOnStageOne) {
+    std::ifstream shipped(std::filesystem::path(IRONMOOR_ASSETS_DIR) / "Maps" / "Map1.json");
+    SetMap(1, std::string(std::istreambuf_iterator<char>(shipped), {}));
+    DataManager::SetInt("State", 0);
+    bot::Autopilot human(bot::Player::Human);
+    LoadStage(1);
+    int kills = 0;
+    for (int i = 0; i < 130 * 60; ++i) {
+        if (auto* spawner = EnemyManager::Instance.Get())
+            kills = spawner->Count - static_cast<int>(spawner->Enemys.size());
+        if (Battle() && (Battle()->GameState == BattleState::Won || Battle()->GameState == BattleState::Lost)) break;
+        human.Frame(world);
+        Frames(1);
+    }
+    EXPECT_GE(kills, 6) << "it lines up its shots; state " << static_cast<int>(Battle()->GameState) << " at "
+                        << world.time().time;
+    EXPECT_LE(kills, 20);
 }
 
 }  // namespace

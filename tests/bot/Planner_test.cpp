@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewPicture.h"
 #include "bot/BattleView.h"
 #include "bot/Brain.h"
 #include "bot/Planner.h"
@@ -19,11 +20,7 @@ using bot::BattleView;
 using bot::Dir;
 using bot::Planner;
 
-BattleView Map(const std::vector<std::string>& lines) {
-    auto view = BattleView::FromPicture(lines);
-    EXPECT_TRUE(view.has_value());
-    return view.value_or(BattleView{});
-}
+using bot_test::Map;
 
 struct ProbeCase {
     const char* name;
@@ -83,6 +80,37 @@ TEST(Planner, GoesAroundWater) {
     }
     EXPECT_EQ(at, goal);
     EXPECT_GT(plan.Path(goal).size(), 14u) << "much longer than the seven rows straight up: it goes round";
+}
+
+TEST(Planner, AKeptPlannerAnswersAsAFreshOneWhateverItSearchedBefore) {
+    // The bot keeps its planner while the map stays the same; searches from other starts, with
+    // other steps avoided or side bricks hard, in between must not change an answer.
+    BattleView view = Map({
+        "..........",
+        "..#.......",
+        "..#..~~...",
+        "..#..~~...",
+        "..........",
+        "....P.....",
+        "..........",
+    });
+    Anchor me = view.PlayerAnchor(), other{0, 0};
+    std::vector<Planner::AvoidStep> avoid{{me, Dir::Up}};
+    Planner kept(view);
+    kept.Search(me);
+    kept.Search(other, avoid);
+    kept.Search(me, {}, true);
+    for (bool sideBricksHard : {false, true})
+        for (const auto& shut : {std::vector<Planner::AvoidStep>{}, avoid}) {
+            kept.Search(me, shut, sideBricksHard);
+            Planner fresh(view);
+            fresh.Search(me, shut, sideBricksHard);
+            for (int r = 0; r < view.rows - 1; ++r)
+                for (int c = 0; c < view.cols - 1; ++c) {
+                    ASSERT_EQ(kept.Cost({r, c}), fresh.Cost({r, c})) << r << "," << c;
+                    ASSERT_EQ(kept.Path({r, c}), fresh.Path({r, c})) << r << "," << c;
+                }
+        }
 }
 
 TEST(Planner, WaterAllAcrossShutsTheWayAndBricksOnlySlowIt) {

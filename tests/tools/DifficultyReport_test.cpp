@@ -2,9 +2,13 @@
 // the stages it calls far off the curve.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +45,81 @@ TEST(DifficultyReport, ReadsTheGamesResult) {
     EXPECT_EQ(r->enemiesDestroyed, 7);
     EXPECT_FALSE(report::ParseResult(""));
     EXPECT_FALSE(report::ParseResult("{\"stage\": 1}"));
+}
+
+TEST(DifficultyReport, ReadsTheRowAndTheKillsByKind) {
+    auto r = report::ParseResult(
+        R"({"cause":"lives","enemiesDestroyed":5,"killsByKind":[3,2],"livesLost":2,"outcome":"lost","row":41,)"
+        R"("rowKinds":[12,8],"score":500,"seed":1,"stage":42,"time":80})");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->row, 41);
+    EXPECT_EQ(r->rowKinds, (std::vector<int>{12, 8}));
+    EXPECT_EQ(r->killsByKind, (std::vector<int>{3, 2}));
+    EXPECT_EQ(r->cause, "lives");
+}
+
+TEST(DifficultyReport, EveryPlayerPlaysTheSameStagesSeedsAndRows) {
+    struct Case {
+        std::optional<int> row;
+        int rowOfStage7;
+    };
+    for (Case c : {Case{std::nullopt, 6}, Case{12, 12}}) {
+        auto plan = report::PlanRuns(5, 7, 3, {"expert", "human"}, c.row);
+        ASSERT_EQ(plan.size(), 3u * 3u * 2u);
+        EXPECT_EQ(plan.front().stage, 7) << "the late stages first";
+        std::map<std::tuple<int, int, int>, std::set<std::string>> players;
+        for (auto& run : plan) {
+            if (!c.row) {
+                EXPECT_EQ(run.row, run.stage - 1) << "the row Next leaves for the stage";
+            }
+            if (run.stage == 7) {
+                EXPECT_EQ(run.row, c.rowOfStage7);
+            }
+            players[{run.stage, run.seed, run.row}].insert(run.player);
+        }
+        EXPECT_EQ(players.size(), 9u);
+        for (auto& [key, who] : players) EXPECT_EQ(who, (std::set<std::string>{"expert", "human"}));
+    }
+}
+
+TEST(DifficultyReport, ChecksEachPlayerAgainstTheTargetCurve) {
+    // The human wins what the line asks to the run; the expert everything but one stage of a band.
+    auto runs = Runs(100, 20, [](RunRecord& r) {
+        r.player = "human";
+        r.outcome = r.seed <= std::lround(20 * report::TargetWinRate(r.stage)) ? "won" : "lost";
+    });
+    auto expert = Runs(100, 20, [](RunRecord& r) { r.outcome = r.stage == 55 && r.seed <= 10 ? "lost" : "won"; });
+    runs.insert(runs.end(), expert.begin(), expert.end());
+    auto stages = report::Summarise(runs);
+    ASSERT_EQ(stages.size(), 200u);
+    EXPECT_EQ(stages.front().player, "expert") << "the expert first";
+    auto human = report::CheckCurve(stages, "human");
+    EXPECT_TRUE(human.bandsOnLine);
+    EXPECT_TRUE(human.stagesOff.empty());
+    EXPECT_TRUE(human.Meets());
+    auto bot = report::CheckCurve(stages, "expert");
+    EXPECT_NEAR(bot.bandRates[5], 0.95, 1e-9);
+    EXPECT_TRUE(bot.Meets());
+
+    // A human who wins everything is off the line in every band but the first.
+    for (auto& s : stages)
+        if (s.player == "human") s.wins = s.runs, s.winRate = 1;
+    auto easy = report::CheckCurve(stages, "human");
+    EXPECT_FALSE(easy.bandsOnLine);
+    EXPECT_GT(easy.stagesOff.size(), 5u);
+    EXPECT_FALSE(easy.Meets());
+}
+
+TEST(DifficultyReport, TheMedianTimesTableIsTheHumanPlayersWonRuns) {
+    auto runs = Runs(3, 4, [](RunRecord& r) {
+        r.player = "human";
+        r.outcome = r.stage == 3 || r.seed == 4 ? "lost" : "won";
+        r.time = 10.0 * r.seed + r.stage;
+    });
+    auto stages = report::Summarise(runs);
+    auto j = nlohmann::json::parse(report::MedianTimesJson(stages, "human", "ironmoor_report --write-times"));
+    EXPECT_EQ(j["medianSeconds"], (nlohmann::json{{"1", 21.0}, {"2", 22.0}})) << "stage 3 was never won";
+    EXPECT_EQ(j["madeBy"], "ironmoor_report --write-times");
 }
 
 TEST(DifficultyReport, CountsAMapsObstacles) {

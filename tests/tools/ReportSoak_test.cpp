@@ -70,7 +70,7 @@ TEST_P(ReportSoak, FailsOnASanitizerReportOrACrash) {
         EXPECT_NE(said.find("stage 3 seed 1: " + std::string(c.says)), std::string::npos) << said;
         EXPECT_NE(said.find("stage 3 seed 2: " + std::string(c.says)), std::string::npos) << said;
     }
-    auto kept = out / "scratch" / "stderr-3-1.txt";
+    auto kept = out / "scratch" / "stderr-expert-3-1.txt";
     if (c.exitCode == 0) {
         EXPECT_FALSE(std::filesystem::exists(out / "scratch")) << "a clean report leaves no scratch behind";
     } else {

@@ -1,10 +1,17 @@
-// ironmoor_report: runs the autoplay bot headless over stages x seeds, one game process a run, as
+// ironmoor_report: runs the autoplay players headless over stages x seeds, one game process a run, as
 // many at once as the CPUs this process may use (taskset is honoured), with a progress bar on
 // standard error; writes the report folder. Any sanitizer report of a run fails the report (exit
 // code 1), so on the sanitizer build it is a soak test too.
 //
 //   ironmoor_report [--out DIR] [--stages A-B] [--seeds N] [--jobs J] [--game EXE] [--asan]
-//                   [--assets-dir DIR] [--quit-after S]
+//                   [--assets-dir DIR] [--quit-after S] [--row N] [--players expert,human]
+//                   [--write-times]
+//
+// --write-times writes the human-like player's median time of each stage into the assets
+// (StageTimes.json, the picker's third star), so it is given only with the report that is kept.
+//
+// Each run starts from a data folder whose stored "State" is the row the Next button leaves for
+// the stage (stage - 1), or --row N for every stage.
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,11 +27,14 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "platform/Prefs.h"
 #include "report/DifficultyReport.h"
 
 extern char** environ;
@@ -39,12 +49,16 @@ struct Options {
     std::string game = IRONMOOR_GAME_EXE;
     std::filesystem::path assets = std::filesystem::path(IRONMOOR_SOURCE_DIR) / "assets";
     double quitAfter = 300;
+    std::optional<int> row;
+    std::vector<std::string> players{"expert"};
+    bool writeTimes = false;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "ironmoor_report: %s\nusage: ironmoor_report [--out DIR] [--stages A-B] [--seeds N] [--jobs J] "
-                 "[--game EXE] [--asan] [--assets-dir DIR] [--quit-after S]\n",
+                 "[--game EXE] [--asan] [--assets-dir DIR] [--quit-after S] [--row N] [--players expert,human] "
+                 "[--write-times]\n",
                  why);
     return 2;
 }
@@ -140,10 +154,27 @@ int main(int argc, char** argv) {
         } else if (a == "--quit-after" && (v = value())) {
             o.quitAfter = std::atof(v);
             if (o.quitAfter <= 0) return Usage("--quit-after is a number of seconds");
+        } else if (a == "--write-times") {
+            o.writeTimes = true;
+        } else if (a == "--row" && (v = value())) {
+            char* end = nullptr;
+            long row = std::strtol(v, &end, 10);
+            if (*v == 0 || *end != 0 || row < 0 || row > 99) return Usage("--row is 0 to 99");
+            o.row = static_cast<int>(row);
+        } else if (a == "--players" && (v = value())) {
+            o.players.clear();
+            std::stringstream list(v);
+            for (std::string p; std::getline(list, p, ',');) {
+                if (p != "expert" && p != "human") return Usage("--players lists expert and human");
+                if (std::find(o.players.begin(), o.players.end(), p) == o.players.end()) o.players.push_back(p);
+            }
+            if (o.players.empty()) return Usage("--players lists expert and human");
         } else {
             return Usage(("unknown or incomplete option " + a).c_str());
         }
     }
+    if (o.writeTimes && std::find(o.players.begin(), o.players.end(), "human") == o.players.end())
+        return Usage("--write-times needs the human player in --players");
     if (access(o.game.c_str(), X_OK) != 0) return Usage(("cannot run the game " + o.game).c_str());
     int jobs = o.jobs ? o.jobs : UsableCpus();
 
@@ -152,13 +183,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch, ec);
     if (ec) return Usage(("cannot make the folder " + scratch.string()).c_str());
 
-    struct Job {
-        int stage, seed;
-    };
-    std::vector<Job> work;
-    // The late stages run longest: started first, they do not leave one core busy at the end.
-    for (int stage = o.lastStage; stage >= o.firstStage; --stage)
-        for (int seed = 1; seed <= o.seeds; ++seed) work.push_back({stage, seed});
+    auto work = report::PlanRuns(o.firstStage, o.lastStage, o.seeds, o.players, o.row);
     std::vector<report::RunRecord> runs(work.size());
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
@@ -170,21 +195,25 @@ int main(int argc, char** argv) {
 
     auto worker = [&] {
         for (size_t i; (i = next.fetch_add(1)) < work.size();) {
-            auto [stage, seed] = work[i];
-            std::string tag = std::to_string(stage) + "-" + std::to_string(seed);
+            auto [player, stage, seed, row] = work[i];
+            std::string tag = player + "-" + std::to_string(stage) + "-" + std::to_string(seed);
             auto data = scratch / ("data-" + tag);
+            // The wave row as a player who went on with Next would have it stored.
+            platform::Prefs::Open(data / "prefs.db")->SetInt("State", row);
             auto result = scratch / ("result-" + tag + ".json");
             auto err = scratch / ("stderr-" + tag + ".txt");
             int code =
-                RunGame({o.game, "--headless", "--autoplay", "--quit-on-outcome", "--stage", std::to_string(stage),
-                         "--seed", std::to_string(seed), "--quit-after", quit, "--data-dir", data.string(),
-                         "--assets-dir", o.assets.string(), "--result", result.string()},
+                RunGame({o.game, "--headless", "--autoplay", player, "--quit-on-outcome", "--stage",
+                         std::to_string(stage), "--seed", std::to_string(seed), "--quit-after", quit, "--data-dir",
+                         data.string(), "--assets-dir", o.assets.string(), "--result", result.string()},
                         err);
             auto parsed = report::ParseResult(ReadFile(result));
             report::RunRecord r = parsed.value_or(report::RunRecord{});
             if (!parsed) r.outcome = "failed";
+            r.player = player;
             r.stage = stage;
             r.seed = seed;
+            if (r.row < 0) r.row = row;
             r.exitCode = code;
             r.sanitizer = SanitizerReport(ReadFile(err));
             runs[i] = r;
@@ -200,7 +229,7 @@ int main(int argc, char** argv) {
     for (auto& t : threads) t.join();
 
     std::sort(runs.begin(), runs.end(), [](const report::RunRecord& a, const report::RunRecord& b) {
-        return a.stage != b.stage ? a.stage < b.stage : a.seed < b.seed;
+        return std::tie(a.player, a.stage, a.seed) < std::tie(b.player, b.stage, b.seed);
     });
     auto stages = report::Summarise(runs);
     for (auto& s : stages)
@@ -210,13 +239,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironmoor_report: cannot write the report into %s\n", o.out.string().c_str());
         return 1;
     }
+    if (o.writeTimes) {
+        std::ofstream times(o.assets / "StageTimes.json", std::ios::binary);
+        times << report::MedianTimesJson(stages, "human", commandLine);
+        if (!times) {
+            std::fprintf(stderr, "ironmoor_report: cannot write %s\n", (o.assets / "StageTimes.json").string().c_str());
+            return 1;
+        }
+    }
     int failures = 0;
     for (auto& r : runs)
         if (r.sanitizer || r.exitCode != 0) {
             ++failures;
-            std::fprintf(stderr, "ironmoor_report: stage %d seed %d: %s (exit code %d), see %s\n", r.stage, r.seed,
-                         r.sanitizer ? "sanitizer report" : "the game failed", r.exitCode,
-                         (scratch / ("stderr-" + std::to_string(r.stage) + "-" + std::to_string(r.seed) + ".txt"))
+            std::fprintf(stderr, "ironmoor_report: %s stage %d seed %d: %s (exit code %d), see %s\n", r.player.c_str(),
+                         r.stage, r.seed, r.sanitizer ? "sanitizer report" : "the game failed", r.exitCode,
+                         (scratch / ("stderr-" + r.player + "-" + std::to_string(r.stage) + "-" +
+                                     std::to_string(r.seed) + ".txt"))
                              .string()
                              .c_str());
         }

@@ -1,0 +1,129 @@
+// The human-like player's timing and eyes: it decides on its cadence, on what it saw a reaction
+// time before, does not see tanks under trees, lines up by whole cells, and plays sensibly on
+// hand-made maps (it shoots an enemy in line, never through its own castle).
+#include "bot/HumanPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ViewPicture.h"
+#include "bot/Planner.h"
+
+namespace {
+
+using bot::BattleView;
+using bot::Dir;
+using bot::HumanPlayer;
+
+using bot_test::Map;
+
+// Runs the player over frames [first, last) on the view `at(frame)` gives, as the autopilot
+// does; returns the frames it decided at and the first one it fired at (-1: none).
+struct Played {
+    std::vector<long> decisions;
+    long firstFire = -1;
+};
+template <class ViewAt>
+Played Play(HumanPlayer& human, long first, long last, ViewAt at) {
+    Played out;
+    for (long frame = first; frame < last; ++frame) {
+        BattleView view = at(frame);
+        if (human.LooksAt(frame)) human.Look(frame, view);
+        if (!human.DecidesAt(frame)) continue;
+        out.decisions.push_back(frame);
+        if (human.Decide(frame, view).fire && out.firstFire < 0) out.firstFire = frame;
+    }
+    return out;
+}
+
+const std::vector<std::string> kOpenField = {
+    "..........", "..........", "..........", "..........", "..........",
+    "..........", "..........", "....P.....", "..........", "..........",
+};
+
+TEST(HumanPlayer, DecidesOnItsCadenceAReactionTimeAfterItLooks) {
+    HumanPlayer human;
+    const auto& timing = human.Timing();
+    BattleView view = Map(kOpenField);
+    auto played = Play(human, 100, 400, [&](long) { return view; });
+    ASSERT_GT(played.decisions.size(), 10u);
+    EXPECT_EQ(played.decisions.front(), 100 + timing.reactionFrames) << "the first look was at frame 100";
+    for (size_t i = 1; i < played.decisions.size(); ++i) {
+        long gap = played.decisions[i] - played.decisions[i - 1];
+        EXPECT_EQ(gap, timing.cadence[(i - 1) % timing.cadence.size()]) << "decision " << i;
+        EXPECT_GE(gap, 9) << "no faster than 150 ms";
+        EXPECT_LE(gap, 12) << "no slower than 200 ms";
+    }
+}
+
+TEST(HumanPlayer, FiresAtAnEnemyOnlyAReactionTimeAfterItAppears) {
+    HumanPlayer human;
+    BattleView empty = Map(kOpenField);
+    BattleView enemy = empty;
+    enemy.enemies.push_back({5, 1, Dir::Down});  // straight above the tank, in line
+    const long appears = 200;
+    auto played = Play(human, 100, 400, [&](long frame) { return frame < appears ? empty : enemy; });
+    ASSERT_GE(played.firstFire, 0) << "it shoots the enemy in line";
+    EXPECT_GE(played.firstFire, appears + human.Timing().reactionFrames);
+    EXPECT_LE(played.firstFire, appears + human.Timing().reactionFrames + 12) << "at the first decision it can";
+}
+
+TEST(HumanPlayer, DoesNotSeeATankUnderTreesAndSeesWholeCells) {
+    BattleView view = Map({
+        "..TT......",
+        "..TT......",
+        ".....T....",
+        "..........",
+    });
+    view.enemies.push_back({3, 1, Dir::Down});     // on the four tree cells
+    view.enemies.push_back({6.3f, 2, Dir::Down});  // one of its cells under a tree
+    view.enemyShells.push_back({4.4f, 3.1f, 0, 12});
+    auto seen = bot::SeenByAPerson(view);
+    ASSERT_EQ(seen.enemies.size(), 1u) << "the tank under the trees is hidden";
+    EXPECT_EQ(seen.enemies[0].u, 6) << "lined up by the whole cell";
+    EXPECT_EQ(seen.enemies[0].v, 2);
+    EXPECT_EQ(seen.enemyShells[0].u, 4.5f) << "shells to the half cell";
+}
+
+TEST(HumanPlayer, NeverShootsThroughItsOwnCastle) {
+    // The enemy is straight above, the castle between: the shots come from beside it.
+    BattleView view = Map({
+        "............",
+        ".....E......",
+        "............",
+        "............",
+        ".....CC.....",
+        ".....CC.....",
+        "............",
+        "............",
+        ".....P......",
+        "............",
+    });
+    HumanPlayer human;
+    bot::Planner plan(view);
+    for (long frame = 0; frame < 2000; ++frame) {
+        if (human.LooksAt(frame)) human.Look(frame, view);
+        if (!human.DecidesAt(frame)) continue;
+        auto command = human.Decide(frame, view);
+        if (command.fire) {
+            bot::Planner now(view);
+            auto& e = view.enemies[0];
+            ASSERT_TRUE(now.ShotAt(view.PlayerAnchor(), view.player.facing, e.u, e.v, bot::kTankHalf).has_value())
+                << "a shot is lined up at the enemy, clear of the castle";
+            return;
+        }
+        // One whole step a decision where the way is free, as a key held for a cell.
+        if (!command.move) continue;
+        bool free = bot::Planner(view).Probe(view.PlayerAnchor(), *command.move).Free();
+        view.player.facing = *command.move;
+        if (free) {
+            view.player.u += static_cast<float>(bot::Du(*command.move));
+            view.player.v += static_cast<float>(bot::Dv(*command.move));
+        }
+    }
+    FAIL() << "it never lined up a shot";
+}
+
+}  // namespace
