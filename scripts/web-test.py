@@ -77,7 +77,8 @@ def expect(condition, message):
 # Portrait: the controls the checks touch, from their places in the 1280 x 720 picture to theirs
 # in the 720 x 1280 one (the start screen's START, stage 1, the stick and its pushes, fire).
 PORTRAIT_POINTS = {(640, 410): (360, 690), (320, 260): (200, 340), (152, 560): (180, 1090),
-                   (152, 490): (180, 1020), (82, 560): (110, 1090), (1128, 560): (550, 1090)}
+                   (152, 490): (180, 1020), (82, 560): (110, 1090), (1128, 560): (550, 1090),
+                   (190, 70): (200, 1130)}  # the picker's BUILD
 
 
 class Layout:
@@ -109,9 +110,15 @@ class Layout:
         x, y = self.reference(x, y)
         return self.x + x * self.scale, self.y + y * self.scale
 
-    def box(self, x0, y0, x1, y1):
-        (a, b), (c, d) = self.at(x0, y0), self.at(x1, y1)
+    def box(self, x0, y0, x1, y1, same=False):
+        at = self.same if same else self.at
+        (a, b), (c, d) = at(x0, y0), at(x1, y1)
         return int(a), int(b), int(math.ceil(c)), int(math.ceil(d))
+
+    def same(self, x, y):
+        """A point that lies at the same reference pixels in either orientation (the editor's map
+        keeps its top-left place upright)."""
+        return self.x + x * self.scale, self.y + y * self.scale
 
 
 def check_picture(pic, layout, screen):
@@ -532,14 +539,14 @@ def test_editor(browser, server, pictures):
         v.scene("Editor", 30)
         v.next_frames()
         # A brick by touch into the left spawn's free area, cell (5, 5) of the map at (24, 24).
-        page.touch(*layout.at(24 + 12 * 5 + 6, 24 + 12 * 5 + 6))
+        page.touch(*layout.same(24 + 12 * 5 + 6, 24 + 12 * 5 + 6))
         v.wait(lambda t: t.get("kind") == "log" and str(t.get("text", "")).startswith("Editor: problem: enemy spawn"),
                f"{size}: the editor to report the brick in the spawn's area")
         v.next_frames(4)
         png = page.screenshot()
         pic = wb.Picture(png)
         # The frame's red, as the page's scaling blends it.
-        x0, y0, x1, y1 = layout.box(60, 60, 120, 120)
+        x0, y0, x1, y1 = layout.box(60, 60, 120, 120, same=True)
         marked = sum(1 for y in range(y0, y1) for x in range(x0, x1)
                      if (lambda p: p[0] > 200 and p[1] < 110 and p[2] < 110)(pic.pixel(x, y)))
         save(pictures, f"web-editor-{size}.png", png)

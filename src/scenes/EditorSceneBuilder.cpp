@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/ui/InputShown.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 #include "scenes/SoundBuild.h"
 #include "scenes/UiBuild.h"
@@ -26,6 +27,8 @@ constexpr float kMapSide = 672;
 // The wide button's 64 x 16 pixels at x2, and at x3 where there is room.
 constexpr Vec2 kToolSize{128, 32};
 constexpr Vec2 kLargeToolSize{192, 48};
+// Upright the tools fit under the map at four fifths of their size.
+constexpr float kPortraitToolsScale = 0.8f;
 
 platform::Button* ToolButton(World& world, const std::string& name, Transform& parent, Vec2 at,
                              const std::string& caption, platform::Text** label = nullptr, Vec2 size = kToolSize) {
@@ -71,6 +74,8 @@ void BuildEditorScene(World& world) {
 
     auto* mapObject =
         CreateUiObject(world, "EditorMap", &screenT, {0, 0.5f}, {24 + kMapSide / 2, 0}, {kMapSide, kMapSide});
+    // Upright the map keeps its place at the top left, and the tools go under it.
+    InPortrait(*mapObject).Place({0, 1}, {24 + kMapSide / 2, -(24 + kMapSide / 2)});
     screen->map = AddUiImage(*mapObject, "");
     auto* mapButton = mapObject->AddComponent<platform::Button>();
     // Taps and drags paint; the keys paint through the cursor, never by pressing the map.
@@ -81,6 +86,7 @@ void BuildEditorScene(World& world) {
     screen->cursor = cursor->GetComponent<platform::RectTransform>();
 
     auto* tools = CreateUiObject(world, "Tools", &screenT, {1, 0.5f}, {-296, 0}, {560, 700});
+    InPortrait(*tools).Place({0.5f, 0}, {0, 280}).Scale(kPortraitToolsScale);
     auto& t = tools->transform();
     auto* title = CreateUiLabel(world, "StageName", &t, {0.5f, 1}, {0, -30}, {540, 44}, "NEW STAGE", 34);
     title->bold = true;
@@ -168,6 +174,8 @@ void BuildMyStagesScene(World& world) {
     for (int slot = 0; slot < MyStagesPage::kTilesPerPage; ++slot) {
         const Vec2 at{-405.0f + 270.0f * static_cast<float>(slot), 40};
         auto* o = CreateUiObject(world, "ItemStage" + std::to_string(slot + 1), &t, {0.5f, 0.5f}, at, {240, 300});
+        // Upright two by two.
+        InPortrait(*o).Place({0.5f, 0.5f}, {slot % 2 == 0 ? -140.0f : 140.0f, slot < 2 ? 330.0f : 10.0f});
         auto* button = o->AddComponent<platform::Button>();
         if (slot == 0) button->preferFocus = true;
         platform::Ref<MyStagesPage> self(page);
@@ -193,6 +201,8 @@ void BuildMyStagesScene(World& world) {
     };
     page->previousPage = pageButton("buttonPrevious", -590, "btn_prev_page", -1);
     page->nextPage = pageButton("buttonNext", 590, "btn_next_page", 1);
+    InPortrait(*page->previousPage.Get()).Place({0.5f, 0.5f}, {-300, -420}, {96, 96});
+    InPortrait(*page->nextPage.Get()).Place({0.5f, 0.5f}, {300, -420}, {96, 96});
 
     struct Action {
         const char* name;
@@ -206,6 +216,10 @@ void BuildMyStagesScene(World& world) {
     for (int i = 0; i < 5; ++i) {
         auto* button = ToolButton(world, actions[i].name, t, {-400.0f + 200.0f * static_cast<float>(i), -200},
                                   actions[i].caption, nullptr, kLargeToolSize);
+        // Upright in two rows under the tiles: PLAY, EDIT, RENAME, then DELETE and BACK.
+        const Vec2 upright =
+            i < 3 ? Vec2{-230.0f + 230.0f * static_cast<float>(i), -300} : Vec2{i == 3 ? -115.0f : 115.0f, -420};
+        InPortrait(button->gameObject()).Place({0.5f, 0.5f}, upright, {200, 96});
         platform::Ref<MyStagesPage> self(page);
         auto operation = actions[i].operation;
         button->AddListener([self, operation] {
@@ -214,6 +228,7 @@ void BuildMyStagesScene(World& world) {
         if (i == 4) button->isBack = true;
     }
     page->status = CreateUiLabel(world, "Status", &t, {0.5f, 0.5f}, {0, -260}, {900, 30}, "", 18);
+    InPortrait(page->status->gameObject()).Place({0.5f, 0.5f}, {0, -510}, {700, 36}).Font(24);
 
     // The rename panel: a layer of its own over the page.
     auto* panel = world.CreateObject("RenamePanel", &t);

@@ -195,14 +195,21 @@ void BuildStageMakerEntries(World& world, Transform& canvas) {
         const char* caption;
         float x, width;
         const char* scene;
-    } entries[] = {{"buttonBuild", "BUILD", 190, 128, "Editor"}, {"buttonMyStages", "MY STAGES", 330, 128, "MyStages"}};
+        float portraitX;
+    } entries[] = {{"buttonBuild", "BUILD", 190, 128, "Editor", 200},
+                   {"buttonMyStages", "MY STAGES", 330, 128, "MyStages", 500}};
     for (const Entry& e : entries) {
         // The wide button's 64 x 16 pixels at x2.
         auto* o = CreateUiObject(world, e.name, &canvas, {0, 1}, {e.x, -70}, {e.width, 32});
         AddUiImage(*o, "btn_wide");
         auto* button = o->AddComponent<platform::Button>();
         button->pressedSprite = "btn_wide_pressed";
-        CreateUiLabel(world, "Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, {e.width, 30}, e.caption, 18)->bold = true;
+        auto* caption =
+            CreateUiLabel(world, "Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, {e.width, 30}, e.caption, 18);
+        caption->bold = true;
+        // Upright, under the pages' dots and over the banner, at a thumb's size.
+        InPortrait(*o).Place({0, 0}, {e.portraitX, 150}, {260, 96});
+        InPortrait(caption->gameObject()).Size({250, 80}).Font(28);
         platform::World* w = &world;
         std::string scene = e.scene;
         button->AddListener([w, scene] {
