@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/IAdNetwork.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 #include "promotion/LoadAppController.h"
 #include "promotion/MoreGame.h"
@@ -63,6 +64,7 @@ void BuildSmallPanel(World& world, Transform& canvas) {
     panel->icon = icon;
     CreateUiImage(world, "Frame", &box, {0, 0.5f}, {44, 0}, {72, 72}, "promo_frame_small")->raycastTarget = false;
     auto* caption = CreateUiLabel(world, "TextName", &box, {0, 0.5f}, {194, 0}, {200, 80}, "", 22);
+    InPortrait(caption->gameObject()).Font(24);
     caption->alignment = platform::Text::Align::Left;
     caption->bold = true;
     panel->textName = caption;
