@@ -54,7 +54,9 @@ def main():
         full = set(TTFont(path).getBestCmap())
         codes = sorted(ord(c) for c in wanted if ord(c) in full)
         options = subset.Options()
-        options.layout_features = ["*"]  # kerning as in the full font: the same widths as the desktop
+        options.layout_features = ["*"]
+        # SDL_ttf without HarfBuzz kerns by the legacy table alone: kept, the text sets as on the desktop.
+        options.legacy_kern = True
         options.name_IDs = ["*"]
         options.notdef_outline = True
         options.drop_tables += ["FFTM"]
