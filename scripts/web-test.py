@@ -16,6 +16,15 @@
   storage   a setting the picker changes (the sound switch, by mouse) is there when the tab is
             closed and the game opened again, and after a reload; the game reads it back (the
             switch shows it and turns it over again)
+  phone     at 390x844 and 844x390 CSS px, 3 device pixels to each: the start screen, the quit
+            question, the picker, the boosts, a battle and its pause, reached by taps on the
+            controls the game names; the game's own measure of its controls and labels, in CSS
+            px, at least 44 and 12 upright (reported on its side, where the desktop's layout
+            stays); history.back() asks QUIT GAME on the start screen and pauses a battle; YES
+            shows "Tap to play again" and a tap there starts the game again
+  offline   the manifest is linked and parses with the name and both icons; the service worker
+            controls the page and cached the build; offline, with the server stopped, the page
+            opened again reaches a battle; the download is at most 2.0 MB compressed
 
 Every wait is on a condition (a trace line, a page value, a picture) with a time-out.
 Usage: web-test.py BUILD_FOLDER [--pictures DIR] [--only NAME,...]"""
