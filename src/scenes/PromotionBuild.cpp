@@ -55,6 +55,8 @@ GameObject* TapArea(World& world, const char* name, Transform& parent, Vec2 anch
 
 void BuildSmallPanel(World& world, Transform& canvas) {
     auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0.5f, 0}, {117, kStripMiddle}, {300, 88});
+    InPortrait(*root).Place({0.5f, 0},
+                            {117, kStripMiddle + platform::kUprightBannerStripHeight - platform::kBannerStripHeight});
     auto* panel = root->AddComponent<AppPromotionController>();
     auto* content = CreateUiObject(world, "Content", &root->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88});
     auto& box = content->transform();

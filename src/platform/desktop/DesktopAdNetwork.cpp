@@ -72,7 +72,7 @@ constexpr Color kInk{0.13f, 0.11f, 0.10f, 1};
 constexpr Color kPaper{0.96f, 0.94f, 0.89f, 1};
 constexpr Color kNight{0.07f, 0.09f, 0.13f, 1};
 constexpr float kBannerHeight = kBannerStripHeight;
-constexpr float kUprightBannerHeight = 92;
+constexpr float kUprightBannerHeight = kUprightBannerStripHeight;
 constexpr float kVideoWidth = 960, kVideoHeight = 540;
 constexpr float kArtTravel = 700;
 
@@ -290,7 +290,6 @@ void DesktopAdNetwork::BuildView() {
 
     // The banner: a full-width strip along the bottom edge.
     auto* banner = UiObject(_world, "AdBanner", *root, {0.5f, 0}, {0, kBannerHeight / 2}, {1280, kBannerHeight});
-    // Upright, as tall as a phone's banner (50 CSS px on a phone 390 px wide).
     banner->AddComponent<PortraitLayout>()->Place({0.5f, 0}, {0, kUprightBannerHeight / 2},
                                                   {1280, kUprightBannerHeight});
     Fill(*banner, {0.10f, 0.12f, 0.16f, 0.97f});
