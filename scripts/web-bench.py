@@ -7,10 +7,11 @@ Chromium with SDL's software renderer:
                performance.now() when SDL hands the frame to the canvas), over fresh profiles
   battle fps   frames per second of the scripted demo's battle, from the trace's frame counts
                and real times over at least 10 s of play, and from the page's shown frames, at
-               1280x720 (the limit: 60) and at a phone's 2340x1080 (reported); then again with
+               1280x720 (the limit: 60) and at a phone's 390x844 at 3 device pixels to the CSS
+               pixel (reported; the game draws every device pixel); then again with
                the browser's frame-rate limit off, which shows the time a frame takes (headroom)
 
-Usage: web-bench.py BUILD_FOLDER [--runs N] [--seconds S] [--cpus LIST ...] [--size WxH ...]
+Usage: web-bench.py BUILD_FOLDER [--runs N] [--seconds S] [--cpus LIST ...] [--size WxH[@SCALE] ...]
                     [--no-headroom]
 Each --cpus runs the browser under taskset -c LIST; "all" is the machine as it is."""
 import argparse
@@ -38,7 +39,7 @@ def download(build):
         raw += len(data)
     print("download (gzip -9):")
     print("\n".join(rows))
-    print(f"  {'total':15} {raw / 1e3:9.1f} kB -> {total / 1e3:8.1f} kB ({total / 1e6:.2f} MB; limit 6 MB)")
+    print(f"  {'total':15} {raw / 1e3:9.1f} kB -> {total / 1e3:8.1f} kB ({total / 1e6:.2f} MB; limit 2 MB)")
     return total
 
 
@@ -70,7 +71,7 @@ def battle_fps(server, cpus, seconds, size, uncapped=False):
     browser = wb.Chromium(["--disable-frame-rate-limit", "--disable-gpu-vsync"] if uncapped else (), cpus=cpus)
     try:
         page = browser.new_page()
-        page.set_size(*size)
+        page.set_size(size[0], size[1], mobile=size[2] > 1, touch=size[2] > 1, scale=size[2])
         mark = page.navigate(server.url("index.html?demo&trace"))
         start = page.wait_trace(lambda t: t.get("kind") == "state" and t.get("GameState") == 0, 60, mark,
                                 "the demo's battle to start")
@@ -100,16 +101,17 @@ def main():
     parser.add_argument("--cpus", action="append", help="taskset CPU list for the browser, or 'all' (repeatable)")
     parser.add_argument("--no-headroom", dest="headroom", action="store_false",
                         help="skip the uncapped runs that show how fast a frame is drawn")
-    parser.add_argument("--size", action="append", help="page size of the battle, WxH (repeatable; default "
-                        "1280x720 and the phone's 2340x1080)")
+    parser.add_argument("--size", action="append", help="page size of the battle, WxH or WxH@SCALE in CSS "
+                        "pixels (repeatable; default 1280x720 and the phone's 390x844@3)")
     args = parser.parse_args()
     configs = args.cpus or ["all", "0,1"]
-    sizes = [tuple(int(n) for n in s.split("x")) for s in (args.size or ["1280x720", "2340x1080"])]
+    sizes = [tuple(int(n) for n in (s if "@" in s else s + "@1").replace("@", "x").split("x"))
+             for s in (args.size or ["1280x720", "390x844@3"])]
     print(f"web-bench: {wb.find_chromium()}, {os.cpu_count()} CPUs, load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}")
     total = download(args.build)
     server = wb.Server(args.build, {"/remote-config.json": os.path.join(REPO, "docs/remote-config.example.json")})
-    ok = total <= 6e6
+    ok = total <= 2e6
     try:
         for cpus in configs:
             pinned = None if cpus == "all" else cpus
@@ -120,11 +122,11 @@ def main():
             ok = ok and statistics.median(times) <= 3000
             for size in sizes:
                 fps = battle_fps(server, pinned, args.seconds, size)
-                print(f"battle at {size[0]}x{size[1]} ({label}, {fps['seconds']:.1f} s of the demo's battle, "
+                print(f"battle at {size[0]}x{size[1]}@{size[2]} ({label}, {fps['seconds']:.1f} s of the demo's battle, "
                       f"{fps['enemies']} enemies on): {fps['fps']:.1f} fps from the trace, worst second "
                       f"{fps['worst']:.1f} fps; {fps['page_fps']:.1f} frames shown per second by the page")
                 # The target is held at the game's own picture size; larger pages are reported.
-                if size == (1280, 720):
+                if size == (1280, 720, 1):
                     ok = ok and fps["fps"] >= 59
                 if args.headroom:
                     top = battle_fps(server, pinned, min(args.seconds, 6), size, uncapped=True)

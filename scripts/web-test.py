@@ -18,6 +18,15 @@
   storage   a setting the picker changes (the sound switch, by mouse) is there when the tab is
             closed and the game opened again, and after a reload; the game reads it back (the
             switch shows it and turns it over again)
+  phone     at 390x844 and 844x390 CSS px, 3 device pixels to each: the start screen, the quit
+            question, the picker, the boosts, a battle and its pause, reached by taps on the
+            controls the game names; the game's own measure of its controls and labels, in CSS
+            px, at least 44 and 12 upright (reported on its side, where the desktop's layout
+            stays); history.back() asks QUIT GAME on the start screen and pauses a battle; YES
+            shows "Tap to play again" and a tap there starts the game again
+  offline   the manifest is linked and parses with the name and both icons; the service worker
+            controls the page and cached the build; offline, with the server stopped, the page
+            opened again reaches a battle; the download is at most 2.0 MB compressed
 
 Every wait is on a condition (a trace line, a page value, a picture) with a time-out.
 Usage: web-test.py BUILD_FOLDER [--pictures DIR] [--only NAME,...]"""
@@ -33,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_browser as wb  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = None  # the build folder served (main sets it; the offline check serves it on a server of its own)
 SIZES = [(1280, 720), (2340, 1080), (1080, 2340)]
 
 # Headless Chromium lets any page start sound; a browser on a desk or a phone does so only after
@@ -558,8 +568,208 @@ def test_editor(browser, server, pictures):
     return ", ".join(notes)
 
 
+
+# Phones ----------------------------------------------------------------------------------------
+
+# A phone held upright and on its side, at 3 device pixels to the CSS pixel.
+PHONES = [(390, 844), (844, 390)]
+PHONE_SCALE = 3
+# The usual floor for a finger and for reading, in CSS pixels.
+MIN_TARGET, MIN_TEXT = 44, 12
+# What a phone downloads on its first visit, compressed, in bytes.
+MAX_DOWNLOAD = 2.0e6
+
+
+class Phone(Visit):
+    """A visit on a phone: the game's own measure of its controls and labels (SdlPlatform::UiSizes,
+    Module.ironmoorSizes), turned into CSS pixels, and taps on controls by name."""
+
+    def __init__(self, page, url, size):
+        super().__init__(page, url)
+        self.size = f"{size[0]}x{size[1]}@{PHONE_SCALE}"
+
+    def sizes(self):
+        s = self.page.evaluate("Module._ironmoor_sizes(), Module.ironmoorSizes")
+        css = s["unit"] / PHONE_SCALE
+        return ({name: (w * css, h * css, x / PHONE_SCALE, y / PHONE_SCALE) for name, w, h, x, y in s["targets"]},
+                [(text, size * css) for text, size in s["texts"]])
+
+    def wait_sizes(self, predicate, what, timeout=15):
+        """Waits until predicate(targets, texts) holds; returns (targets, texts)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            targets, texts = self.sizes()
+            if predicate(targets, texts):
+                return targets, texts
+            if time.monotonic() > deadline:
+                raise Failure(f"{self.size}: waited {timeout} s for {what} in vain (texts {[t for t, _ in texts][:12]})")
+            self.next_frames(1)
+
+    def tap(self, name):
+        targets, _ = self.wait_sizes(lambda t, _: name in t, f"the control {name}")
+        _, _, x, y = targets[name]
+        self.page.touch(x, y)
+
+    def check_sizes(self, screen, small):
+        """Every control on the screen at least MIN_TARGET CSS px across, every label at least
+        MIN_TEXT; what falls short is added to `small`."""
+        targets, texts = self.sizes()
+        expect(targets and texts, f"{self.size} {screen}: the game measured no controls or no labels")
+        small += [f"{screen}: {n} {w:.0f}x{h:.0f} px" for n, (w, h, _, _) in targets.items()
+                  if min(w, h) < MIN_TARGET - 0.5]
+        small += [f"{screen}: text {t[:24]!r} {px:.1f} px" for t, px in texts if px < MIN_TEXT - 0.05]
+        return min(min(w, h) for w, h, _, _ in targets.values()), min(px for _, px in texts)
+
+
+def has_text(text):
+    return lambda _, texts: any(t == text for t, _ in texts)
+
+
+def test_phone(browser, server, pictures):
+    notes = []
+    for width, height in PHONES:
+        page = browser.new_page()
+        page.add_script(AUTOPLAY_RULE)
+        page.set_size(width, height, mobile=True, touch=True, scale=PHONE_SCALE)
+        v = Phone(page, server.url("index.html?trace"), (width, height))
+        size, layout, small, least = v.size, Layout(width * PHONE_SCALE, height * PHONE_SCALE), [], []
+        name = f"{width}x{height}@{PHONE_SCALE}"
+        v.state(f"{size}: the start screen with its banner", startScreen=True, ad="banner")
+        png = page.screenshot()
+        check_picture(wb.Picture(png), layout, "start")
+        save(pictures, f"web-start-{name}.png", png)
+        least.append(v.check_sizes("start screen", small))
+        # The back gesture asks the quit question on the start screen; NO keeps the game.
+        page.evaluate("history.back(), 1")
+        v.wait_sizes(has_text("QUIT GAME"), "the back gesture to ask QUIT GAME")
+        v.next_frames(10)
+        least.append(v.check_sizes("quit question", small))
+        v.tap("buttonNo")
+        v.wait_sizes(lambda _, texts: not has_text("QUIT GAME")(_, texts), "NO to close the quit question")
+
+        v.tap("buttonStart")
+        shown = v.state(f"{size}: the picker after a tap on START", startScreen=False)
+        v.after(shown, 1.0, "the picker to settle")
+        png = page.screenshot()
+        check_picture(wb.Picture(png), layout, "picker")
+        save(pictures, f"web-picker-{name}.png", png)
+        least.append(v.check_sizes("picker", small))
+
+        v.tap("ItemLevel1")
+        v.scene("GameScene", 30)
+        boosts = v.state(f"{size}: the battle's boosts", scene="GameScene", GameState=-10)
+        v.after(boosts, 0.5, "the boosts panel")
+        least.append(v.check_sizes("boosts", small))
+        v.tap("buttonStart")
+        v.state(f"{size}: the battle to start after a tap on the boosts' START", GameState=0)
+        v.wait(lambda t: t.get("kind") == "state" and (t.get("enemiesSpawned") or 0) >= 1,
+               f"{size}: an enemy tank to come on")
+        v.next_frames()
+        png = page.screenshot()
+        check_picture(wb.Picture(png), layout, "battle")
+        save(pictures, f"web-battle-{name}.png", png)
+        least.append(v.check_sizes("battle", small))
+        # In a battle the back gesture pauses.
+        page.evaluate("history.back(), 1")
+        v.state(f"{size}: the back gesture to pause the battle", timeScale=0.0, timeout=15)
+        v.next_frames(10)
+        least.append(v.check_sizes("pause", small))
+        expect(not v.errors(), f"{size}: errors in the trace: {v.errors()}")
+        target, text = min(t for t, _ in least), min(t for _, t in least)
+        if height > width:
+            expect(not small, f"{size}: under {MIN_TARGET} CSS px or text under {MIN_TEXT} px:\n    " + "\n    ".join(small))
+            notes.append(f"{size}: controls >= {target:.0f} px, text >= {text:.1f} px")
+        else:
+            # On its side a phone shows the desktop's 1280 x 720 layout, which must stay as it is;
+            # a compact layout for small landscape pages is still to come. Measured and reported.
+            notes.append(f"{size}: controls >= {target:.0f} px, text >= {text:.1f} px, {len(small)} short of "
+                         f"the floor (landscape keeps the desktop layout)")
+
+        # YES on the quit question ends the game; the page offers to play again, and a tap does.
+        v.reload()
+        v.state(f"{size}: the start screen again", startScreen=True)
+        page.evaluate("history.back(), 1")
+        v.wait_sizes(has_text("QUIT GAME"), "the back gesture to ask QUIT GAME")
+        v.tap("buttonYes")
+        again = "getComputedStyle(document.getElementById('again')).display"
+        try:
+            page.wait_value(again, lambda d: d != "none", 30, "the page to offer 'Tap to play again'")
+        except wb.BrowserError as e:
+            raise Failure(f"{size}: {e}")
+        expect(page.evaluate("document.getElementById('again').textContent") == "Tap to play again",
+               f"{size}: the page after YES does not say 'Tap to play again'")
+        mark = len(browser.events())
+        page.touch(width / 2, height / 2)
+        browser.wait_event(lambda s, m, p: s == page.session and m == "Page.loadEventFired", 30, mark,
+                           f"{size}: a tap on 'Tap to play again' to load the game again")
+        v.mark = mark
+        v.state(f"{size}: the start screen after 'Tap to play again'", startScreen=True)
+        page.close()
+    return "; ".join(notes) + "; back asks QUIT GAME and pauses a battle; YES, then a tap plays again"
+
+
+def test_offline(browser, _, pictures):
+    """Installable, and played offline: the manifest is linked and parses with its icons, the
+    worker is registered and controls the page, and with the network gone (the browser offline and
+    the server stopped) a reload still reaches a battle."""
+    server = wb.Server(BUILD, {"/remote-config.json": os.path.join(REPO, "docs/remote-config.example.json")})
+    width, height = PHONES[0]
+    page = browser.new_page()
+    page.set_size(width, height, mobile=True, touch=True, scale=PHONE_SCALE)
+    try:
+        v = Phone(page, server.url("index.html?trace"), (width, height))
+        v.state("the start screen", startScreen=True)
+        manifest = page.send("Page.getAppManifest")
+        expect(manifest.get("url", "").endswith("/manifest.webmanifest"),
+               f"the page links no manifest ({manifest.get('url')!r})")
+        expect(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
+        data = json.loads(manifest.get("data") or "{}")
+        expect(data.get("name") == "Ironmoor" and data.get("display") == "fullscreen" and data.get("start_url"),
+               f"the manifest lacks the game's name, display or start: {data}")
+        icons = {i["sizes"]: i["src"] for i in data.get("icons", [])}
+        expect({"192x192", "512x512"} <= set(icons), f"the manifest's icons are {sorted(icons)}")
+        for sizes, src in icons.items():
+            got = page.evaluate(f"fetch({json.dumps(src)}).then(r => r.ok ? r.arrayBuffer() : null)"
+                                f".then(b => b && b.byteLength)")
+            expect(got, f"the icon {src} does not load")
+        try:
+            page.wait_value("navigator.serviceWorker.controller && navigator.serviceWorker.controller.state",
+                            lambda s: s == "activated", 30, "the service worker to control the page")
+        except wb.BrowserError as e:
+            raise Failure(str(e))
+        caches = page.evaluate("caches.keys()")
+        expect([c for c in caches if c.startswith("ironmoor-")], f"the worker made no cache of the build ({caches})")
+
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions",
+                  {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        server.close()
+        server = None
+        v.mark = page.navigate(v.page.evaluate("location.origin") + "/index.html?trace&stage=1")
+        v.scene("GameScene", 60)
+        boosts = v.state("offline: the battle's boosts", GameState=-10)
+        v.after(boosts, 0.5, "the boosts panel")
+        v.tap("buttonStart")
+        on = v.wait(lambda t: t.get("kind") == "state" and (t.get("enemiesSpawned") or 0) >= 1,
+                    "offline: an enemy tank to come on")
+        check_picture(wb.Picture(page.screenshot()), Layout(width * PHONE_SCALE, height * PHONE_SCALE), "battle")
+        expect(not page.exceptions(v.mark), f"offline: uncaught exceptions {page.exceptions(v.mark)}")
+        # Everything the page downloads, as the servers send it (the gzip copies where there are).
+        listed = json.load(open(os.path.join(BUILD, "files.json")))
+        sent = sum(os.path.getsize(os.path.join(BUILD, n + ".gz")) if os.path.exists(os.path.join(BUILD, n + ".gz"))
+                   else size for n, size in listed.items())
+        expect(sent <= MAX_DOWNLOAD, f"the page downloads {sent / 1e6:.2f} MB compressed (at most "
+               f"{MAX_DOWNLOAD / 1e6:.1f} MB)")
+        return (f"{sent / 1e6:.2f} MB to download; manifest parsed with icons {', '.join(sorted(icons))}; worker {caches[0]} controls the page; "
+                f"offline, a reload reached a battle (enemy on at rt {on['rt']} s)")
+    finally:
+        page.close()
+        if server:
+            server.close()
+
+
 TESTS = {"demo": test_demo, "sizes": test_sizes, "input": test_input, "storage": test_storage,
-         "editor": test_editor}
+         "editor": test_editor, "phone": test_phone, "offline": test_offline}
 
 
 def main():
@@ -575,6 +785,8 @@ def main():
     for f in ("index.html", "ironmoor.js", "ironmoor.wasm", "ironmoor.data"):
         if not os.path.exists(os.path.join(args.build, f)):
             sys.exit(f"web-test: {args.build}/{f} is missing (scripts/web --build-only builds it)")
+    global BUILD
+    BUILD = args.build
     server = wb.Server(args.build, {"/remote-config.json": os.path.join(REPO, "docs/remote-config.example.json")})
     failures = 0
     started = time.monotonic()

@@ -262,9 +262,10 @@ class Page:
         """Runs the script in every new document of this tab before the page's own."""
         self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
 
-    def set_size(self, width, height, mobile=False, touch=False):
+    def set_size(self, width, height, mobile=False, touch=False, scale=1):
+        """The page's size in CSS pixels, with `scale` device pixels to each (a phone's 2 or 3)."""
         self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5 if touch else 1})
 
     def navigate(self, url, timeout=60):

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/IAdNetwork.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 #include "promotion/LoadAppController.h"
 #include "promotion/MoreGame.h"
@@ -54,6 +55,8 @@ GameObject* TapArea(World& world, const char* name, Transform& parent, Vec2 anch
 
 void BuildSmallPanel(World& world, Transform& canvas) {
     auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0.5f, 0}, {117, kStripMiddle}, {300, 88});
+    InPortrait(*root).Place({0.5f, 0},
+                            {117, kStripMiddle + platform::kUprightBannerStripHeight - platform::kBannerStripHeight});
     auto* panel = root->AddComponent<AppPromotionController>();
     auto* content = CreateUiObject(world, "Content", &root->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88});
     auto& box = content->transform();
@@ -63,6 +66,7 @@ void BuildSmallPanel(World& world, Transform& canvas) {
     panel->icon = icon;
     CreateUiImage(world, "Frame", &box, {0, 0.5f}, {44, 0}, {72, 72}, "promo_frame_small")->raycastTarget = false;
     auto* caption = CreateUiLabel(world, "TextName", &box, {0, 0.5f}, {194, 0}, {200, 80}, "", 22);
+    InPortrait(caption->gameObject()).Font(24);
     caption->alignment = platform::Text::Align::Left;
     caption->bold = true;
     panel->textName = caption;

@@ -15,6 +15,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/Transform.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 #include "settings/DataManager.h"
 #include "support/GameFixture.h"
@@ -144,6 +145,30 @@ TEST_F(PortraitTest, TheUprightSettingsHaveThumbSizedControlsAndLargeTextAndTurn
     Frames(1);
     EXPECT_EQ(RectOf("SettingsClose").Height(), 48) << "landscape again";
     EXPECT_EQ(popup->FindChild("Card")->GetComponent<platform::RectTransform>()->CanvasRect().Width(), 768);
+}
+
+// What is made at run time on an upright screen (an ad's views) wakes before it is given its
+// portrait values: they are taken as they are set, and landscape gets its own back.
+TEST_F(PortraitTest, ValuesGivenAfterWakingAreTakenAtOnceAndTurnBack) {
+    screen = {720, 1280};
+    world.LoadSceneNow("State");
+    Frames(1);
+    auto* o = world.CreateObject("Late", nullptr);
+    auto* rect = o->AddComponent<platform::RectTransform>();
+    rect->Place({0.5f, 0.5f}, {10, 20}, {160, 34});
+    auto* text = o->AddComponent<platform::Text>();
+    text->fontSize = 16;
+    o->AddComponent<platform::PortraitLayout>()->Size({220, 44}).Font(24);
+    EXPECT_EQ(rect->sizeDelta.x, 220);
+    EXPECT_EQ(rect->sizeDelta.y, 44);
+    EXPECT_EQ(text->fontSize, 24);
+    EXPECT_EQ(rect->anchoredPosition.x, 10) << "a value not given stays";
+
+    screen = {1280, 720};
+    Frames(1);
+    EXPECT_EQ(rect->sizeDelta.x, 160);
+    EXPECT_EQ(rect->sizeDelta.y, 34);
+    EXPECT_EQ(text->fontSize, 16);
 }
 
 }  // namespace

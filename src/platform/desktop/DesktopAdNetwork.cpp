@@ -13,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/UI.h"
 
 namespace platform {
@@ -59,13 +60,19 @@ Text* Label(World& world, const std::string& name, GameObject& parent, Vec2 anch
 void Badge(World& world, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size, int fontSize) {
     auto* badge = UiObject(world, "AdBadge", parent, anchor, position, size);
     Fill(*badge, {0.85f, 0.27f, 0.18f, 1})->raycastTarget = false;
-    Label(world, "AdBadgeText", *badge, {0.5f, 0.5f}, {0, 0}, size, "SIMULATED AD", fontSize, Color::White(), true);
+    auto* text =
+        Label(world, "AdBadgeText", *badge, {0.5f, 0.5f}, {0, 0}, size, "SIMULATED AD", fontSize, Color::White(), true);
+    // Upright, a reference pixel is about half a CSS pixel on a phone: the badge stays readable.
+    Vec2 upright{std::max(size.x, 220.0f), std::max(size.y, 44.0f)};
+    badge->AddComponent<PortraitLayout>()->Size(upright);
+    text->gameObject().AddComponent<PortraitLayout>()->Size(upright).Font(std::max(fontSize, 24));
 }
 
 constexpr Color kInk{0.13f, 0.11f, 0.10f, 1};
 constexpr Color kPaper{0.96f, 0.94f, 0.89f, 1};
 constexpr Color kNight{0.07f, 0.09f, 0.13f, 1};
 constexpr float kBannerHeight = kBannerStripHeight;
+constexpr float kUprightBannerHeight = kUprightBannerStripHeight;
 constexpr float kVideoWidth = 960, kVideoHeight = 540;
 constexpr float kArtTravel = 700;
 
@@ -283,6 +290,8 @@ void DesktopAdNetwork::BuildView() {
 
     // The banner: a full-width strip along the bottom edge.
     auto* banner = UiObject(_world, "AdBanner", *root, {0.5f, 0}, {0, kBannerHeight / 2}, {1280, kBannerHeight});
+    banner->AddComponent<PortraitLayout>()->Place({0.5f, 0}, {0, kUprightBannerHeight / 2},
+                                                  {1280, kUprightBannerHeight});
     Fill(*banner, {0.10f, 0.12f, 0.16f, 0.97f});
     // The ads' bodies answer taps only: a key press never opens an ad.
     auto* bannerButton = banner->AddComponent<Button>();
@@ -334,8 +343,10 @@ void DesktopAdNetwork::BuildView() {
     Label(_world, "AdCardTitle", *frame, {0.5f, 0}, {0, 130}, {700, 48}, "Bricks & Steel", 40, kInk, true);
     Label(_world, "AdCardText", *frame, {0.5f, 0}, {0, 84}, {700, 36}, "Build a castle that lasts. Tap to learn more.",
           24, {0.35f, 0.32f, 0.29f, 1});
-    Label(_world, "AdCardNote", *frame, {0.5f, 0}, {0, 34}, {700, 28},
-          "A simulated ad of the desktop build: nothing is bought, opened or tracked.", 18, {0.60f, 0.22f, 0.15f, 1});
+    auto* note = Label(_world, "AdCardNote", *frame, {0.5f, 0}, {0, 34}, {700, 28},
+                       "A simulated ad of the desktop build: nothing is bought, opened or tracked.", 18,
+                       {0.60f, 0.22f, 0.15f, 1});
+    note->gameObject().AddComponent<PortraitLayout>()->Place({0.5f, 0}, {0, 40}, {640, 64}).Font(24);
     card->SetActive(false);
     _cardView = card;
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Input.h"
 #include "platform/InputFile.h"
 #include "platform/Log.h"
@@ -30,6 +32,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
 
 namespace platform {
 
@@ -610,6 +613,42 @@ void SdlPlatform::Render() {
     SDL_RenderPresent(_sdl);
 }
 
+std::string SdlPlatform::UiSizes() const {
+    Rect screen{0, 0, _layout.referenceWidth, _layout.referenceHeight};
+    auto shown = [&](const GameObject& o, Rect& r) {
+        auto* rect = o.GetComponent<RectTransform>();
+        if (!rect) return false;
+        // A panel faded out (a group at alpha 0) is neither seen nor a target.
+        for (const Transform* t = &o.transform(); t; t = t->Parent())
+            if (auto* group = t->gameObject().GetComponent<CanvasGroup>(); group && group->alpha <= 0) return false;
+        r = rect->CanvasRect();
+        return r.Width() > 0 && r.Height() > 0 && r.xMax > screen.xMin && r.xMin < screen.xMax &&
+               r.yMax > screen.yMin && r.yMin < screen.yMax;
+    };
+    nlohmann::json targets = nlohmann::json::array(), texts = nlohmann::json::array();
+    auto target = [&](const Component& c) {
+        Rect r;
+        if (!shown(c.gameObject(), r)) return;
+        // Where a tap on its centre lands, in output pixels from the top left (the canvas's y is up).
+        float x = _layout.viewX + (r.xMin + r.xMax) / 2 * _layout.scale;
+        float y = _layout.viewY + (_layout.referenceHeight - (r.yMin + r.yMax) / 2) * _layout.scale;
+        targets.push_back({c.gameObject().name, r.Width(), r.Height(), x, y});
+    };
+    for (auto* b : _world.FindObjectsOfType<Button>())
+        if (b->IsInteractable()) target(*b);
+    for (auto* b : _world.FindObjectsOfType<HoldButton>())
+        if (b->interactable) target(*b);
+    for (auto* s : _world.FindObjectsOfType<Joystick>()) target(*s);
+    for (auto* t : _world.FindObjectsOfType<Text>()) {
+        Rect r;
+        if (t->text.empty() || t->color.a <= 0 || !shown(t->gameObject(), r)) continue;
+        Vec2 size = t->gameObject().GetComponent<RectTransform>()->Size();
+        float scale = size.y > 0 ? r.Height() / size.y : 1;
+        texts.push_back({t->text, t->fontSize * scale});
+    }
+    return nlohmann::json{{"unit", _layout.scale}, {"targets", targets}, {"texts", texts}}.dump();
+}
+
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     _renderer->Draw(_layout);
     SDL_Surface* shot =
@@ -634,5 +673,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_resize(int width, int height) {
 // The browser's back gesture: the back key, which each screen answers as it answers Escape.
 extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_back() {
     if (platform::gPagePlatform) platform::gPagePlatform->PressBack();
+}
+
+// The browser test's measure of targets and texts (SdlPlatform::UiSizes), as
+// Module.ironmoorSizes.
+extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_sizes() {
+    if (!platform::gPagePlatform) return;
+    std::string sizes = platform::gPagePlatform->UiSizes();
+    EM_ASM({ Module.ironmoorSizes = JSON.parse(UTF8ToString($0)); }, sizes.c_str());
 }
 #endif

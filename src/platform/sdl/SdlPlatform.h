@@ -111,6 +111,12 @@ public:
     void ResizeToPixels(int width, int height);
     // The back key down now and up at the next pump (the browser's back gesture).
     void PressBack();
+    // The sizes a player's finger and eye meet now, as JSON: the output pixels per reference
+    // pixel ("unit"); every control taking taps on the screen ("targets": name, width and height
+    // in reference pixels, its centre in output pixels from the top left) and every label drawn
+    // ("texts": text, pixel size in reference pixels). The browser test turns them into CSS
+    // pixels and taps controls by name.
+    std::string UiSizes() const;
     AudioDevice* Audio();
     SdlRenderer& Renderer() { return *_renderer; }
     const ScreenLayout& Layout() const { return _layout; }

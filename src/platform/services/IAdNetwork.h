@@ -23,6 +23,8 @@ enum class BannerPosition { Top, Bottom };
 // The height of the strip a bottom banner takes on the game's 1280 x 720 canvas: a screen that
 // shows a banner keeps its controls above the strip, and a back-end fits its banner in it.
 inline constexpr float kBannerStripHeight = 64;
+// Upright, on the 720 x 1280 canvas: a phone's banner (50 CSS px on a phone 390 px wide).
+inline constexpr float kUprightBannerStripHeight = 92;
 
 // What an ad request carries.
 struct AdRequest {

@@ -11,28 +11,43 @@ namespace platform {
 PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position, Vec2 size) {
     Place(anchor, position);
     portrait.sizeDelta = size;
+    Changed();
     return *this;
 }
 
 PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position) {
     portrait.anchorMin = portrait.anchorMax = anchor;
     portrait.anchoredPosition = position;
+    Changed();
     return *this;
 }
 
 PortraitLayout& PortraitLayout::Size(Vec2 size) {
     portrait.sizeDelta = size;
+    Changed();
     return *this;
 }
 
 PortraitLayout& PortraitLayout::Scale(float scale) {
     portrait.scale = Vec3{scale, scale, 1};
+    Changed();
     return *this;
 }
 
 PortraitLayout& PortraitLayout::Font(int size) {
     portrait.fontSize = size;
+    Changed();
     return *this;
+}
+
+void PortraitLayout::Changed() {
+    // Made on a portrait screen outside a scene's load, the component woke (and went portrait)
+    // before it was given its values: back to landscape, then portrait with them.
+    if (!_portrait) return;
+    Take(_landscape);
+    _landscape = {};
+    _portrait = false;
+    Apply();
 }
 
 void PortraitLayout::Take(const Values& v) {

@@ -7,8 +7,8 @@
 // shows its own layout at every resize. Values left unset stay as the screen and its behaviours
 // set them (a scroll view's content keeps its page's position when only its width is given).
 //
-// Guarantees: applied when the object wakes, each time it is shown and at the end of every
-// frame in which the shape changed, so nothing is drawn or hit-tested in the other layout; a
+// Guarantees: applied when the object wakes, when a value is set, each time it is shown and at
+// the end of every frame in which the shape changed, so nothing is drawn or hit-tested in the other layout; a
 // landscape screen never sees a value of this component (nothing is written until the first
 // change to portrait). Assumes: the object carries a RectTransform.
 #pragma once
@@ -45,6 +45,8 @@ public:
 private:
     void Apply();
     void Take(const Values& values);
+    // A value set while portrait is taken at once.
+    void Changed();
     bool _portrait = false;
     // What the rectangle had before it first went portrait.
     Values _landscape;
