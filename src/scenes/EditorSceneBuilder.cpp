@@ -53,12 +53,7 @@ void OnClick(platform::Button& button, StageEditorScreen& screen, Fn fn) {
 // The sound, a canvas on the front end's ground, and the screen's root object stretched over it.
 GameObject* BuildScreen(World& world, const char* name) {
     BuildSoundController(world);
-    auto* canvasObject = world.CreateObject("Canvas");
-    canvasObject->AddComponent<platform::Canvas>();
-    auto& canvas = canvasObject->transform();
-    auto* background = world.CreateObject("Background", &canvas);
-    background->AddComponent<platform::RectTransform>()->Stretch();
-    background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
+    auto& canvas = BuildFrontEndCanvas(world);
     auto* root = world.CreateObject(name, &canvas);
     root->AddComponent<platform::RectTransform>()->Stretch();
     return root;

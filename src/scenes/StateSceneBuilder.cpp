@@ -320,13 +320,7 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
 
 void BuildStateScene(World& world) {
     BuildSoundController(world);
-
-    auto* canvasObject = world.CreateObject("Canvas");
-    canvasObject->AddComponent<platform::Canvas>();
-    auto& canvas = canvasObject->transform();
-    auto* background = world.CreateObject("Background", &canvas);
-    background->AddComponent<platform::RectTransform>()->Stretch();
-    background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
+    auto& canvas = BuildFrontEndCanvas(world);
     auto* title = CreateUiLabel(world, "Title", &canvas, {0.5f, 1}, {0, -70}, {800, 80}, "SELECT STAGE", 52);
     title->bold = true;
     title->color = {1.0f, 0.84f, 0.25f, 1};

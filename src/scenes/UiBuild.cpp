@@ -39,4 +39,14 @@ platform::PortraitLayout& InPortrait(GameObject& o) {
     return layout ? *layout : *o.AddComponent<platform::PortraitLayout>();
 }
 
+Transform& BuildFrontEndCanvas(World& world) {
+    auto* canvasObject = world.CreateObject("Canvas");
+    canvasObject->AddComponent<platform::Canvas>();
+    auto& canvas = canvasObject->transform();
+    auto* background = world.CreateObject("Background", &canvas);
+    background->AddComponent<platform::RectTransform>()->Stretch();
+    background->AddComponent<platform::Image>()->color = {0.10f, 0.12f, 0.10f, 1};
+    return canvas;
+}
+
 }  // namespace scenes

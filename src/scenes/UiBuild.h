@@ -43,6 +43,10 @@ platform::Image* CreateUiImage(World& world, const std::string& name, Transform*
 platform::Text* CreateUiLabel(World& world, const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
                               Vec2 size, const std::string& text, int fontSize);
 
+// The front end's canvas with its ground colour stretched under everything on it; returns the
+// canvas's transform (the parent of the screen's objects).
+Transform& BuildFrontEndCanvas(World& world);
+
 // How o lies on a portrait screen (platform/ui/PortraitLayout.h): the one way builders give a
 // screen its upright layout. Made on first use; later calls add to it.
 platform::PortraitLayout& InPortrait(GameObject& o);
