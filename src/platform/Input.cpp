@@ -116,7 +116,6 @@ Input::Holders Input::SourceBit(Device from, int pad) {
 
 void Input::QueueKey(Key key, bool down, Device from, int pad) {
     if (key == Key::Count) return;
-    if (from == Device::Pointer) from = Device::Keyboard;
     pad = std::clamp(pad, 0, kMaxPads - 1);
     if (_observer) _observer->OnKey(key, down, from);
     if (from == Device::Keyboard) {

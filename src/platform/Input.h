@@ -190,7 +190,9 @@ public:
     // Records a key change of one source (the keyboard, or pad number `pad`); it takes effect in
     // the next frame's input phase. A keyboard key is the key pressed, heard by the game as the
     // key the bindings make of it (KeyBindings::GameKeyOf, in play or in a menu as the event
-    // system last found the screen); a pad's key is taken as it is (QueuePadButton binds it).
+    // system last found the screen); a pad's key is taken as it is (QueuePadButton binds it), and
+    // so is a key that a touch gesture stands for (`from` the pointer: the browser's back gesture
+    // is the back key, and the pointer stays the input in use, so the hints stay the touch ones).
     void QueueKey(Key key, bool down, Device from = Device::Keyboard, int pad = 0);
     void QueuePointer(PointerEvent e);
     // A pad's button, heard as the key the pad's bindings make of it.

@@ -129,3 +129,21 @@ TEST(HeldBySource, AStickHeldThroughAFocusLossPressesAgainWhenItIsReadBack) {
     in.BeginFrame();
     EXPECT_TRUE(in.GetKeyDown(Key::Left));
 }
+
+// The browser's back gesture is the back key, but the finger stays the input in use: the hints
+// keep naming taps, not keys.
+TEST(HeldBySource, AKeyATouchGestureStandsForKeepsThePointerAsTheInputInUse) {
+    Input in;
+    in.QueuePointer({PointerEvent::Type::Down, {10, 10}});
+    in.QueuePointer({PointerEvent::Type::Up, {10, 10}});
+    in.BeginFrame();
+    in.EndFrame();
+    in.QueueKey(Key::Escape, true, Device::Pointer);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Escape));
+    EXPECT_EQ(in.LastDevice(), Device::Pointer);
+    in.EndFrame();
+    in.QueueKey(Key::Escape, false, Device::Pointer);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyUp(Key::Escape));
+}

@@ -326,7 +326,7 @@ void SdlPlatform::ResizeToPixels(int width, int height) {
 
 void SdlPlatform::PressBack() {
     if (_backHeld) return;
-    _world.InputState().QueueKey(Key::Escape, true);
+    _world.InputState().QueueKey(Key::Escape, true, Device::Pointer);
     _backHeld = true;
 }
 
@@ -499,7 +499,7 @@ bool SdlPlatform::PumpEvents() {
     if (_options.headless) return true;
     // The back gesture's key is let go one frame after it went down, as a key pressed is.
     if (_backHeld) {
-        _world.InputState().QueueKey(Key::Escape, false);
+        _world.InputState().QueueKey(Key::Escape, false, Device::Pointer);
         _backHeld = false;
     }
     bool keepRunning = true;
