@@ -123,8 +123,9 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
 
 // Under the pause popup's buttons: the battle's keys, or the pad's buttons, in use.
 void AddPauseHint(World& world, GameObject& popup) {
-    // 20 px: 12 screen pixels in an 800 x 600 window.
-    auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -204}, {620, 24}, "", 20);
+    // 20 px: 12 screen pixels in an 800 x 600 window. Under the card, clear of its frame and of the
+    // focus frame round its last button.
+    auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -240}, {620, 24}, "", 20);
     label->color = kTextColour;
     InPortrait(label->gameObject()).Place(kCentre, {0, -330}, {640, 36}).Font(24);
     auto* hint = label->gameObject().AddComponent<platform::ControlsHint>();
