@@ -1,5 +1,8 @@
 #include "platform/ui/PortraitLayout.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/GameObject.h"
 #include "platform/ScreenSize.h"
 #include "platform/Transform.h"
@@ -7,6 +10,44 @@
 #include "platform/ui/UI.h"
 
 namespace platform {
+
+// The layouts of one world and the orientation they were last given.
+struct PortraitWatch : std::enable_shared_from_this<PortraitWatch> {
+    std::vector<PortraitLayout*> layouts;
+    bool portrait = false;
+};
+
+void PortraitLayout::Awake() {
+    auto* watch = world().Service<PortraitWatch>();
+    if (watch) {
+        _watch = watch->shared_from_this();
+    } else {
+        _watch = std::make_shared<PortraitWatch>();
+        world().SetService<PortraitWatch>(_watch.get());
+        World* w = &world();
+        // Owned by the hook as well: it outlives the layouts of every scene.
+        world().AddFrameStartHook([w, shared = _watch] {
+            const auto* screen = w->Service<ScreenSize>();
+            const bool portraitNow = screen && screen->Portrait();
+            if (portraitNow == shared->portrait) return;
+            shared->portrait = portraitNow;
+            // Copied: applying may not add or remove layouts, but a copy costs nothing here.
+            const std::vector<PortraitLayout*> layouts = shared->layouts;
+            for (PortraitLayout* layout : layouts)
+                if (layout->IsActiveAndEnabled()) layout->Apply();
+        });
+        const auto* screen = world().Service<ScreenSize>();
+        _watch->portrait = screen && screen->Portrait();
+    }
+    _watch->layouts.push_back(this);
+    Apply();
+}
+
+void PortraitLayout::OnDestroy() {
+    if (!_watch) return;
+    std::erase(_watch->layouts, this);
+    _watch.reset();
+}
 
 PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position, Vec2 size) {
     Place(anchor, position);

@@ -8,17 +8,22 @@
 // set them (a scroll view's content keeps its page's position when only its width is given).
 //
 // Guarantees: applied when the object wakes, when a value is set, each time it is shown and at
-// the end of every frame in which the shape changed, so nothing is drawn or hit-tested in the other layout; a
+// the start of the first frame after the shape changed (the window changes it between frames), so
+// nothing is drawn or hit-tested in the other layout. One frame-start hook of the world watches
+// the shape for every layout of it, so a frame in which nothing turns costs them nothing; a
 // landscape screen never sees a value of this component (nothing is written until the first
 // change to portrait). Assumes: the object carries a RectTransform.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace platform {
+
+struct PortraitWatch;
 
 class PortraitLayout : public Component {
 public:
@@ -38,11 +43,12 @@ public:
     PortraitLayout& Scale(float scale);
     PortraitLayout& Font(int size);
 
-    void Awake() override { Apply(); }
+    void Awake() override;
     void OnEnable() override { Apply(); }
-    void LateUpdate() override { Apply(); }
+    void OnDestroy() override;
 
 private:
+    friend struct PortraitWatch;
     void Apply();
     void Take(const Values& values);
     // A value set while portrait is taken at once.
@@ -50,6 +56,8 @@ private:
     bool _portrait = false;
     // What the rectangle had before it first went portrait.
     Values _landscape;
+    // The world's watch of the screen's shape, shared by its layouts and its frame-start hook.
+    std::shared_ptr<PortraitWatch> _watch;
 };
 
 }  // namespace platform
