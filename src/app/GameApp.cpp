@@ -279,7 +279,10 @@ RunTask Run(const AppOptions o) {
     platform::EventSystem::Install(world);
     scenes::RegisterGameContent(world);
     if (o.gallery) {
-        platform::RegisterGalleryScene(world);
+        if (!RegisterGallery(world)) {
+            Fail("cannot show the gallery without the SDL back end");
+            co_return 1;
+        }
         world.LoadSceneNow(platform::kGallerySceneName);
     } else if (edit) {
         EditSession::Current = edit;

@@ -1,6 +1,9 @@
+// The null presenter, the SDL presenter as the SDL back end hands it out, and the script's taps.
 #include "app/Presenter.h"
 
+#include "app/SdlBackEnd.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -24,5 +27,20 @@ private:
 }  // namespace
 
 std::unique_ptr<Presenter> MakeNullPresenter(platform::World& world) { return std::make_unique<NullPresenter>(world); }
+
+std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const PresenterOptions& options) {
+    const SdlBackEnd* backEnd = FindSdlBackEnd();
+    return std::unique_ptr<Presenter>(backEnd ? backEnd->openPresenter(world, options) : nullptr);
+}
+
+bool RegisterGallery(platform::World& world) {
+    const SdlBackEnd* backEnd = FindSdlBackEnd();
+    if (backEnd) backEnd->registerGallery(world);
+    return backEnd != nullptr;
+}
+
+bool TapUiObject(platform::World& world, std::string_view name) {
+    return platform::EventSystem::Install(world).TapObject(name);
+}
 
 }  // namespace app

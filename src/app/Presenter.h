@@ -56,9 +56,13 @@ struct PresenterOptions {
     bool integerScale = false;
     std::filesystem::path mappingsDir{};
 };
-// A presenter on SDL: a window, or an off-screen target when headless; null when SDL fails
-// (the reason is logged).
+// A presenter on SDL: a window, or an off-screen target when headless; null when SDL fails or the
+// SDL back end cannot be loaded (the reason is logged). The first call loads the back end where
+// it is a module (app/SdlBackEnd.h).
 std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const PresenterOptions& options);
+// Registers the gallery scene (platform/sdl/GalleryScene.h) of the SDL back end; false when the
+// back end cannot be loaded.
+bool RegisterGallery(platform::World& world);
 
 // Presses and releases the pointer on the centre of the topmost active UI object of that name,
 // through the event system; false when there is none.

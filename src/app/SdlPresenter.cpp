@@ -1,10 +1,11 @@
-// The SDL presenter and the script's taps, on the platform's SDL layer and event system.
+// The SDL presenter, on the platform's SDL layer: the SDL back end's entry point (app/SdlBackEnd.h).
 #include "app/Presenter.h"
+#include "app/SdlBackEnd.h"
 
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "platform/sdl/GalleryScene.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -27,9 +28,7 @@ private:
     std::unique_ptr<platform::SdlPlatform> _platform;
 };
 
-}  // namespace
-
-std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const PresenterOptions& options) {
+Presenter* OpenSdlPresenter(platform::World& world, const PresenterOptions& options) {
     platform::SdlPlatform::Options o;
     o.headless = options.headless;
     o.audio = options.openAudio;
@@ -46,11 +45,13 @@ std::unique_ptr<Presenter> MakeSdlPresenter(platform::World& world, const Presen
                                                      : Choice::Auto;
     auto p = platform::SdlPlatform::Create(world, o);
     if (!p) return nullptr;
-    return std::make_unique<SdlPresenter>(std::move(p));
+    return new SdlPresenter(std::move(p));
 }
 
-bool TapUiObject(platform::World& world, std::string_view name) {
-    return platform::EventSystem::Install(world).TapObject(name);
-}
-
+}  // namespace
 }  // namespace app
+
+extern "C" const app::SdlBackEnd* ironmoor_sdl_back_end() {
+    static const app::SdlBackEnd backEnd{&app::OpenSdlPresenter, &platform::RegisterGalleryScene};
+    return &backEnd;
+}

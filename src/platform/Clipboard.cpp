@@ -1,6 +1,6 @@
 #include "platform/Clipboard.h"
 
-#include <SDL.h>
+#include "platform/SdlFunctions.h"
 
 namespace platform {
 
@@ -14,14 +14,14 @@ std::string& Copy() {
 
 void Clipboard::SetText(std::string_view text) {
     Copy() = std::string(text.substr(0, kMaxText));
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(Copy().c_str());
+    if (auto* sdl = SdlIfLoaded(); sdl && sdl->SDL_WasInit(SDL_INIT_VIDEO)) sdl->SDL_SetClipboardText(Copy().c_str());
 }
 
 std::string Clipboard::GetText() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
-        if (char* text = SDL_GetClipboardText()) {
+    if (auto* sdl = SdlIfLoaded(); sdl && sdl->SDL_WasInit(SDL_INIT_VIDEO) && sdl->SDL_HasClipboardText()) {
+        if (char* text = sdl->SDL_GetClipboardText()) {
             std::string out(text);
-            SDL_free(text);
+            sdl->SDL_free(text);
             if (!out.empty()) return out.substr(0, kMaxText);
         }
     }

@@ -12,6 +12,8 @@
 // Nothing of curl is started before the first request: a run that never goes online (no remote
 // configuration, no catalogue) then never loads the TLS library's state or starts the two
 // threads, a few megabytes of a windowed run's memory; a LoadFile starts the decoder thread alone.
+// libcurl itself is opened with the first request (platform/SharedLibrary.h), not at start-up: it
+// links some thirty libraries. Where it cannot be loaded, every request ends with the reason.
 // Assumes: curl_global_init is done once, here, before any other thread uses curl, and the owner
 // makes its calls from one thread.
 #include "platform/Http.h"
@@ -26,8 +28,57 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/SharedLibrary.h"
+
 namespace platform {
 namespace {
+
+// The functions of libcurl this client calls, bound once by LoadCurl.
+struct CurlFunctions {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+struct LoadedCurl {
+    CurlFunctions functions;
+    std::string problem;
+};
+
+LoadedCurl LoadCurl() {
+    LoadedCurl out;
+    SharedLibrary library(IRONMOOR_CURL_LIBRARY);
+    CurlFunctions& f = out.functions;
+    const bool bound =
+        library.Bind(f.global_init, "curl_global_init") & library.Bind(f.easy_init, "curl_easy_init") &
+        library.Bind(f.easy_setopt, "curl_easy_setopt") & library.Bind(f.easy_getinfo, "curl_easy_getinfo") &
+        library.Bind(f.easy_strerror, "curl_easy_strerror") & library.Bind(f.easy_cleanup, "curl_easy_cleanup") &
+        library.Bind(f.multi_init, "curl_multi_init") & library.Bind(f.multi_add_handle, "curl_multi_add_handle") &
+        library.Bind(f.multi_remove_handle, "curl_multi_remove_handle") &
+        library.Bind(f.multi_perform, "curl_multi_perform") & library.Bind(f.multi_info_read, "curl_multi_info_read") &
+        library.Bind(f.multi_poll, "curl_multi_poll") & library.Bind(f.multi_wakeup, "curl_multi_wakeup") &
+        library.Bind(f.multi_cleanup, "curl_multi_cleanup");
+    if (!bound) out.problem = "HTTP is not available: " + library.Problem();
+    return out;
+}
+
+// The process's libcurl, loaded on the first call; null when it cannot be (`problem` says why).
+const CurlFunctions* Curl(std::string* problem = nullptr) {
+    static const LoadedCurl loaded = LoadCurl();
+    if (problem) *problem = loaded.problem;
+    return loaded.problem.empty() ? &loaded.functions : nullptr;
+}
 
 struct Transfer {
     uint64_t id = 0;
@@ -91,7 +142,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 std::string ErrorText(const Transfer& transfer, CURLcode code) {
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return "Response body larger than " + std::to_string(transfer.options.maxBodyBytes) + " bytes";
-    const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+    const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : Curl()->easy_strerror(code);
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT: return "Timed out: " + detail;
         case CURLE_TOO_MANY_REDIRECTS:
@@ -102,28 +153,29 @@ std::string ErrorText(const Transfer& transfer, CURLcode code) {
 }
 
 CURL* CreateEasy(Transfer& transfer) {
-    CURL* easy = curl_easy_init();
+    const CurlFunctions& curl = *Curl();
+    CURL* easy = curl.easy_init();
     if (!easy) return nullptr;
     const HttpOptions& o = transfer.options;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSec);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ironmoor");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl.easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSec);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "Ironmoor");
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     return easy;
 }
 
@@ -133,7 +185,7 @@ HttpResult BuildResult(Transfer& transfer, CURLcode code) {
         result.error = "Unsupported address (only http and https are fetched): " + transfer.url;
         return result;
     }
-    if (transfer.easy) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
+    if (transfer.easy) Curl()->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {
         result.error = ErrorText(transfer, code);
         if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return result;
@@ -166,8 +218,9 @@ struct HttpClient::State {
     std::atomic<bool> cancelDecode{false};
     std::thread decoder;
 
-    // Starts curl and the two threads on the first request; the decoder alone for a file.
-    void EnsureStarted();
+    // Starts curl and the two threads on the first request (false, with the reason, when curl
+    // cannot be loaded); the decoder alone for a file.
+    bool EnsureStarted(std::string& problem);
     void EnsureDecoder();
     void Run();
     void RunDecoder();
@@ -226,12 +279,13 @@ void HttpClient::State::Deliver(uint64_t id, HttpResult result) {
 }
 
 void HttpClient::State::Run() {
+    const CurlFunctions& curl = *Curl();
     std::unordered_map<uint64_t, std::unique_ptr<Transfer>> active;
     auto finish = [&](Transfer& transfer, CURLcode code) {
         HttpResult result = BuildResult(transfer, code);
         if (transfer.easy) {
-            curl_multi_remove_handle(multi, transfer.easy);
-            curl_easy_cleanup(transfer.easy);
+            curl.multi_remove_handle(multi, transfer.easy);
+            curl.easy_cleanup(transfer.easy);
             transfer.easy = nullptr;
         }
         const uint64_t id = transfer.id;
@@ -252,8 +306,8 @@ void HttpClient::State::Run() {
         for (uint64_t id : dropping) {
             auto it = active.find(id);
             if (it == active.end()) continue;
-            curl_multi_remove_handle(multi, it->second->easy);
-            curl_easy_cleanup(it->second->easy);
+            curl.multi_remove_handle(multi, it->second->easy);
+            curl.easy_cleanup(it->second->easy);
             active.erase(it);
         }
         for (auto& next : starting) {
@@ -265,27 +319,27 @@ void HttpClient::State::Run() {
                 continue;
             }
             transfer.easy = CreateEasy(transfer);
-            if (!transfer.easy || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK)
+            if (!transfer.easy || curl.multi_add_handle(multi, transfer.easy) != CURLM_OK)
                 finish(transfer, CURLE_OUT_OF_MEMORY);
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             const CURLcode code = message->data.result;
             if (transfer) finish(*transfer, code);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 
     for (auto& [id, transfer] : active) {
         if (!transfer->easy) continue;
-        curl_multi_remove_handle(multi, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
+        curl.multi_remove_handle(multi, transfer->easy);
+        curl.easy_cleanup(transfer->easy);
     }
 }
 
@@ -293,13 +347,20 @@ void HttpClient::State::EnsureDecoder() {
     if (!decoder.joinable()) decoder = std::thread([this] { RunDecoder(); });
 }
 
-void HttpClient::State::EnsureStarted() {
+bool HttpClient::State::EnsureStarted(std::string& problem) {
     EnsureDecoder();
-    if (multi) return;
+    if (multi) return true;
+    const CurlFunctions* curl = Curl(&problem);
+    if (!curl) return false;
     static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi = curl_multi_init();
+    std::call_once(curlReady, [curl] { curl->global_init(CURL_GLOBAL_DEFAULT); });
+    multi = curl->multi_init();
+    if (!multi) {
+        problem = "HTTP is not available: curl_multi_init failed";
+        return false;
+    }
     worker = std::thread([this] { Run(); });
+    return true;
 }
 
 uint64_t HttpClient::State::AddPending(Completion done, bool onWorker) {
@@ -328,9 +389,9 @@ HttpClient::~HttpClient() {
     _state->decodeReady.notify_all();
     if (_state->decoder.joinable()) _state->decoder.join();
     if (!_state->multi) return;
-    curl_multi_wakeup(_state->multi);
+    Curl()->multi_wakeup(_state->multi);
     _state->worker.join();
-    curl_multi_cleanup(_state->multi);
+    Curl()->multi_cleanup(_state->multi);
 }
 
 uint64_t HttpClient::Get(std::string url, Completion done, HttpOptions options) {
@@ -346,14 +407,22 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
     transfer->refused = !IsWebAddress(url);
     transfer->url = std::move(url);
     transfer->options = options;
-    _state->EnsureStarted();
+    std::string problem;
+    const bool started = _state->EnsureStarted(problem);
     const uint64_t id = _state->AddPending(std::move(done), onWorker);
+    if (!started) {
+        // Ends as a refused address does: through Poll, or at once for a completion on the worker.
+        HttpResult result;
+        result.error = problem;
+        _state->Deliver(id, std::move(result));
+        return id;
+    }
     {
         std::lock_guard lock(_state->mutex);
         transfer->id = id;
         _state->incoming.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(_state->multi);
+    Curl()->multi_wakeup(_state->multi);
     return id;
 }
 
@@ -379,7 +448,7 @@ void HttpClient::Cancel(uint64_t id) {
         if (inFlight) Tally().Ended();
     }
     // A file's decode has no transfer to abort: the decoder skips it.
-    if (_state->multi) curl_multi_wakeup(_state->multi);
+    if (_state->multi) Curl()->multi_wakeup(_state->multi);
 }
 
 void HttpClient::Poll() {

@@ -4,12 +4,11 @@
 // checked against the limits before the decoder runs; the decoder is never asked to guess a
 // format, so none of SDL2_image's other loaders (BMP, TGA, XCF, ...) ever see downloaded bytes.
 // Every SDL object is released on every path.
+// SDL and SDL2_image are reached through platform/SdlFunctions.h, loaded by the first picture
+// decoded or encoded; without them a picture cannot be had, as with bytes that do not decode.
 // Assumes: IMG_Init is safe to call once from any thread before the first decode (done through
 // std::call_once); SDL's pixel conversion needs no SDL_Init.
 #include "platform/Picture.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +18,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/InputFile.h"
+#include "platform/SdlFunctions.h"
 
 namespace platform {
 namespace {
@@ -150,9 +150,12 @@ bool ReadHeader(std::span<const uint8_t> bytes, Header& header) {
     return false;
 }
 
-void InitDecoders() {
+// The SDL functions, the decoders started; null when SDL cannot be loaded.
+const SdlFunctions* InitDecoders() {
+    const SdlFunctions* sdl = Sdl();
     static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+    if (sdl) std::call_once(once, [sdl] { sdl->IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+    return sdl;
 }
 
 // An SDL_RWops over bytes in memory whose reads fail once `cancel` is set, which ends the decoder
@@ -184,13 +187,13 @@ struct CancellableReader {
     }
     static size_t Write(SDL_RWops*, const void*, size_t, size_t) { return 0; }
     static int Close(SDL_RWops* rw) {
-        SDL_FreeRW(rw);
+        Sdl()->SDL_FreeRW(rw);
         return 0;
     }
 };
 
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    void operator()(SDL_Surface* surface) const { Sdl()->SDL_FreeSurface(surface); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
@@ -221,7 +224,7 @@ struct MemoryWriter {
         return count;
     }
     static int Close(SDL_RWops* rw) {
-        SDL_FreeRW(rw);
+        Sdl()->SDL_FreeRW(rw);
         return 0;
     }
 };
@@ -249,9 +252,10 @@ std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const Pictu
     Header header;
     if (!PictureShapeProblem(bytes, limits).empty() || !ReadHeader(bytes, header)) return std::nullopt;
 
-    InitDecoders();
+    const SdlFunctions* sdl = InitDecoders();
+    if (!sdl) return std::nullopt;
     CancellableReader reader{bytes, cancel};
-    SDL_RWops* rw = SDL_AllocRW();
+    SDL_RWops* rw = sdl->SDL_AllocRW();
     if (!rw) return std::nullopt;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->size = &CancellableReader::Size;
@@ -260,12 +264,12 @@ std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const Pictu
     rw->write = &CancellableReader::Write;
     rw->close = &CancellableReader::Close;
     rw->hidden.unknown.data1 = &reader;
-    SurfacePtr decoded(header.format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
-    SDL_RWclose(rw);
+    SurfacePtr decoded(header.format == Format::Png ? sdl->IMG_LoadPNG_RW(rw) : sdl->IMG_LoadJPG_RW(rw));
+    sdl->SDL_RWclose(rw);
     if (!decoded || !WithinLimits(decoded->w, decoded->h, limits)) return std::nullopt;
     if (cancel && cancel->load()) return std::nullopt;
 
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    SurfacePtr rgba(sdl->SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return std::nullopt;
 
     Picture image;
@@ -273,12 +277,12 @@ std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const Pictu
     image.height = rgba->h;
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     image.rgba.resize(rowBytes * static_cast<size_t>(image.height));
-    if (SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
+    if (sdl->SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
     const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < image.height; ++y)
         std::memcpy(image.rgba.data() + rowBytes * static_cast<size_t>(y),
                     pixels + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
-    SDL_UnlockSurface(rgba.get());
+    sdl->SDL_UnlockSurface(rgba.get());
     return image;
 }
 
@@ -288,14 +292,16 @@ std::vector<uint8_t> EncodePng(const Picture& image) {
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return out;
 
-    InitDecoders();
+    const SdlFunctions* sdl = InitDecoders();
+    if (!sdl) return out;
     // SDL only reads the pixels while saving; the surface does not outlive this call.
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(sdl->SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                               image.height, 32, image.width * 4,
+                                                               SDL_PIXELFORMAT_RGBA32));
     if (!surface) return out;
 
     MemoryWriter writer{&out};
-    SDL_RWops* rw = SDL_AllocRW();
+    SDL_RWops* rw = sdl->SDL_AllocRW();
     if (!rw) return out;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->size = &MemoryWriter::Size;
@@ -304,7 +310,7 @@ std::vector<uint8_t> EncodePng(const Picture& image) {
     rw->write = &MemoryWriter::Write;
     rw->close = &MemoryWriter::Close;
     rw->hidden.unknown.data1 = &writer;
-    if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) out.clear();
+    if (sdl->IMG_SavePNG_RW(surface.get(), rw, 1) != 0) out.clear();
     return out;
 }
 

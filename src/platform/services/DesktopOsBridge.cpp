@@ -5,7 +5,6 @@
 // interface other than loopback is up and running with an IPv4 or IPv6 address.
 #include "platform/services/DesktopOsBridge.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -16,6 +15,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/SdlFunctions.h"
 
 extern char** environ;
 
@@ -85,11 +85,12 @@ void DesktopOsBridge::WaitForOpeners() {
 
 void DesktopOsBridge::SetScreenSleep(bool allowed) {
     _screenSleepAllowed = allowed;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    auto* sdl = SdlIfLoaded();
+    if (!sdl || sdl->SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (allowed)
-        SDL_EnableScreenSaver();
+        sdl->SDL_EnableScreenSaver();
     else
-        SDL_DisableScreenSaver();
+        sdl->SDL_DisableScreenSaver();
 }
 
 bool DesktopOsBridge::IsNetworkReachable() const {
@@ -109,8 +110,9 @@ bool DesktopOsBridge::IsNetworkReachable() const {
 }
 
 void DesktopOsBridge::Share(const std::string& subject, const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    SDL_SetClipboardText((subject + "\n" + text).c_str());
+    auto* sdl = SdlIfLoaded();
+    if (!sdl || sdl->SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    sdl->SDL_SetClipboardText((subject + "\n" + text).c_str());
 }
 
 }  // namespace platform
