@@ -293,6 +293,9 @@ RunTask Run(const AppOptions o) {
 
     std::optional<bot::Autopilot> autopilot;
     if (o.autoplay) autopilot.emplace(bot::PlayerNamed(o.autoplayPlayer).value_or(bot::Player::Expert));
+    // The outcome is followed only where a run asks for it: reading the battle's state after every
+    // frame is a tenth of a headless battle's time.
+    const bool followOutcome = o.resultFile || o.quitOnOutcome;
     RunResult result;
     std::optional<double> decidedAt;
 
@@ -324,8 +327,10 @@ RunTask Run(const AppOptions o) {
         recorder.Stamp(rt);
         world.RunFrame();
         if (o.traceFile) trace.AfterFrame(world, o.snapshotEvery);
-        result.AfterFrame(world);
-        if (result.Decided() && !decidedAt) decidedAt = rt;
+        if (followOutcome) {
+            result.AfterFrame(world);
+            if (result.Decided() && !decidedAt) decidedAt = rt;
+        }
         if (o.screenshotFile && !screenshotTaken && rt + 1e-9 >= o.screenshotAt) {
             screenshotTaken = true;
             if (!presenter->SaveScreenshot(*o.screenshotFile))

@@ -76,6 +76,10 @@ private:
 };
 
 bool NestsTooDeep(std::string_view raw) {
+    // A line with no more brackets than the limit cannot nest past it (brackets inside strings
+    // only make the count larger): the usual line is spared a parse of its own.
+    if (std::count_if(raw.begin(), raw.end(), [](char c) { return c == '[' || c == '{'; }) <= kMaxScriptNesting)
+        return false;
     NestingCheck check;
     nlohmann::json::sax_parse(raw.begin(), raw.end(), &check, nlohmann::json::input_format_t::json, false);
     return check.tooDeep;
