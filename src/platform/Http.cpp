@@ -452,6 +452,11 @@ void HttpClient::Cancel(uint64_t id) {
 }
 
 void HttpClient::Poll() {
+    // Nearly every frame has nothing to hand over; a deque allocates even empty, so none is made.
+    {
+        std::lock_guard lock(_state->mutex);
+        if (_state->finished.empty()) return;
+    }
     std::deque<Finished> ready;
     {
         std::lock_guard lock(_state->mutex);

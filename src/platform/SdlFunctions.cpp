@@ -48,7 +48,8 @@ Loaded Load(bool onlyIfLoaded) {
     bool bound = true;
     SharedLibrary* libraries[] = {&sdl, &image};
     enum { SDL, IMG };
-#define IRONMOOR_SDL_BIND(library, function) bound = libraries[library]->Bind(out.functions.function, #function) && bound;
+#define IRONMOOR_SDL_BIND(library, function) \
+    bound = libraries[library]->Bind(out.functions.function, #function) && bound;
     IRONMOOR_SDL_FUNCTIONS(IRONMOOR_SDL_BIND)
 #undef IRONMOOR_SDL_BIND
     if (!bound) {

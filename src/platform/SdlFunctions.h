@@ -12,25 +12,25 @@
 namespace platform {
 
 // X(library, function): the functions of the table, each from SDL ("SDL") or SDL2_image ("IMG").
-#define IRONMOOR_SDL_FUNCTIONS(X)                                                                  \
-    X(SDL, SDL_WasInit)                                                                            \
-    X(SDL, SDL_SetClipboardText)                                                                   \
-    X(SDL, SDL_HasClipboardText)                                                                   \
-    X(SDL, SDL_GetClipboardText)                                                                   \
-    X(SDL, SDL_EnableScreenSaver)                                                                  \
-    X(SDL, SDL_DisableScreenSaver)                                                                 \
-    X(SDL, SDL_free)                                                                               \
-    X(SDL, SDL_AllocRW)                                                                            \
-    X(SDL, SDL_FreeRW)                                                                             \
-    X(SDL, SDL_RWclose)                                                                            \
-    X(SDL, SDL_FreeSurface)                                                                        \
-    X(SDL, SDL_ConvertSurfaceFormat)                                                               \
-    X(SDL, SDL_LockSurface)                                                                        \
-    X(SDL, SDL_UnlockSurface)                                                                      \
-    X(SDL, SDL_CreateRGBSurfaceWithFormatFrom)                                                     \
-    X(IMG, IMG_Init)                                                                               \
-    X(IMG, IMG_LoadPNG_RW)                                                                         \
-    X(IMG, IMG_LoadJPG_RW)                                                                         \
+#define IRONMOOR_SDL_FUNCTIONS(X)              \
+    X(SDL, SDL_WasInit)                        \
+    X(SDL, SDL_SetClipboardText)               \
+    X(SDL, SDL_HasClipboardText)               \
+    X(SDL, SDL_GetClipboardText)               \
+    X(SDL, SDL_EnableScreenSaver)              \
+    X(SDL, SDL_DisableScreenSaver)             \
+    X(SDL, SDL_free)                           \
+    X(SDL, SDL_AllocRW)                        \
+    X(SDL, SDL_FreeRW)                         \
+    X(SDL, SDL_RWclose)                        \
+    X(SDL, SDL_FreeSurface)                    \
+    X(SDL, SDL_ConvertSurfaceFormat)           \
+    X(SDL, SDL_LockSurface)                    \
+    X(SDL, SDL_UnlockSurface)                  \
+    X(SDL, SDL_CreateRGBSurfaceWithFormatFrom) \
+    X(IMG, IMG_Init)                           \
+    X(IMG, IMG_LoadPNG_RW)                     \
+    X(IMG, IMG_LoadJPG_RW)                     \
     X(IMG, IMG_SavePNG_RW)
 
 struct SdlFunctions {
