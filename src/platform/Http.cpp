@@ -407,6 +407,14 @@ uint64_t HttpClient::Start(std::string url, Completion done, HttpOptions options
     transfer->refused = !IsWebAddress(url);
     transfer->url = std::move(url);
     transfer->options = options;
+    // A refused address needs no transfer, so no curl: it ends as soon as it is asked for (the
+    // picker asks for its list with no address set). A completion meant for the worker still
+    // waits for it.
+    if (transfer->refused && !onWorker) {
+        const uint64_t id = _state->AddPending(std::move(done), false);
+        _state->Deliver(id, BuildResult(*transfer, CURLE_UNSUPPORTED_PROTOCOL));
+        return id;
+    }
     std::string problem;
     const bool started = _state->EnsureStarted(problem);
     const uint64_t id = _state->AddPending(std::move(done), onWorker);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/ScratchDir.h"
@@ -32,14 +33,18 @@ bool Mapped(const std::string& log, const std::string& name) {
 
 }  // namespace
 
-TEST(StartUpLibraries, OnlyARunThatShowsAPictureLoadsSdlAndNoneLoadsCurlUntilItFetches) {
+TEST(StartUpLibraries, OnlyARunThatShowsAPictureLoadsSdlAndOneThatFetchesNothingNeverLoadsCurl) {
     ScratchDir dir("ironmoor-libraries-");
+    // The start screen's button leads to the picker, whose more-games list is asked for with no
+    // address set: refused at once, with nothing to fetch.
+    std::ofstream(dir / "picker.jsonl") << "{\"t\": 0.5, \"tap\": \"buttonStart\"}\n";
     struct Case {
         std::string args;
         bool sdl;
     } cases[] = {
         {"--headless --stage 1 --quit-after 0.5", false},
         {"--headless --demo --quit-after 2", false},
+        {"--headless --quit-after 1.5 --script " + (dir / "picker.jsonl").string(), false},
         {"--headless --stage 1 --quit-after 0.5 --screenshot " + (dir / "shot.png").string() + " --at 0.2", true},
         {"--headless --gallery --quit-after 0.2", true},
     };
