@@ -492,6 +492,9 @@ size_t HttpClient::Pending() const {
 bool HttpClient::WaitForAllTransfers(std::chrono::milliseconds max) {
     auto& tally = Tally();
     std::unique_lock lock(tally.mutex);
+    // Headless runs ask before every frame, nearly always with nothing in flight: answered
+    // without reading the clock, which a timed wait does first.
+    if (tally.count == 0) return true;
     return tally.idle.wait_for(lock, max, [&] { return tally.count == 0; });
 }
 
