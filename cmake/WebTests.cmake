@@ -14,6 +14,7 @@ set(IRONMOOR_WEB_EXCLUDED_FILES
   tests/app/Seed_test.cpp
   tests/app/SettingsRun_test.cpp
   tests/app/StageEditorRun_test.cpp
+  tests/app/StartUpLibraries_test.cpp
   tests/app/WindowedRun_test.cpp
   # Each test starts the game's executable, against a cpp-httplib server on its own thread.
   tests/app/StartUpRun_test.cpp
