@@ -19,7 +19,8 @@
             closed and the game opened again, and after a reload; the game reads it back (the
             switch shows it and turns it over again)
   phone     at 390x844 and 844x390 CSS px, 3 device pixels to each, and 640x360 at 2: the start
-            screen, the quit question, the picker, the boosts, a battle and its pause, reached by
+            screen, the quit question, the picker, the stage editor, My stages, the boosts, a
+            battle and its pause, reached by
             taps on the controls the game names; the game's own measure of its controls and
             labels, in CSS px, at least 44 and 12 in either orientation (on its side the compact
             layout); history.back() asks QUIT GAME on the start screen and pauses a battle; YES
@@ -606,6 +607,16 @@ class Phone(Visit):
                 raise Failure(f"{self.size}: waited {timeout} s for {what} in vain (texts {[t for t, _ in texts][:12]})")
             self.next_frames(1)
 
+    def wait_scene_after(self, act, name, what):
+        """Does act() and waits for the scene `name` to load after it."""
+        mark = len(self.page.browser.events())
+        act()
+        try:
+            self.page.wait_trace(lambda t: t.get("kind") == "scene" and t.get("name") == name, 30, mark,
+                                 f"{self.size}: {what} to open {name}")
+        except wb.BrowserError as e:
+            raise Failure(str(e))
+
     def tap(self, name):
         targets, _ = self.wait_sizes(lambda t, _: name in t, f"the control {name}")
         _, _, x, y = targets[name]
@@ -657,6 +668,14 @@ def test_phone(browser, server, pictures):
         check_picture(wb.Picture(png), layout, "picker")
         save(shots, f"web-picker-{name}.png", png)
         least.append(v.check_sizes("picker", small))
+        # The stage editor and My stages, each by a tap from the picker, and BACK to it.
+        for entry, screen in (("buttonBuild", "Editor"), ("buttonMyStages", "MyStages")):
+            v.wait_scene_after(lambda: v.tap(entry), screen, f"a tap on {entry}")
+            v.next_frames(10)
+            least.append(v.check_sizes(screen, small))
+            v.wait_scene_after(lambda: v.tap("ButtonBack"), "State", f"a tap on BACK in {screen}")
+            v.wait_sizes(lambda t, _: "ItemLevel1" in t, "the picker after BACK")
+            v.next_frames(30)
 
         v.tap("ItemLevel1")
         v.scene("GameScene", 30)

@@ -65,7 +65,10 @@ void Badge(World& world, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 si
     // Upright and compact, a reference pixel is about half a CSS pixel on a phone: the badge stays
     // readable.
     Vec2 upright{std::max(size.x, 220.0f), std::max(size.y, 44.0f)};
-    badge->AddComponent<PortraitLayout>()->PortraitAndCompact().Size(upright);
+    // It grows away from the edge it is anchored to, so it stays clear of it.
+    const float away = anchor.x == 0 ? 1.0f : anchor.x == 1 ? -1.0f : 0.0f;
+    badge->AddComponent<PortraitLayout>()->PortraitAndCompact().Place(
+        anchor, {position.x + away * (upright.x - size.x) / 2, position.y}, upright);
     text->gameObject().AddComponent<PortraitLayout>()->PortraitAndCompact().Size(upright).Font(std::max(fontSize, 24));
 }
 
@@ -306,6 +309,8 @@ void DesktopAdNetwork::BuildView() {
     Badge(_world, *banner, {0, 0.5f}, {100, 0}, {160, 34}, 16);
     if (!_config.artSprite.empty()) {
         auto* art = UiObject(_world, "AdBannerArt", *banner, {0, 0.5f}, {216, 0}, {48, 48});
+        // Beside the badge as it grows on a phone.
+        art->AddComponent<PortraitLayout>()->PortraitAndCompact().Place({0, 0.5f}, {276, 0});
         Fill(*art, Color::White(), _config.artSprite)->raycastTarget = false;
     }
     Label(_world, "AdBannerText", *banner, {0.5f, 0.5f}, {10, 0}, {720, 40},
