@@ -42,7 +42,8 @@ TEST(ScreenSizeTest, OnlySmallPagesOnTheirSideAreCompact) {
         {{720, 1280, 1}, ScreenShape::Portrait},
     };
     for (const ShapeCase& c : cases)
-        EXPECT_EQ(c.screen.Shape(), c.shape) << c.screen.width << " x " << c.screen.height << " @" << c.screen.pixelRatio;
+        EXPECT_EQ(c.screen.Shape(), c.shape)
+            << c.screen.width << " x " << c.screen.height << " @" << c.screen.pixelRatio;
 }
 
 class CompactTest : public GameFixture {

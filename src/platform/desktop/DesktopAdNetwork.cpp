@@ -309,8 +309,8 @@ void DesktopAdNetwork::BuildView() {
     Badge(_world, *banner, {0, 0.5f}, {100, 0}, {160, 34}, 16);
     if (!_config.artSprite.empty()) {
         auto* art = UiObject(_world, "AdBannerArt", *banner, {0, 0.5f}, {216, 0}, {48, 48});
-        // Beside the badge as it grows on a phone.
-        art->AddComponent<PortraitLayout>()->PortraitAndCompact().Place({0, 0.5f}, {276, 0});
+        // Beside the badge as it grows on a phone on its side (upright both lie off the screen).
+        art->AddComponent<PortraitLayout>()->Compact().Place({0, 0.5f}, {276, 0});
         Fill(*art, Color::White(), _config.artSprite)->raycastTarget = false;
     }
     Label(_world, "AdBannerText", *banner, {0.5f, 0.5f}, {10, 0}, {720, 40},
