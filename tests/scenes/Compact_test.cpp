@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/ScreenSize.h"
 #include "platform/Transform.h"
 #include "platform/ui/EventSystem.h"
@@ -126,6 +128,62 @@ TEST_F(CompactTest, EveryScreenHasThumbSizedControlsAndReadableText) {
     Frames(30);
     check("pause");
     EXPECT_NE(world.Find("ButtonResume"), nullptr) << "a tap at the compact place of the pause button pauses";
+}
+
+// The keys and the pad still reach every control of the compact grids: a walk that goes right
+// along each row and then down (the way back taken the same way) meets them all.
+TEST_F(CompactTest, KeysAndThePadReachEveryControlOfTheCompactGrids) {
+    auto& events = platform::EventSystem::Install(world);
+    auto focused = [&] {
+        auto* f = events.Focused();
+        return f ? f->gameObject().name : std::string();
+    };
+    auto press = [&](platform::Key key, platform::Device from) {
+        world.InputState().QueueKey(key, true, from);
+        Frames(1);
+        world.InputState().QueueKey(key, false, from);
+        Frames(1);
+    };
+    // Snakes through the grid from the focused control; returns every control met.
+    auto walk = [&](platform::Device from) {
+        std::set<std::string> met{focused()};
+        platform::Key across = platform::Key::Right;
+        for (int row = 0; row < 8; ++row) {
+            for (int step = 0; step < 8; ++step) {
+                const std::string was = focused();
+                press(across, from);
+                met.insert(focused());
+                if (focused() == was) break;
+            }
+            press(platform::Key::Down, from);
+            met.insert(focused());
+            across = across == platform::Key::Right ? platform::Key::Left : platform::Key::Right;
+        }
+        return met;
+    };
+    world.LoadSceneNow("State");
+    Frames(2);
+    ASSERT_TRUE(Tap("buttonStart"));
+    Frames(30);
+    ASSERT_TRUE(Tap("ButtonSettings"));
+    Frames(30);
+    const std::vector<std::string> settings{"SettingsMusicDown",     "SettingsMusicUp",      "SettingsEffectsDown",
+                                            "SettingsEffectsUp",     "SettingsFullscreen",   "SettingsIntegerScale",
+                                            "SettingsKeyDriveUp",    "SettingsKeyDriveDown", "SettingsKeyDriveLeft",
+                                            "SettingsKeyDriveRight", "SettingsKeyFire",      "SettingsKeyPause",
+                                            "SettingsKeyBack",       "SettingsPadFire",      "SettingsPadBack",
+                                            "SettingsDefaults",      "SettingsClose"};
+    const auto byKeys = walk(platform::Device::Keyboard);
+    for (const std::string& name : settings) EXPECT_TRUE(byKeys.count(name)) << "keys: " << name;
+
+    LoadStage(1);
+    StartPlay();
+    press(platform::Key::Escape, platform::Device::Gamepad);
+    Frames(30);
+    ASSERT_EQ(focused(), "ButtonResume") << "the pad's back pauses";
+    const auto byPad = walk(platform::Device::Gamepad);
+    for (const char* name : {"ButtonResume", "ButtonRestart", "ButtonSelectBattle", "ButtonSettings"})
+        EXPECT_TRUE(byPad.count(name)) << "pad: " << name;
 }
 
 // Compact, then upright, then the desktop's size: each shape takes its own values, and the
