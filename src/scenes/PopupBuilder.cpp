@@ -41,10 +41,10 @@ constexpr Vec2 kButtonSize{256, 64};
 constexpr Vec2 kPortraitCardSize{672, 864};
 constexpr Vec2 kPortraitButtonSize{384, 96};
 constexpr float kPortraitButtonTop = 150, kPortraitButtonStep = 112;
-// Compact (a small page on its side): a wider card, its buttons as tall as upright in one
-// column, or two columns for four.
+// Compact (a small page on its side): a wider card, its texts where the frame's proportions put
+// them in landscape, its buttons as tall as upright in one column, or two columns for four.
 constexpr Vec2 kCompactCardSize{960, 600};
-constexpr float kCompactButtonTop = 50, kCompactButtonStep = 108, kCompactColumn = 200;
+constexpr float kCompactButtonTop = 20, kCompactButtonStep = 108, kCompactColumn = 200;
 
 // Every object of the popup layer is anchored at its parent's centre.
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -112,11 +112,11 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
     auto& t = card->transform();
     auto& titleText = Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true)->gameObject();
     InPortrait(titleText).Place(kCentre, {0, 330}, {620, 80}).Font(56);
-    InCompact(titleText).Place(kCentre, {0, 220}, {800, 64}).Font(48);
+    InCompact(titleText).Place(kCentre, {0, 215}, {800, 64}).Font(48);
     auto& messageText =
         Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false)->gameObject();
     InPortrait(messageText).Place(kCentre, {0, 250}, {640, 48}).Font(28);
-    InCompact(messageText).Place(kCentre, {0, 150}, {800, 40}).Font(28);
+    InCompact(messageText).Place(kCentre, {0, 125}, {800, 40}).Font(28);
     // Buttons stack downwards from under the message, 76 px apart (closer in the pause popup,
     // whose hint sits under four of them), upright in the same proportion; compact, four make
     // two rows of two.
