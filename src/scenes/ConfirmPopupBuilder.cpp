@@ -9,7 +9,8 @@
 // Upright (720 x 1280) the card is 672 x 576 (x7 by x8), the buttons 192 x 96 and the close
 // button 96 px (44 CSS px and more on a 360-pixel-wide phone), the texts 28 px and more; the
 // buttons keep their places across, which the popup moves for a lone button. A compact screen
-// (a small page on its side) lays it out as upright, which fits its height.
+// (a small page on its side) lays it out as upright, which fits its height, the card raised
+// clear of the banner.
 #include "scenes/ConfirmPopupBuilder.h"
 
 #include "frontend/ConfirmPopup.h"
@@ -84,6 +85,8 @@ GameObject* BuildConfirmPopup(World& world) {
 
     auto* card = CreateUiObject(world, "Card", &root->transform(), kCentre, {0, 0}, kCardSize);
     InPortraitAndCompact(*card).Size({672, 576});
+    // Compact, raised clear of the taller banner at the foot of the screen.
+    InCompact(*card).Place(kCentre, {0, 30});
     AddUiImage(*card, "popup_frame");
     card->AddComponent<ShowButtonEffect>();
     auto& c = card->transform();
