@@ -18,11 +18,12 @@
   storage   a setting the picker changes (the sound switch, by mouse) is there when the tab is
             closed and the game opened again, and after a reload; the game reads it back (the
             switch shows it and turns it over again)
-  phone     at 390x844 and 844x390 CSS px, 3 device pixels to each: the start screen, the quit
-            question, the picker, the boosts, a battle and its pause, reached by taps on the
-            controls the game names; the game's own measure of its controls and labels, in CSS
-            px, at least 44 and 12 upright (reported on its side, where the desktop's layout
-            stays); history.back() asks QUIT GAME on the start screen and pauses a battle; YES
+  phone     at 390x844 and 844x390 CSS px, 3 device pixels to each, and 640x360 at 2: the start
+            screen, the quit question, the picker, the stage editor, My stages, the boosts, a
+            battle and its pause, reached by
+            taps on the controls the game names; the game's own measure of its controls and
+            labels, in CSS px, at least 44 and 12 in either orientation (on its side the compact
+            layout); history.back() asks QUIT GAME on the start screen and pauses a battle; YES
             shows "Tap to play again" and a tap there starts the game again
   offline   the manifest is linked and parses with the name and both icons; the service worker
             controls the page and cached the build; offline, with the server stopped, the page
@@ -571,9 +572,9 @@ def test_editor(browser, server, pictures):
 
 # Phones ----------------------------------------------------------------------------------------
 
-# A phone held upright and on its side, at 3 device pixels to the CSS pixel.
-PHONES = [(390, 844), (844, 390)]
-PHONE_SCALE = 3
+# A phone held upright and on its side, at 3 device pixels to the CSS pixel (the docs' pictures),
+# and a small one on its side at 2.
+PHONES = [(390, 844, 3), (844, 390, 3), (640, 360, 2)]
 # The usual floor for a finger and for reading, in CSS pixels.
 MIN_TARGET, MIN_TEXT = 44, 12
 # What a phone downloads on its first visit, compressed, in bytes.
@@ -584,14 +585,15 @@ class Phone(Visit):
     """A visit on a phone: the game's own measure of its controls and labels (SdlPlatform::UiSizes,
     Module.ironmoorSizes), turned into CSS pixels, and taps on controls by name."""
 
-    def __init__(self, page, url, size):
+    def __init__(self, page, url, size, scale):
         super().__init__(page, url)
-        self.size = f"{size[0]}x{size[1]}@{PHONE_SCALE}"
+        self.size = f"{size[0]}x{size[1]}@{scale}"
+        self.scale = scale
 
     def sizes(self):
         s = self.page.evaluate("Module._ironmoor_sizes(), Module.ironmoorSizes")
-        css = s["unit"] / PHONE_SCALE
-        return ({name: (w * css, h * css, x / PHONE_SCALE, y / PHONE_SCALE) for name, w, h, x, y in s["targets"]},
+        css = s["unit"] / self.scale
+        return ({name: (w * css, h * css, x / self.scale, y / self.scale) for name, w, h, x, y in s["targets"]},
                 [(text, size * css) for text, size in s["texts"]])
 
     def wait_sizes(self, predicate, what, timeout=15):
@@ -604,6 +606,16 @@ class Phone(Visit):
             if time.monotonic() > deadline:
                 raise Failure(f"{self.size}: waited {timeout} s for {what} in vain (texts {[t for t, _ in texts][:12]})")
             self.next_frames(1)
+
+    def wait_scene_after(self, act, name, what):
+        """Does act() and waits for the scene `name` to load after it."""
+        mark = len(self.page.browser.events())
+        act()
+        try:
+            self.page.wait_trace(lambda t: t.get("kind") == "scene" and t.get("name") == name, 30, mark,
+                                 f"{self.size}: {what} to open {name}")
+        except wb.BrowserError as e:
+            raise Failure(str(e))
 
     def tap(self, name):
         targets, _ = self.wait_sizes(lambda t, _: name in t, f"the control {name}")
@@ -627,17 +639,19 @@ def has_text(text):
 
 def test_phone(browser, server, pictures):
     notes = []
-    for width, height in PHONES:
+    for width, height, scale in PHONES:
         page = browser.new_page()
         page.add_script(AUTOPLAY_RULE)
-        page.set_size(width, height, mobile=True, touch=True, scale=PHONE_SCALE)
-        v = Phone(page, server.url("index.html?trace"), (width, height))
-        size, layout, small, least = v.size, Layout(width * PHONE_SCALE, height * PHONE_SCALE), [], []
-        name = f"{width}x{height}@{PHONE_SCALE}"
+        page.set_size(width, height, mobile=True, touch=True, scale=scale)
+        v = Phone(page, server.url("index.html?trace"), (width, height), scale)
+        size, layout, small, least = v.size, Layout(width * scale, height * scale), [], []
+        name = f"{width}x{height}@{scale}"
+        # The docs show the phones at 3 device pixels to the CSS pixel.
+        shots = pictures if scale == 3 else None
         v.state(f"{size}: the start screen with its banner", startScreen=True, ad="banner")
         png = page.screenshot()
         check_picture(wb.Picture(png), layout, "start")
-        save(pictures, f"web-start-{name}.png", png)
+        save(shots, f"web-start-{name}.png", png)
         least.append(v.check_sizes("start screen", small))
         # The back gesture asks the quit question on the start screen; NO keeps the game.
         page.evaluate("history.back(), 1")
@@ -652,8 +666,16 @@ def test_phone(browser, server, pictures):
         v.after(shown, 1.0, "the picker to settle")
         png = page.screenshot()
         check_picture(wb.Picture(png), layout, "picker")
-        save(pictures, f"web-picker-{name}.png", png)
+        save(shots, f"web-picker-{name}.png", png)
         least.append(v.check_sizes("picker", small))
+        # The stage editor and My stages, each by a tap from the picker, and BACK to it.
+        for entry, screen in (("buttonBuild", "Editor"), ("buttonMyStages", "MyStages")):
+            v.wait_scene_after(lambda: v.tap(entry), screen, f"a tap on {entry}")
+            v.next_frames(10)
+            least.append(v.check_sizes(screen, small))
+            v.wait_scene_after(lambda: v.tap("ButtonBack"), "State", f"a tap on BACK in {screen}")
+            v.wait_sizes(lambda t, _: "ItemLevel1" in t, "the picker after BACK")
+            v.next_frames(30)
 
         v.tap("ItemLevel1")
         v.scene("GameScene", 30)
@@ -667,7 +689,7 @@ def test_phone(browser, server, pictures):
         v.next_frames()
         png = page.screenshot()
         check_picture(wb.Picture(png), layout, "battle")
-        save(pictures, f"web-battle-{name}.png", png)
+        save(shots, f"web-battle-{name}.png", png)
         least.append(v.check_sizes("battle", small))
         # In a battle the back gesture pauses.
         page.evaluate("history.back(), 1")
@@ -676,20 +698,16 @@ def test_phone(browser, server, pictures):
         least.append(v.check_sizes("pause", small))
         expect(not v.errors(), f"{size}: errors in the trace: {v.errors()}")
         target, text = min(t for t, _ in least), min(t for _, t in least)
-        if height > width:
-            expect(not small, f"{size}: under {MIN_TARGET} CSS px or text under {MIN_TEXT} px:\n    " + "\n    ".join(small))
-            notes.append(f"{size}: controls >= {target:.0f} px, text >= {text:.1f} px")
-        else:
-            # On its side a phone shows the desktop's 1280 x 720 layout, which must stay as it is;
-            # a compact layout for small landscape pages is still to come. Measured and reported.
-            notes.append(f"{size}: controls >= {target:.0f} px, text >= {text:.1f} px, {len(small)} short of "
-                         f"the floor (landscape keeps the desktop layout)")
+        expect(not small, f"{size}: under {MIN_TARGET} CSS px or text under {MIN_TEXT} px:\n    " + "\n    ".join(small))
+        notes.append(f"{size}: controls >= {target:.0f} px, text >= {text:.1f} px")
 
         # YES on the quit question ends the game; the page offers to play again, and a tap does.
         v.reload()
         v.state(f"{size}: the start screen again", startScreen=True)
         page.evaluate("history.back(), 1")
         v.wait_sizes(has_text("QUIT GAME"), "the back gesture to ask QUIT GAME")
+        # The card pops in over 0.3 s (ShowButtonEffect): a tap aimed at YES mid-way lands off it.
+        v.next_frames(10)
         v.tap("buttonYes")
         again = "getComputedStyle(document.getElementById('again')).display"
         try:
@@ -713,11 +731,11 @@ def test_offline(browser, _, pictures):
     worker is registered and controls the page, and with the network gone (the browser offline and
     the server stopped) a reload still reaches a battle."""
     server = wb.Server(BUILD, {"/remote-config.json": os.path.join(REPO, "docs/remote-config.example.json")})
-    width, height = PHONES[0]
+    width, height, scale = PHONES[0]
     page = browser.new_page()
-    page.set_size(width, height, mobile=True, touch=True, scale=PHONE_SCALE)
+    page.set_size(width, height, mobile=True, touch=True, scale=scale)
     try:
-        v = Phone(page, server.url("index.html?trace"), (width, height))
+        v = Phone(page, server.url("index.html?trace"), (width, height), scale)
         v.state("the start screen", startScreen=True)
         manifest = page.send("Page.getAppManifest")
         expect(manifest.get("url", "").endswith("/manifest.webmanifest"),
@@ -752,7 +770,7 @@ def test_offline(browser, _, pictures):
         v.tap("buttonStart")
         on = v.wait(lambda t: t.get("kind") == "state" and (t.get("enemiesSpawned") or 0) >= 1,
                     "offline: an enemy tank to come on")
-        check_picture(wb.Picture(page.screenshot()), Layout(width * PHONE_SCALE, height * PHONE_SCALE), "battle")
+        check_picture(wb.Picture(page.screenshot()), Layout(width * scale, height * scale), "battle")
         expect(not page.exceptions(v.mark), f"offline: uncaught exceptions {page.exceptions(v.mark)}")
         # Everything the page downloads, as the servers send it (the gzip copies where there are).
         listed = json.load(open(os.path.join(BUILD, "files.json")))

@@ -8,7 +8,9 @@
 // object, which the popup switches with it. The amber focus frame follows the focused button.
 // Upright (720 x 1280) the card is 672 x 576 (x7 by x8), the buttons 192 x 96 and the close
 // button 96 px (44 CSS px and more on a 360-pixel-wide phone), the texts 28 px and more; the
-// buttons keep their places across, which the popup moves for a lone button.
+// buttons keep their places across, which the popup moves for a lone button. A compact screen
+// (a small page on its side) lays it out as upright, which fits its height, the card raised
+// clear of the banner.
 #include "scenes/ConfirmPopupBuilder.h"
 
 #include "frontend/ConfirmPopup.h"
@@ -37,10 +39,10 @@ platform::Button* WideButton(World& world, const char* name, Transform& parent, 
     AddUiImage(*o, "btn_wide");
     auto* button = o->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";
-    InPortrait(*o).Size({192, 96});
+    InPortraitAndCompact(*o).Size({192, 96});
     auto* text = CreateUiLabel(world, labelName, &o->transform(), kCentre, {0, 0}, {176, 44}, "", 22);
     text->bold = true;
-    InPortrait(text->gameObject()).Size({176, 80}).Font(30);
+    InPortraitAndCompact(text->gameObject()).Size({176, 80}).Font(30);
     label = text;
     return button;
 }
@@ -82,7 +84,9 @@ GameObject* BuildConfirmPopup(World& world) {
     root->AddComponent<platform::InputLayer>();
 
     auto* card = CreateUiObject(world, "Card", &root->transform(), kCentre, {0, 0}, kCardSize);
-    InPortrait(*card).Size({672, 576});
+    InPortraitAndCompact(*card).Size({672, 576});
+    // Compact, raised clear of the taller banner at the foot of the screen.
+    InCompact(*card).Place(kCentre, {0, 30});
     AddUiImage(*card, "popup_frame");
     card->AddComponent<ShowButtonEffect>();
     auto& c = card->transform();
@@ -91,19 +95,19 @@ GameObject* BuildConfirmPopup(World& world) {
     title->bold = true;
     title->color = kTitleColour;
     popup->textTitle = title;
-    InPortrait(title->gameObject()).Place(kCentre, {0, 200}, {620, 72}).Font(48);
+    InPortraitAndCompact(title->gameObject()).Place(kCentre, {0, 200}, {620, 72}).Font(48);
     auto* message = CreateUiLabel(world, "textMessage", &c, kCentre, {0, 30}, {480, 120}, "", 24);
     message->color = kTextColour;
     popup->textMessage = message;
-    InPortrait(message->gameObject()).Place(kCentre, {0, 50}, {620, 170}).Font(30);
+    InPortraitAndCompact(message->gameObject()).Place(kCentre, {0, 50}, {620, 170}).Font(30);
 
     popup->buttonYes = WideButton(world, "buttonYes", c, -112, "textYes", popup->textYes);
     popup->buttonNo = WideButton(world, "buttonNo", c, 112, "textNo", popup->textNo);
 
     auto* holder = CreateUiObject(world, "CloseHolder", &c, {1, 1}, {-44, -44}, {64, 64});
     auto* close = CreateUiImage(world, "buttonClose", &holder->transform(), kCentre, {0, 0}, {48, 48}, "btn_close");
-    InPortrait(*holder).Place({1, 1}, {-60, -60}, {96, 96});
-    InPortrait(close->gameObject()).Size({96, 96});
+    InPortraitAndCompact(*holder).Place({1, 1}, {-60, -60}, {96, 96});
+    InPortraitAndCompact(close->gameObject()).Size({96, 96});
     popup->buttonClose = close->gameObject().AddComponent<platform::Button>();
 
     popup->focusFrame = FocusFrame(world, popup->buttonNo->transform());

@@ -3,8 +3,12 @@
 // on the right: the palette (a tile of each material), the brushes and PICK, UNDO, REDO, the
 // test-play's wave and PAINT, then SAVE, TEST, CODE, PASTE and BACK; below them the problems the
 // validator finds and a status line; the controls hint at the bottom.
+// On a phone, upright (the tools under the map, 720 x 584) and compact (a small page on its side,
+// the tools beside the map), the swatches are 96 px and the tool buttons 88 px tall (44 CSS px on
+// a phone 360 px across) in a grid (PhoneToolGrid), the texts 24 px.
 #include "scenes/EditorSceneBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/MyStagesPage.h"
@@ -27,8 +31,22 @@ constexpr float kMapSide = 672;
 // The wide button's 64 x 16 pixels at x2, and at x3 where there is room.
 constexpr Vec2 kToolSize{128, 32};
 constexpr Vec2 kLargeToolSize{192, 48};
-// Upright the tools fit under the map at four fifths of their size.
-constexpr float kPortraitToolsScale = 0.8f;
+// A phone's text: 24 px are 12 CSS px on a phone 360 px across.
+constexpr int kPhoneFont = 24;
+// Upright the tools fill the band under the map.
+constexpr Vec2 kUprightToolsSize{720, 584};
+
+// The tool buttons' grid on a phone: columns across the tools, rows 92 px apart from `top`.
+struct PhoneToolGrid {
+    int columns;
+    float left, step, top;
+    Vec2 size;
+    Vec2 At(int index) const {
+        return {left + step * static_cast<float>(index % columns), top - 92.0f * static_cast<float>(index / columns)};
+    }
+};
+constexpr PhoneToolGrid kUprightTools{5, -288, 144, 52, {136, 88}};
+constexpr PhoneToolGrid kCompactTools{4, -207, 138, 110, {130, 88}};
 
 platform::Button* ToolButton(World& world, const std::string& name, Transform& parent, Vec2 at,
                              const std::string& caption, platform::Text** label = nullptr, Vec2 size = kToolSize) {
@@ -38,8 +56,19 @@ platform::Button* ToolButton(World& world, const std::string& name, Transform& p
     button->pressedSprite = "btn_wide_pressed";
     auto* text = CreateUiLabel(world, "Text", &o->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, 18);
     text->bold = true;
+    InPortraitAndCompact(text->gameObject()).Size({size.x, std::max(size.y, 88.0f)}).Font(kPhoneFont);
     if (label) *label = text;
     return button;
+}
+
+// The index-th of the editor's tool buttons on a phone's grids.
+void PhoneTool(platform::Button& button, int index) {
+    InPortrait(button.gameObject()).Place({0.5f, 0.5f}, kUprightTools.At(index), kUprightTools.size);
+    InCompact(button.gameObject()).Place({0.5f, 0.5f}, kCompactTools.At(index), kCompactTools.size);
+    if (auto* text = button.gameObject().FindChild("Text")) {
+        InPortrait(*text).Size(kUprightTools.size);
+        InCompact(*text).Size(kCompactTools.size);
+    }
 }
 
 template <class Fn>
@@ -81,7 +110,7 @@ void BuildEditorScene(World& world) {
     screen->cursor = cursor->GetComponent<platform::RectTransform>();
 
     auto* tools = CreateUiObject(world, "Tools", &screenT, {1, 0.5f}, {-296, 0}, {560, 700});
-    InPortrait(*tools).Place({0.5f, 0}, {0, 280}).Scale(kPortraitToolsScale);
+    InPortrait(*tools).Place({0.5f, 0}, {0, kUprightToolsSize.y / 2}, kUprightToolsSize);
     auto& t = tools->transform();
     auto* title = CreateUiLabel(world, "StageName", &t, {0.5f, 1}, {0, -30}, {540, 44}, "NEW STAGE", 34);
     title->bold = true;
@@ -103,11 +132,16 @@ void BuildEditorScene(World& world) {
         const Swatch& s = swatches[i];
         const Vec2 at{-216.0f + 108.0f * static_cast<float>(i), 230};
         auto* face = CreateUiImage(world, s.name, &t, {0.5f, 0.5f}, at, {64, 64}, s.sprite);
+        InPortrait(face->gameObject()).Place({0.5f, 0.5f}, {-272.0f + 136.0f * static_cast<float>(i), 184}, {96, 96});
+        InCompact(face->gameObject()).Place({0.5f, 0.5f}, {-224.0f + 112.0f * static_cast<float>(i), 245}, {96, 96});
         if (!*s.sprite) face->color = {0.2f, 0.2f, 0.2f, 1};
         auto* button = face->gameObject().AddComponent<platform::Button>();
         OnClick(*button, *screen, [m = s.material](StageEditorScreen& e) { e.SelectMaterial(m); });
         screen->materials[i] = button;
-        CreateUiLabel(world, "Caption", &face->transform(), {0.5f, 0}, {0, -16}, {100, 24}, s.caption, 16)->bold = true;
+        auto* caption =
+            CreateUiLabel(world, "Caption", &face->transform(), {0.5f, 0}, {0, -16}, {100, 24}, s.caption, 16);
+        caption->bold = true;
+        InPortraitAndCompact(caption->gameObject()).Size({112, 28}).Font(kPhoneFont);
     }
     auto* palette = screen->materials[static_cast<int>(Material::Brick)].Get();
     palette->preferFocus = true;
@@ -117,10 +151,13 @@ void BuildEditorScene(World& world) {
         const int size = stagerules::StageEditor::kBrushSizes[i];
         auto* button = ToolButton(world, brushNames[i], t, {-195.0f + 130.0f * static_cast<float>(i), 140},
                                   std::to_string(size) + "x" + std::to_string(size));
+        PhoneTool(*button, i);
         OnClick(*button, *screen, [size](StageEditorScreen& e) { e.SelectBrush(size); });
         screen->brushes[i] = button;
     }
-    OnClick(*ToolButton(world, "ButtonPick", t, {195, 140}, "PICK"), *screen, [](auto& e) { e.PickUnderCursor(); });
+    auto* pick = ToolButton(world, "ButtonPick", t, {195, 140}, "PICK");
+    OnClick(*pick, *screen, [](auto& e) { e.PickUnderCursor(); });
+    PhoneTool(*pick, 3);
 
     auto* undo = ToolButton(world, "ButtonUndo", t, {-195, 85}, "UNDO");
     OnClick(*undo, *screen, [](auto& e) { e.Undo(); });
@@ -129,28 +166,41 @@ void BuildEditorScene(World& world) {
     OnClick(*redo, *screen, [](auto& e) { e.Redo(); });
     screen->redo = redo;
     platform::Text* wave = nullptr;
-    OnClick(*ToolButton(world, "ButtonWave", t, {65, 85}, "WAVE 1", &wave), *screen, [](auto& e) { e.NextWave(); });
+    auto* waveButton = ToolButton(world, "ButtonWave", t, {65, 85}, "WAVE 1", &wave);
+    OnClick(*waveButton, *screen, [](auto& e) { e.NextWave(); });
     screen->waveCaption = wave;
     auto* paint = ToolButton(world, "ButtonPaint", t, {195, 85}, "PAINT");
     paint->isBack = true;
     OnClick(*paint, *screen, [](auto& e) { e.ToMap(); });
     screen->paint = paint;
 
-    OnClick(*ToolButton(world, "ButtonSave", t, {-195, 30}, "SAVE"), *screen, [](auto& e) { e.Save(); });
-    OnClick(*ToolButton(world, "ButtonTest", t, {-65, 30}, "TEST"), *screen, [](auto& e) { e.TestPlay(); });
-    OnClick(*ToolButton(world, "ButtonCode", t, {65, 30}, "CODE"), *screen, [](auto& e) { e.CopyCode(); });
-    OnClick(*ToolButton(world, "ButtonPaste", t, {195, 30}, "PASTE"), *screen, [](auto& e) { e.PasteCode(); });
-    OnClick(*ToolButton(world, "ButtonBack", t, {-195, -25}, "BACK"), *screen, [](auto& e) { e.Back(); });
+    auto* save = ToolButton(world, "ButtonSave", t, {-195, 30}, "SAVE");
+    OnClick(*save, *screen, [](auto& e) { e.Save(); });
+    auto* test = ToolButton(world, "ButtonTest", t, {-65, 30}, "TEST");
+    OnClick(*test, *screen, [](auto& e) { e.TestPlay(); });
+    auto* code = ToolButton(world, "ButtonCode", t, {65, 30}, "CODE");
+    OnClick(*code, *screen, [](auto& e) { e.CopyCode(); });
+    auto* paste = ToolButton(world, "ButtonPaste", t, {195, 30}, "PASTE");
+    OnClick(*paste, *screen, [](auto& e) { e.PasteCode(); });
+    auto* back = ToolButton(world, "ButtonBack", t, {-195, -25}, "BACK");
+    OnClick(*back, *screen, [](auto& e) { e.Back(); });
+    for (int i = 4; auto* b : {undo, redo, waveButton, paint, save, test, code, paste, back}) PhoneTool(*b, i++);
 
     auto* problems = CreateUiLabel(world, "Problems", &t, {0.5f, 0.5f}, {0, -130}, {540, 130}, "", 16);
     problems->alignment = platform::Text::Align::TopLeft;
+    InPortrait(problems->gameObject()).Place({0.5f, 0.5f}, {0, -200}, {680, 44}).Font(kPhoneFont);
+    InCompact(problems->gameObject()).Place({0.5f, 0.5f}, {0, -240}, {540, 56}).Font(kPhoneFont);
     screen->problems = problems;
     auto* status = CreateUiLabel(world, "Status", &t, {0.5f, 0.5f}, {0, -215}, {540, 30}, "", 18);
     status->color = {0.92f, 0.92f, 0.92f, 1};
+    InPortrait(status->gameObject()).Place({0.5f, 0.5f}, {0, -240}, {680, 30}).Font(kPhoneFont);
+    InCompact(status->gameObject()).Place({0.5f, 0.5f}, {0, -290}, {540, 30}).Font(kPhoneFont);
     screen->status = status;
 
     auto* hint = CreateUiLabel(world, "ControlsHint", &t, {0.5f, 0}, {0, 40}, {560, 50}, "", 15);
     hint->color = {0.72f, 0.70f, 0.64f, 1};
+    InPortrait(hint->gameObject()).Place({0.5f, 0}, {0, 17}, {680, 30}).Font(kPhoneFont);
+    InCompact(hint->gameObject()).Place({0.5f, 0}, {0, 20}, {560, 30}).Font(kPhoneFont);
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     hints->keyboardText = "Arrows move   Space paints   Enter/Esc tools";
     hints->gamepadText = "D-pad moves   A paints   Start/B tools";
@@ -183,7 +233,9 @@ void BuildMyStagesScene(World& world) {
         tile.thumbnail->raycastTarget = false;
         tile.name = CreateUiLabel(world, "Name", &o->transform(), {0.5f, 0}, {0, 48}, {240, 30}, "", 20);
         tile.name.Get()->bold = true;
+        InPortraitAndCompact(tile.name.Get()->gameObject()).Font(kPhoneFont);
         tile.best = CreateUiLabel(world, "Best", &o->transform(), {0.5f, 0}, {0, 18}, {240, 26}, "", 16);
+        InPortraitAndCompact(tile.best.Get()->gameObject()).Size({240, 30}).Font(kPhoneFont);
     }
     auto pageButton = [&](const char* name, float x, const char* sprite, int delta) {
         auto* image = CreateUiImage(world, name, &t, {0.5f, 0.5f}, {x, 40}, {72, 72}, sprite);
@@ -198,6 +250,8 @@ void BuildMyStagesScene(World& world) {
     page->nextPage = pageButton("buttonNext", 590, "btn_next_page", 1);
     InPortrait(*page->previousPage.Get()).Place({0.5f, 0.5f}, {-300, -420}, {96, 96});
     InPortrait(*page->nextPage.Get()).Place({0.5f, 0.5f}, {300, -420}, {96, 96});
+    InCompact(*page->previousPage.Get()).Size({96, 96});
+    InCompact(*page->nextPage.Get()).Size({96, 96});
 
     struct Action {
         const char* name;
@@ -215,6 +269,9 @@ void BuildMyStagesScene(World& world) {
         const Vec2 upright =
             i < 3 ? Vec2{-230.0f + 230.0f * static_cast<float>(i), -300} : Vec2{i == 3 ? -115.0f : 115.0f, -420};
         InPortrait(button->gameObject()).Place({0.5f, 0.5f}, upright, {200, 96});
+        // Compact, the same row at a finger's height.
+        InCompact(button->gameObject())
+            .Place({0.5f, 0.5f}, {-400.0f + 200.0f * static_cast<float>(i), -214}, {192, 88});
         platform::Ref<MyStagesPage> self(page);
         auto operation = actions[i].operation;
         button->AddListener([self, operation] {
@@ -224,6 +281,8 @@ void BuildMyStagesScene(World& world) {
     }
     page->status = CreateUiLabel(world, "Status", &t, {0.5f, 0.5f}, {0, -260}, {900, 30}, "", 18);
     InPortrait(page->status->gameObject()).Place({0.5f, 0.5f}, {0, -510}, {700, 36}).Font(24);
+    // Compact, between the tiles and the actions, clear of the taller banner.
+    InCompact(page->status->gameObject()).Place({0.5f, 0.5f}, {0, -140}, {900, 36}).Font(kPhoneFont);
 
     // The rename panel: a layer of its own over the page.
     auto* panel = world.CreateObject("RenamePanel", &t);
@@ -244,6 +303,8 @@ void BuildMyStagesScene(World& world) {
                 {"ButtonOk", "OK", -100, -80, 2, 0}, {"ButtonCancel", "CANCEL", 100, -80, 3, 0}};
     for (const Key& k : keys) {
         auto* button = ToolButton(world, k.name, p, {k.x, k.y}, k.caption, nullptr, kLargeToolSize);
+        // On a phone, either way, a finger's height and the rows further apart.
+        InPortraitAndCompact(button->gameObject()).Place({0.5f, 0.5f}, {k.x, k.y * 1.25f}, {192, 88});
         platform::Ref<MyStagesPage> self(page);
         button->AddListener([self, kind = k.kind, delta = k.delta] {
             auto* page = self.Get();

@@ -172,6 +172,8 @@ void BuildScores(World& world, ManagerController& battle, Transform& canvas) {
     PortraitCount(find("HudEnemy"), enemies->gameObject(), 60);
     PortraitCount(find("HudLife"), battle.LifeView.Get()->gameObject(), 290);
     PortraitCount(find("HudFlag"), battle.StateView.Get()->gameObject(), 520);
+    // Compact: the same column, its captions large enough to read.
+    for (const char* name : {"CaptionScore", "CaptionHighScore"}) InCompact(find(name)).Size({240, 30}).Font(24);
 }
 
 // Panels over everything outside the map's square, so the battlefield has a visible edge and
@@ -234,6 +236,10 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
         InPortrait(b->gameObject()).Place(kTopLeft, {x, kTopRow}, {96, 96});
         x += 108;
     }
+    // Compact, the same two rows of the left band at x4.
+    const Vec2 compact[] = {{96, -64}, {208, -64}, {96, -176}, {208, -176}};
+    for (int i = 0; auto* b : {pause, sound, joy, menu})
+        InCompact(b->gameObject()).Place(topLeft, compact[i++], {96, 96});
     battle.ButtonSound = sound->gameObject().GetComponent<platform::Image>();
     platform::Ref<ManagerController> self(&battle);
     pause->AddListener([self] {
@@ -329,6 +335,8 @@ void BuildBoostPanel(World& world, ManagerController& battle, Transform& canvas)
     auto* panel = CreateUiObject(world, "PanelBoost", &canvas, {0.5f, 0.5f}, {0, -172}, {384, 288});
     // Upright the panel grows by a quarter (its buttons to 90 px), still within the map.
     InPortrait(*panel).Place({0.5f, 0.5f}, {0, -172 + kPortraitMapRaise + 40}).Scale(1.25f);
+    // Compact alike, raised clear of the map's lower edge.
+    InCompact(*panel).Place({0.5f, 0.5f}, {0, -150}).Scale(1.25f);
     AddUiImage(*panel, "popup_frame");
     auto* boost = panel->AddComponent<PanelBoost>();
     panel->AddComponent<platform::InputLayer>();

@@ -7,7 +7,9 @@
 // scripts tap (ButtonResume, ButtonRestart, ButtonSelectBattle, ButtonNext, ButtonVideo,
 // ButtonCancel); the back key presses ButtonResume and ButtonCancel. Upright (720 x 1280) the card
 // is 672 x 864 (the frame at x7 by x12) and its wide buttons 384 x 96 (x6), 112 px apart, so a
-// button is 48 CSS px tall on a 360-pixel-wide phone; the texts grow to 28 px and more. Several popups carry a button of the same name, and only the popup on show is
+// button is 48 CSS px tall on a 360-pixel-wide phone; the texts grow to 28 px and more. Compact
+// (a small page on its side) the card is 960 x 600 with the upright buttons, in a column or, for
+// the pause popup's four, two rows of two. Several popups carry a button of the same name, and only the popup on show is
 // active, so a tap by name always finds the visible one.
 #include "scenes/PopupBuilder.h"
 
@@ -39,6 +41,10 @@ constexpr Vec2 kButtonSize{256, 64};
 constexpr Vec2 kPortraitCardSize{672, 864};
 constexpr Vec2 kPortraitButtonSize{384, 96};
 constexpr float kPortraitButtonTop = 150, kPortraitButtonStep = 112;
+// Compact (a small page on its side): a wider card, its texts where the frame's proportions put
+// them in landscape, its buttons as tall as upright in one column, or two columns for four.
+constexpr Vec2 kCompactCardSize{960, 600};
+constexpr float kCompactButtonTop = 20, kCompactButtonStep = 108, kCompactColumn = 200;
 
 // Every object of the popup layer is anchored at its parent's centre.
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -65,10 +71,11 @@ struct ButtonSpec {
     bool isBack = false;
 };
 
-void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, float portraitY,
+void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 position, float portraitY, Vec2 compact,
                  const ButtonSpec& spec) {
     auto* o = CreateUiObject(world, spec.name, parent, kCentre, position, kButtonSize);
     InPortrait(*o).Place(kCentre, {0, portraitY}, kPortraitButtonSize);
+    InCompact(*o).Place(kCentre, compact, kPortraitButtonSize);
     AddUiImage(*o, "btn_wide");
     auto* button = o->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";
@@ -77,13 +84,13 @@ void PopupButton(World& world, GamePopup& layer, Transform* parent, Vec2 positio
     if (spec.icon) {
         auto* icon = CreateUiImage(world, "Icon", &o->transform(), kCentre, {-92, 2}, {48, 48}, spec.icon);
         icon->raycastTarget = false;
-        InPortrait(icon->gameObject()).Place(kCentre, {-138, 3}, {72, 72});
+        InPortraitAndCompact(icon->gameObject()).Place(kCentre, {-138, 3}, {72, 72});
         textShift = 26;
     }
     auto* text = Caption(world, "Text", &o->transform(), {textShift, 0}, {kButtonSize.x - 16 - 2 * textShift, 56},
                          spec.caption, 22, platform::Color::White(), true);
     const float portraitShift = textShift * 1.5f;
-    InPortrait(text->gameObject())
+    InPortraitAndCompact(text->gameObject())
         .Place(kCentre, {portraitShift, 0}, {kPortraitButtonSize.x - 24 - 2 * portraitShift, 80})
         .Font(30);
     auto operation = spec.operation;
@@ -103,17 +110,23 @@ GameObject* Popup(World& world, GamePopup& layer, const char* name, Transform& c
     // Each popup is a layer of its own for the keys: the focus starts afresh on the next one.
     card->AddComponent<platform::InputLayer>();
     auto& t = card->transform();
-    InPortrait(Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true)->gameObject())
-        .Place(kCentre, {0, 330}, {620, 80})
-        .Font(56);
-    InPortrait(Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false)->gameObject())
-        .Place(kCentre, {0, 250}, {640, 48})
-        .Font(28);
+    auto& titleText = Caption(world, "Title", &t, {0, 155}, {500, 60}, title, 44, kTitleColour, true)->gameObject();
+    InPortrait(titleText).Place(kCentre, {0, 330}, {620, 80}).Font(56);
+    InCompact(titleText).Place(kCentre, {0, 215}, {800, 64}).Font(48);
+    auto& messageText =
+        Caption(world, "Message", &t, {0, 92}, {500, 36}, message, 22, kTextColour, false)->gameObject();
+    InPortrait(messageText).Place(kCentre, {0, 250}, {640, 48}).Font(28);
+    InCompact(messageText).Place(kCentre, {0, 125}, {800, 40}).Font(28);
     // Buttons stack downwards from under the message, 76 px apart (closer in the pause popup,
-    // whose hint sits under four of them), upright in the same proportion.
+    // whose hint sits under four of them), upright in the same proportion; compact, four make
+    // two rows of two.
     float y = top, upright = kPortraitButtonTop;
-    for (auto& spec : buttons) {
-        PopupButton(world, layer, &t, {0, y}, upright, spec);
+    const bool grid = buttons.size() == 4;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const size_t row = grid ? i / 2 : i;
+        const float column = grid ? (i % 2 == 0 ? -kCompactColumn : kCompactColumn) : 0;
+        const Vec2 compact{column, kCompactButtonTop - kCompactButtonStep * static_cast<float>(row)};
+        PopupButton(world, layer, &t, {0, y}, upright, compact, buttons[i]);
         y -= spacing;
         upright -= kPortraitButtonStep * spacing / 76;
     }
@@ -128,6 +141,7 @@ void AddPauseHint(World& world, GameObject& popup) {
     auto* label = CreateUiLabel(world, "ControlsHint", &popup.transform(), kCentre, {0, -240}, {620, 24}, "", 20);
     label->color = kTextColour;
     InPortrait(label->gameObject()).Place(kCentre, {0, -330}, {640, 36}).Font(24);
+    InCompact(label->gameObject()).Place(kCentre, {0, -326}, {900, 36}).Font(24);
     auto* hint = label->gameObject().AddComponent<platform::ControlsHint>();
     hint->keyboardText = "{drive} drive   {fire} fire   {back} resume   {pause} pause";
     hint->gamepadText = "Stick/D-pad drive   {padfire} fire   {padback} resume   Back pause";
@@ -155,6 +169,7 @@ GameObject* BuildGamePopups(World& world, Transform& canvas) {
 
     auto* container = CreateUiObject(world, "ContainPopup", &root->transform(), kCentre, {0, 0}, kCardSize);
     InPortrait(*container).Size(kPortraitCardSize);
+    InCompact(*container).Size(kCompactCardSize);
     layer->ContainPopup = container->GetComponent<platform::RectTransform>();
     auto& c = container->transform();
 

@@ -4,7 +4,8 @@
 // beneath. In "State" the promotion keeps to the strip between the page dots and the banner's
 // strip along the bottom edge: the two-item list (pictures of up to 240 x 96) on the left, the
 // small panel (promo_frame_small at x2 with the caption beside it) in the middle, "More games"
-// on the right.
+// on the right. Upright and compact (a small page on its side) the strip rises with the taller
+// banner (platform::kUprightBannerStripHeight), and the close controls take a finger.
 #include "scenes/PromotionBuild.h"
 
 #include <string>
@@ -32,6 +33,10 @@ constexpr platform::Color kPlate{0.12f, 0.13f, 0.16f, 1};
 constexpr Vec2 kBackdropSize{4000, 4000};
 // The middle of the picker's bottom strip, over the banner's.
 constexpr float kStripMiddle = platform::kBannerStripHeight + 56;
+// How much higher the strip lies over the taller banner of a phone.
+constexpr float kStripRise = platform::kUprightBannerStripHeight - platform::kBannerStripHeight;
+// A close control a finger can take: 96 reference pixels are 48 CSS px on a small phone.
+constexpr Vec2 kPhoneClose{96, 96};
 
 template <class T>
 platform::Button* Bind(GameObject& o, T& target, void (T::*operation)()) {
@@ -55,8 +60,7 @@ GameObject* TapArea(World& world, const char* name, Transform& parent, Vec2 anch
 
 void BuildSmallPanel(World& world, Transform& canvas) {
     auto* root = CreateUiObject(world, "AppPromotion", &canvas, {0.5f, 0}, {117, kStripMiddle}, {300, 88});
-    InPortrait(*root).Place({0.5f, 0},
-                            {117, kStripMiddle + platform::kUprightBannerStripHeight - platform::kBannerStripHeight});
+    InPortraitAndCompact(*root).Place({0.5f, 0}, {117, kStripMiddle + kStripRise});
     auto* panel = root->AddComponent<AppPromotionController>();
     auto* content = CreateUiObject(world, "Content", &root->transform(), {0.5f, 0.5f}, {0, 0}, {300, 88});
     auto& box = content->transform();
@@ -66,7 +70,7 @@ void BuildSmallPanel(World& world, Transform& canvas) {
     panel->icon = icon;
     CreateUiImage(world, "Frame", &box, {0, 0.5f}, {44, 0}, {72, 72}, "promo_frame_small")->raycastTarget = false;
     auto* caption = CreateUiLabel(world, "TextName", &box, {0, 0.5f}, {194, 0}, {200, 80}, "", 22);
-    InPortrait(caption->gameObject()).Font(24);
+    InPortraitAndCompact(caption->gameObject()).Font(24);
     caption->alignment = platform::Text::Align::Left;
     caption->bold = true;
     panel->textName = caption;
@@ -83,6 +87,7 @@ void BuildSmallPanel(World& world, Transform& canvas) {
 
 void BuildTwoItemList(World& world, Transform& canvas) {
     auto* root = CreateUiObject(world, "MoreGame", &canvas, {0, 0}, {0, kStripMiddle - 56}, {560, 112}, {0, 0});
+    InCompact(*root).Place({0, 0}, {0, kStripMiddle - 56 + kStripRise});
     auto* list = root->AddComponent<MoreGame>();
     for (int i = 0; i < 2; ++i) {
         auto* o = CreateUiObject(world, "MoreGameItem" + std::to_string(i + 1), &root->transform(), {0, 0},
@@ -100,6 +105,7 @@ void BuildThreePicturePanel(World& world, Transform& canvas) {
     // Within reach of Down from the last stage column (a move keeps within 45 degrees).
     auto* open = CreateUiObject(world, "buttonMoreGames", &canvas, {1, 0}, {-170, kStripMiddle}, {256, 64});
     AddUiImage(*open, "btn_wide");
+    InCompact(*open).Place({1, 0}, {-170, kStripMiddle + kStripRise}, {256, 96});
     auto* button = open->AddComponent<platform::Button>();
     button->pressedSprite = "btn_wide_pressed";
     auto* caption = CreateUiLabel(world, "Text", &open->transform(), {0.5f, 0.5f}, {0, 0}, {240, 56}, "MORE GAMES", 26);
@@ -131,6 +137,7 @@ void BuildThreePicturePanel(World& world, Transform& canvas) {
     panel->textStatus = status;
     auto* close =
         CreateUiImage(world, "buttonCloseMoreGames", &root->transform(), {1, 1}, {-10, -10}, {72, 72}, "btn_close");
+    InPortraitAndCompact(close->gameObject()).Size(kPhoneClose);
     Bind(close->gameObject(), *panel, &MoreGame2::OnButtonQuitClick);
     root->SetActive(false);
     platform::Ref<GameObject> target(root);
@@ -162,6 +169,7 @@ void BuildLargePromotion(World& world, GameObject& panelPromotion) {
     panel->textName = caption;
     panel->button = TapArea(world, "buttonPromotion", root, {0.5f, 0.5f}, {0, 0}, {516, 324}, *panel);
     auto* close = CreateUiImage(world, "buttonClosePromotion", &root, {1, 1}, {-6, -6}, {72, 72}, "btn_close");
+    InPortraitAndCompact(close->gameObject()).Size(kPhoneClose);
     // Keys meet the close first, and the back key closes the panel: a stray Enter leaves no one
     // in a store page.
     auto* closeButton = Bind(close->gameObject(), *panel, &PanelPromotion::Close);

@@ -15,6 +15,12 @@
 // with their values beside them, the status and the controls hint above CLOSE (384 x 96), which
 // keeps them clear of a banner at the foot of the screen; every text is at least 24 px (a control 48 CSS
 // px tall and text 12 CSS px on a phone 360 px wide).
+//
+// Compact (a small page on its side) the card is 1240 x 620, clear of the upright banner's
+// height at the foot, and the same controls, 88 px tall (44 CSS px on a phone 360 px tall), lie
+// in a grid of three columns by five rows (CompactCell): the volumes, fullscreen, whole pixels,
+// the seven keys, the pad's two buttons, DEFAULT KEYS and CLOSE; the title and the hint share the
+// top row, the status is under the grid.
 #include "scenes/SettingsBuilder.h"
 
 #include <functional>
@@ -48,6 +54,14 @@ constexpr float kUprightValueShift = 180;
 constexpr float kUprightLeft = -204, kUprightRight = 124;
 constexpr float kUprightBindingsTop = 112, kUprightRowStep = 100;
 
+// Compact: the centre of the grid's cell `index`, left to right and then down; a wide button
+// lies at its left, its value at its right. The card sits kCompactRaise above the screen's middle.
+Vec2 CompactCell(int index) {
+    return {-410.0f + 410.0f * static_cast<float>(index % 3), 190.0f - 92.0f * static_cast<float>(index / 3)};
+}
+constexpr float kCompactButtonShift = -70, kCompactValueShift = 110, kCompactRaise = 46;
+constexpr Vec2 kCompactWide{224, 88}, kCompactArrow{88, 88};
+
 platform::Button* WideButton(World& world, const std::string& name, Transform& parent, Vec2 at,
                              platform::Ref<SettingsPopup> popup, std::function<void(SettingsPopup&)> operation,
                              const char* sprite = "btn_wide", Vec2 size = kWide) {
@@ -74,17 +88,22 @@ platform::Text* Label(World& world, const std::string& name, Transform& parent, 
 // A wide button with its caption, and its value (returned) beside it on the right, clear of the
 // focus frame around the button; upright at `upright`.
 platform::Text* ValueButton(World& world, const std::string& name, Transform& parent, Vec2 at, Vec2 upright,
-                            const std::string& caption, platform::Ref<SettingsPopup> popup,
+                            int compactCell, const std::string& caption, platform::Ref<SettingsPopup> popup,
                             std::function<void(SettingsPopup&)> operation) {
     auto* button = WideButton(world, name, parent, at, popup, std::move(operation));
     InPortrait(button->gameObject()).Place(kCentre, upright, kUprightWide);
+    const Vec2 cell = CompactCell(compactCell);
+    InCompact(button->gameObject()).Place(kCentre, {cell.x + kCompactButtonShift, cell.y}, kCompactWide);
     auto* text = Label(world, "Caption", button->transform(), {0, 0}, {180, 40}, caption, platform::Text::Align::Center,
                        kTextColour);
-    InPortrait(text->gameObject()).Size({kUprightWide.x - 12, 80}).Font(kUprightFont);
+    InPortraitAndCompact(text->gameObject()).Size({kUprightWide.x - 12, 80}).Font(kUprightFont);
     auto* value = Label(world, "Value" + name, parent, {at.x + 162, at.y}, {100, 40}, "", platform::Text::Align::Left,
                         kValueColour);
     InPortrait(value->gameObject())
         .Place(kCentre, {upright.x + kUprightValueShift, upright.y}, kUprightValue)
+        .Font(kUprightFont);
+    InCompact(value->gameObject())
+        .Place(kCentre, {cell.x + kCompactValueShift, cell.y}, kUprightValue)
         .Font(kUprightFont);
     return value;
 }
@@ -107,42 +126,52 @@ SettingsPopup* BuildSettingsPopup(World& world, Transform& canvas) {
     auto* card = CreateUiObject(world, "Card", &root->transform(), kCentre, {0, 0}, {768, 576});
     AddUiImage(*card, "popup_frame")->raycastTarget = false;
     InPortrait(*card).Size({672, 1152});
+    InCompact(*card).Place(kCentre, {0, kCompactRaise}, {1240, 620});
     auto& c = card->transform();
     auto* title = CreateUiLabel(world, "Title", &c, kCentre, {0, 234}, {600, 56}, "SETTINGS", 40);
     title->bold = true;
     title->color = kTitleColour;
     InPortrait(title->gameObject()).Place(kCentre, {0, 500}, {600, 64}).Font(48);
+    InCompact(title->gameObject()).Place(kCentre, {-400, 262}, {360, 48});
 
     struct Volume {
         const char* name;
         const char* caption;
         float y, uprightY;
+        int compactCell;
         void (SettingsPopup::*change)(int);
         platform::Ref<platform::Text> SettingsPopup::*value;
     };
     const Volume volumes[] = {
-        {"Music", "MUSIC", 180, 420, &SettingsPopup::ChangeMusic, &SettingsPopup::textMusic},
-        {"Effects", "EFFECTS", 128, 316, &SettingsPopup::ChangeEffects, &SettingsPopup::textEffects}};
+        {"Music", "MUSIC", 180, 420, 0, &SettingsPopup::ChangeMusic, &SettingsPopup::textMusic},
+        {"Effects", "EFFECTS", 128, 316, 1, &SettingsPopup::ChangeEffects, &SettingsPopup::textEffects}};
     for (const Volume& v : volumes) {
+        // Compact, the caption, the arrows and the value between them across the cell, a little
+        // right of it, clear of the card's frame.
+        const Vec2 cell = CompactCell(v.compactCell) + Vec2{16, 0};
         auto* caption = Label(world, std::string("Caption") + v.name, c, {-250, v.y}, {192, 40}, v.caption,
                               platform::Text::Align::Center, kTextColour);
         InPortrait(caption->gameObject()).Place(kCentre, {kUprightLeft, v.uprightY}, {216, 56}).Font(28);
+        InCompact(caption->gameObject()).Place(kCentre, {cell.x - 146, cell.y}, {124, 56}).Font(kUprightFont);
         auto change = v.change;
         auto* down = WideButton(world, std::string("Settings") + v.name + "Down", c, {20, v.y}, self,
                                 [change](SettingsPopup& p) { (p.*change)(-10); }, "btn_prev_page", {48, 48});
         InPortrait(down->gameObject()).Place(kCentre, {40, v.uprightY}, {96, 96});
+        InCompact(down->gameObject()).Place(kCentre, {cell.x - 32, cell.y}, kCompactArrow);
         auto* value = Label(world, std::string("Value") + v.name, c, {120, v.y}, {100, 40}, "",
                             platform::Text::Align::Center, kValueColour);
         InPortrait(value->gameObject()).Place(kCentre, {150, v.uprightY}, {120, 56}).Font(28);
+        InCompact(value->gameObject()).Place(kCentre, {cell.x + 62, cell.y}, {84, 56}).Font(kUprightFont);
         popup->*(v.value) = value;
         auto* up = WideButton(world, std::string("Settings") + v.name + "Up", c, {220, v.y}, self,
                               [change](SettingsPopup& p) { (p.*change)(10); }, "btn_next_page", {48, 48});
         InPortrait(up->gameObject()).Place(kCentre, {260, v.uprightY}, {96, 96});
+        InCompact(up->gameObject()).Place(kCentre, {cell.x + 156, cell.y}, kCompactArrow);
         if (v.y == volumes[0].y) down->preferFocus = true;
     }
-    popup->textFullscreen = ValueButton(world, "SettingsFullscreen", c, {-250, 76}, {kUprightLeft, 212}, "FULLSCREEN",
-                                        self, [](SettingsPopup& p) { p.ToggleFullscreen(); });
-    popup->textIntegerScale = ValueButton(world, "SettingsIntegerScale", c, {120, 76}, {kUprightRight, 212},
+    popup->textFullscreen = ValueButton(world, "SettingsFullscreen", c, {-250, 76}, {kUprightLeft, 212}, 2,
+                                        "FULLSCREEN", self, [](SettingsPopup& p) { p.ToggleFullscreen(); });
+    popup->textIntegerScale = ValueButton(world, "SettingsIntegerScale", c, {120, 76}, {kUprightRight, 212}, 3,
                                           "WHOLE PIXELS", self, [](SettingsPopup& p) { p.ToggleIntegerScale(); });
 
     using platform::KeyAction;
@@ -154,37 +183,44 @@ SettingsPopup* BuildSettingsPopup(World& world, Transform& canvas) {
         const float y = 22.0f - 54.0f * static_cast<float>(left ? i : i - 4);
         popup->textKeys[i] =
             ValueButton(world, std::string("SettingsKey") + kKeyNames[i], c, {left ? -250.0f : 120.0f, y},
-                        UprightRow(left, left ? i : i - 4), SettingsPopup::ActionCaption(action), self,
-                        [action](SettingsPopup& p) { p.BindKey(action); });
+                        UprightRow(left, left ? i : i - 4), 4 + static_cast<int>(i),
+                        SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindKey(action); });
     }
     for (size_t i = 0; i < platform::kPadActions; ++i) {
         const auto action = static_cast<PadAction>(i);
-        popup->textPad[i] =
-            ValueButton(world, i == 0 ? "SettingsPadFire" : "SettingsPadBack", c,
-                        {120, 22.0f - 54.0f * static_cast<float>(3 + i)}, UprightRow(false, 3 + i),
-                        SettingsPopup::ActionCaption(action), self, [action](SettingsPopup& p) { p.BindPad(action); });
+        popup->textPad[i] = ValueButton(world, i == 0 ? "SettingsPadFire" : "SettingsPadBack", c,
+                                        {120, 22.0f - 54.0f * static_cast<float>(3 + i)}, UprightRow(false, 3 + i),
+                                        11 + static_cast<int>(i), SettingsPopup::ActionCaption(action), self,
+                                        [action](SettingsPopup& p) { p.BindPad(action); });
     }
     auto* defaults =
         WideButton(world, "SettingsDefaults", c, {-250, 22 - 54 * 4}, self, [](SettingsPopup& p) { p.Defaults(); });
     InPortrait(defaults->gameObject()).Place(kCentre, UprightRow(true, 4), kUprightWide);
+    const Vec2 defaultsCell = CompactCell(13);
+    InCompact(defaults->gameObject())
+        .Place(kCentre, {defaultsCell.x + kCompactButtonShift, defaultsCell.y}, kCompactWide);
     auto* defaultsText = Label(world, "Text", defaults->transform(), {0, 0}, {180, 40}, "DEFAULT KEYS",
                                platform::Text::Align::Center, kTextColour);
-    InPortrait(defaultsText->gameObject()).Size({kUprightWide.x - 12, 80}).Font(kUprightFont);
+    InPortraitAndCompact(defaultsText->gameObject()).Size({kUprightWide.x - 12, 80}).Font(kUprightFont);
 
     popup->textStatus =
         Label(world, "Status", c, {0, -232}, {700, 30}, "", platform::Text::Align::Center, kValueColour);
     InPortrait(popup->textStatus->gameObject()).Place(kCentre, {0, -358}, {640, 36}).Font(kUprightFont);
+    InCompact(popup->textStatus->gameObject()).Place(kCentre, {0, -248}, {1100, 32}).Font(kUprightFont);
     auto* close = WideButton(world, "SettingsClose", c, {0, -260}, self, [](SettingsPopup& p) { p.Close(); });
     close->isBack = true;
     InPortrait(close->gameObject()).Place(kCentre, {0, -472}, {384, 96});
+    InCompact(close->gameObject()).Place(kCentre, CompactCell(14), kCompactWide);
     auto* closeText = Label(world, "Text", close->transform(), {0, 0}, {180, 40}, "CLOSE",
                             platform::Text::Align::Center, kTextColour);
     InPortrait(closeText->gameObject()).Size({360, 80}).Font(30);
+    InCompact(closeText->gameObject()).Size({kUprightWide.x - 12, 80}).Font(30);
     // The keys (or the pad's buttons) that work the popup: over the card, on the backdrop, clear of
     // a banner at the foot of the screen; upright on the card above CLOSE.
     auto* hint = CreateUiLabel(world, "ControlsHint", &root->transform(), kCentre, {0, 314}, {1000, 30}, "", kFont);
     hint->color = kTextColour;
     InPortrait(hint->gameObject()).Place(kCentre, {0, -398}, {640, 36}).Font(kUprightFont);
+    InCompact(hint->gameObject()).Place(kCentre, {190, 262 + kCompactRaise}, {760, 32}).Font(kUprightFont);
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     hints->keyboardText = "Arrows choose   Enter change   Esc close";
     hints->gamepadText = "D-pad/stick choose   A change   {padback} close";

@@ -10,6 +10,9 @@
 // the hint come under it, the view is 660 x 760 with the stages in two columns of five, the page
 // buttons flank the dots under it; the start screen's ground keeps its gate in the middle and
 // loses its ends, its buttons and texts grow to 96 px and 24 px and more.
+// Compact (a small page on its side, 1280 x 720): the controls and texts of both screens grow as
+// upright; the picker's top row holds the title button, BUILD, MY STAGES, a smaller title and the
+// state menu, and the stages keep their landscape grid, their records in larger type.
 // The picker (LevelContainer) and the swipe pager (HorizontalScroll) share the page buttons;
 // PickerPagerSync keeps the two on the same page and carries the stage grid to the page on
 // show, so a swipe moves the stages with the finger and a snap refills them.
@@ -121,9 +124,11 @@ platform::Ref<ItemLevel> BuildItem(World& world, Transform& grid, int slot) {
     // The record under the number, inside the face's panel: the stars, then the best score.
     auto* stars = CreateUiLabel(world, "TxtStars", &o->transform(), {0.5f, 0.5f}, {0, -30}, {110, 24}, "", 20);
     stars->raycastTarget = false;
+    InPortraitAndCompact(stars->gameObject()).Size({110, 28}).Font(24);
     item->TxtStars = stars;
     auto* best = CreateUiLabel(world, "TxtBest", &o->transform(), {0.5f, 0.5f}, {0, 32}, {110, 22}, "", 16);
     best->raycastTarget = false;
+    InPortraitAndCompact(best->gameObject()).Place({0.5f, 0.5f}, {0, 30}, {112, 28}).Font(24);
     item->TxtBest = best;
 
     auto* lock = CreateUiObject(world, "Lock", &o->transform(), {0.5f, 0.5f}, {0, 0}, kItemSize);
@@ -149,7 +154,7 @@ template <class T>
 platform::Button* MenuButton(World& world, const char* name, Transform& parent, Vec2 at, const char* sprite, T& target,
                              void (T::*operation)()) {
     auto* image = CreateUiImage(world, name, &parent, {0.5f, 0.5f}, at, {72, 72}, sprite);
-    InPortrait(image->gameObject()).Place({0.5f, 0.5f}, {at.x * 1.3f, at.y}, {96, 96});
+    InPortraitAndCompact(image->gameObject()).Place({0.5f, 0.5f}, {at.x * 1.3f, at.y}, {96, 96});
     auto* button = image->gameObject().AddComponent<platform::Button>();
     platform::Ref<T> self(&target);
     button->AddListener([self, operation] {
@@ -162,7 +167,7 @@ platform::Button* MenuButton(World& world, const char* name, Transform& parent, 
 // settings, and share (a "send" arrow; only phone builds show it). Returns the settings button.
 platform::Button* BuildStateMenu(World& world, Transform& canvas) {
     auto* bar = CreateUiObject(world, "StateMenu", &canvas, {1, 1}, {-150, -70}, {260, 80});
-    InPortrait(*bar).Place({1, 1}, {-180, -70}, {340, 100});
+    InPortraitAndCompact(*bar).Place({1, 1}, {-180, -70}, {340, 100});
     auto* menu = bar->AddComponent<StateMenu>();
     auto* sound = MenuButton(world, "ButtonSound", bar->transform(), {80, 0}, "btn_sound_on", *menu,
                              &StateMenu::OnButtonSoundClick);
@@ -177,11 +182,11 @@ platform::Button* BuildStateMenu(World& world, Transform& canvas) {
     openButton->pressedSprite = "btn_wide_pressed";
     auto* caption = CreateUiLabel(world, "Text", &open->transform(), {0.5f, 0.5f}, {0, 0}, {180, 40}, "SETTINGS", 20);
     caption->bold = true;
-    InPortrait(*open).Place({0.5f, 0.5f}, {-280, 0}, {200, 96});
-    InPortrait(caption->gameObject()).Size({188, 80}).Font(26);
+    InPortraitAndCompact(*open).Place({0.5f, 0.5f}, {-280, 0}, {200, 96});
+    InPortraitAndCompact(caption->gameObject()).Size({188, 80}).Font(26);
     auto* share =
         CreateUiImage(world, "ButtonShare", &bar->transform(), {0.5f, 0.5f}, {-290, 0}, {72, 72}, "btn_next_page");
-    InPortrait(share->gameObject()).Place({0.5f, 0.5f}, {-104, 0}, {96, 96});
+    InPortraitAndCompact(share->gameObject()).Place({0.5f, 0.5f}, {-104, 0}, {96, 96});
     share->gameObject().AddComponent<platform::Button>();
     share->gameObject().AddComponent<ButtonShare>();
     return openButton;
@@ -195,9 +200,9 @@ void BuildStageMakerEntries(World& world, Transform& canvas) {
         const char* caption;
         float x, width;
         const char* scene;
-        float portraitX;
-    } entries[] = {{"buttonBuild", "BUILD", 190, 128, "Editor", 200},
-                   {"buttonMyStages", "MY STAGES", 330, 128, "MyStages", 500}};
+        float portraitX, compactX, compactWidth;
+    } entries[] = {{"buttonBuild", "BUILD", 190, 128, "Editor", 200, 208, 160},
+                   {"buttonMyStages", "MY STAGES", 330, 128, "MyStages", 500, 384, 176}};
     for (const Entry& e : entries) {
         // The wide button's 64 x 16 pixels at x2.
         auto* o = CreateUiObject(world, e.name, &canvas, {0, 1}, {e.x, -70}, {e.width, 32});
@@ -210,6 +215,9 @@ void BuildStageMakerEntries(World& world, Transform& canvas) {
         // Upright, under the pages' dots and over the banner, at a thumb's size.
         InPortrait(*o).Place({0, 0}, {e.portraitX, 150}, {260, 96});
         InPortrait(caption->gameObject()).Size({250, 80}).Font(28);
+        // Compact, in the top row at the same size as its round buttons' height.
+        InCompact(*o).Place({0, 1}, {e.compactX, -70}, {e.compactWidth, 96});
+        InCompact(caption->gameObject()).Size({e.compactWidth - 12, 80}).Font(24);
         platform::World* w = &world;
         std::string scene = e.scene;
         button->AddListener([w, scene] {
@@ -283,8 +291,8 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     startButton->pressedSprite = "btn_wide_pressed";
     auto* caption = CreateUiLabel(world, "Text", &start->transform(), {0.5f, 0.5f}, {0, 0}, {240, 56}, "START", 28);
     caption->bold = true;
-    InPortrait(*start).Size({384, 96});
-    InPortrait(caption->gameObject()).Size({360, 84}).Font(40);
+    InPortraitAndCompact(*start).Size({384, 96});
+    InPortraitAndCompact(caption->gameObject()).Size({360, 84}).Font(40);
     screen->buttonStart = startButton;
     startButton->preferFocus = true;
     // The keys (or the pad's buttons) of the input in use.
@@ -292,6 +300,7 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     auto* hint = CreateUiLabel(world, "Hint", &panel, {0.5f, 0.5f}, {0, -115}, {900, 30}, "", 20);
     hint->color = {0.72f, 0.70f, 0.64f, 1};
     InPortrait(hint->gameObject()).Place({0.5f, 0.5f}, {0, -150}, {710, 40}).Font(24);
+    InCompact(hint->gameObject()).Place({0.5f, 0.5f}, {0, -134}, {1000, 36}).Font(24);
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     hints->keyboardText = "ENTER or {FIRE} to start  -  ARROWS to choose  -  ESC to leave";
     hints->gamepadText = "A to start  -  D-PAD to choose  -  {PADBACK} or BACK to leave";
@@ -303,10 +312,10 @@ StartScreenController* BuildStartScreen(World& world, Transform& canvas) {
     best->bold = true;
     best->alignment = platform::Text::Align::Left;
     best->color = {0.92f, 0.92f, 0.92f, 1};
-    InPortrait(best->gameObject()).Place({0, 1}, {240, -56}, {400, 40}).Font(26);
+    InPortraitAndCompact(best->gameObject()).Place({0, 1}, {240, -56}, {400, 40}).Font(26);
 
     auto* quit = CreateUiImage(world, "buttonQuit", &panel, {1, 1}, {-56, -56}, {72, 72}, "btn_close");
-    InPortrait(quit->gameObject()).Place({1, 1}, {-64, -64}, {96, 96});
+    InPortraitAndCompact(quit->gameObject()).Place({1, 1}, {-64, -64}, {96, 96});
     screen->buttonQuit = quit->gameObject().AddComponent<platform::Button>();
 
     auto* promotion = CreateUiObject(world, "panelPromotion", &panel, {0.5f, 0.5f}, {0, -10}, {576, 384});
@@ -325,6 +334,8 @@ void BuildStateScene(World& world) {
     title->bold = true;
     title->color = {1.0f, 0.84f, 0.25f, 1};
     InPortrait(title->gameObject()).Place({0.5f, 1}, {0, -170}, {700, 80});
+    // Compact, between MY STAGES and the state menu.
+    InCompact(title->gameObject()).Place({0.5f, 1}, {-48, -70}, {250, 48}).Font(26);
 
     auto* view = CreateUiObject(world, "ScrollView", &canvas, {0.5f, 0.5f}, {0, 10}, kViewSize);
     InPortrait(*view).Place({0.5f, 0.5f}, {0, 0}, kPortraitViewSize);
@@ -367,6 +378,7 @@ void BuildStateScene(World& world) {
     auto* hint = CreateUiLabel(world, "ControlsHint", &canvas, {0.5f, 1}, {0, -128}, {1000, 30}, "", 20);
     hint->color = {0.85f, 0.85f, 0.80f, 1};
     InPortrait(hint->gameObject()).Place({0.5f, 1}, {0, -236}, {710, 40}).Font(24);
+    InCompact(hint->gameObject()).Place({0.5f, 1}, {0, -140}, {1000, 36}).Font(24);
     auto* hints = hint->gameObject().AddComponent<platform::ControlsHint>();
     // The back key here asks to leave the game, as everywhere in the front end.
     hints->keyboardText = "Arrows/WASD choose   Enter/{fire} play   {back} quit";
@@ -384,7 +396,7 @@ void BuildStateScene(World& world) {
     picker->buttonUp = openSettings;
     // Back to the title from the picker, in its top-left corner.
     auto* toTitle = CreateUiImage(world, "buttonTitle", &canvas, {0, 1}, {70, -70}, {72, 72}, "btn_menu");
-    InPortrait(toTitle->gameObject()).Place({0, 1}, {70, -70}, {96, 96});
+    InPortraitAndCompact(toTitle->gameObject()).Place({0, 1}, {70, -70}, {96, 96});
     auto* titleButton = toTitle->gameObject().AddComponent<platform::Button>();
     BuildStageMakerEntries(world, canvas);
     BuildStatePromotion(world, canvas);

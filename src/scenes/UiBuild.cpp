@@ -34,10 +34,16 @@ platform::Text* CreateUiLabel(World& world, const std::string& name, Transform* 
     return label;
 }
 
-platform::PortraitLayout& InPortrait(GameObject& o) {
+namespace {
+platform::PortraitLayout& LayoutOf(GameObject& o) {
     auto* layout = o.GetComponent<platform::PortraitLayout>();
     return layout ? *layout : *o.AddComponent<platform::PortraitLayout>();
 }
+}  // namespace
+
+platform::PortraitLayout& InPortrait(GameObject& o) { return LayoutOf(o).Portrait(); }
+platform::PortraitLayout& InCompact(GameObject& o) { return LayoutOf(o).Compact(); }
+platform::PortraitLayout& InPortraitAndCompact(GameObject& o) { return LayoutOf(o).PortraitAndCompact(); }
 
 Transform& BuildFrontEndCanvas(World& world) {
     auto* canvasObject = world.CreateObject("Canvas");

@@ -47,8 +47,12 @@ platform::Text* CreateUiLabel(World& world, const std::string& name, Transform* 
 // canvas's transform (the parent of the screen's objects).
 Transform& BuildFrontEndCanvas(World& world);
 
-// How o lies on a portrait screen (platform/ui/PortraitLayout.h): the one way builders give a
-// screen its upright layout. Made on first use; later calls add to it.
+// How o lies on a portrait screen, and on a compact one (platform/ui/PortraitLayout.h): the one
+// way builders give a screen its upright layout and its layout for a small page on its side.
+// Made on first use; later calls add to it.
 platform::PortraitLayout& InPortrait(GameObject& o);
+platform::PortraitLayout& InCompact(GameObject& o);
+// Both, where a small page lays o out alike upright and on its side.
+platform::PortraitLayout& InPortraitAndCompact(GameObject& o);
 
 }  // namespace scenes

@@ -62,10 +62,14 @@ void Badge(World& world, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 si
     Fill(*badge, {0.85f, 0.27f, 0.18f, 1})->raycastTarget = false;
     auto* text =
         Label(world, "AdBadgeText", *badge, {0.5f, 0.5f}, {0, 0}, size, "SIMULATED AD", fontSize, Color::White(), true);
-    // Upright, a reference pixel is about half a CSS pixel on a phone: the badge stays readable.
+    // Upright and compact, a reference pixel is about half a CSS pixel on a phone: the badge stays
+    // readable.
     Vec2 upright{std::max(size.x, 220.0f), std::max(size.y, 44.0f)};
-    badge->AddComponent<PortraitLayout>()->Size(upright);
-    text->gameObject().AddComponent<PortraitLayout>()->Size(upright).Font(std::max(fontSize, 24));
+    // It grows away from the edge it is anchored to, so it stays clear of it.
+    const float away = anchor.x == 0 ? 1.0f : anchor.x == 1 ? -1.0f : 0.0f;
+    badge->AddComponent<PortraitLayout>()->PortraitAndCompact().Place(
+        anchor, {position.x + away * (upright.x - size.x) / 2, position.y}, upright);
+    text->gameObject().AddComponent<PortraitLayout>()->PortraitAndCompact().Size(upright).Font(std::max(fontSize, 24));
 }
 
 constexpr Color kInk{0.13f, 0.11f, 0.10f, 1};
@@ -290,8 +294,8 @@ void DesktopAdNetwork::BuildView() {
 
     // The banner: a full-width strip along the bottom edge.
     auto* banner = UiObject(_world, "AdBanner", *root, {0.5f, 0}, {0, kBannerHeight / 2}, {1280, kBannerHeight});
-    banner->AddComponent<PortraitLayout>()->Place({0.5f, 0}, {0, kUprightBannerHeight / 2},
-                                                  {1280, kUprightBannerHeight});
+    banner->AddComponent<PortraitLayout>()->PortraitAndCompact().Place({0.5f, 0}, {0, kUprightBannerHeight / 2},
+                                                                       {1280, kUprightBannerHeight});
     Fill(*banner, {0.10f, 0.12f, 0.16f, 0.97f});
     // The ads' bodies answer taps only: a key press never opens an ad.
     auto* bannerButton = banner->AddComponent<Button>();
@@ -305,12 +309,16 @@ void DesktopAdNetwork::BuildView() {
     Badge(_world, *banner, {0, 0.5f}, {100, 0}, {160, 34}, 16);
     if (!_config.artSprite.empty()) {
         auto* art = UiObject(_world, "AdBannerArt", *banner, {0, 0.5f}, {216, 0}, {48, 48});
+        // Beside the badge as it grows on a phone on its side (upright both lie off the screen).
+        art->AddComponent<PortraitLayout>()->Compact().Place({0, 0.5f}, {276, 0});
         Fill(*art, Color::White(), _config.artSprite)->raycastTarget = false;
     }
     Label(_world, "AdBannerText", *banner, {0.5f, 0.5f}, {10, 0}, {720, 40},
           "Bricks & Steel: build a castle that lasts", 24, Color::White(), true);
-    Label(_world, "AdBannerNetwork", *banner, {1, 0.5f}, {-130, 0}, {240, 30}, _config.name + " banner", 18,
-          {0.70f, 0.74f, 0.80f, 1});
+    auto* network = Label(_world, "AdBannerNetwork", *banner, {1, 0.5f}, {-130, 0}, {240, 30}, _config.name + " banner",
+                          18, {0.70f, 0.74f, 0.80f, 1});
+    // Compact, readable on a phone on its side (upright it lies off the narrower screen).
+    network->gameObject().AddComponent<PortraitLayout>()->Compact().Size({240, 36}).Font(24);
     banner->SetActive(false);
     _bannerView = banner;
 
@@ -346,7 +354,11 @@ void DesktopAdNetwork::BuildView() {
     auto* note = Label(_world, "AdCardNote", *frame, {0.5f, 0}, {0, 34}, {700, 28},
                        "A simulated ad of the desktop build: nothing is bought, opened or tracked.", 18,
                        {0.60f, 0.22f, 0.15f, 1});
-    note->gameObject().AddComponent<PortraitLayout>()->Place({0.5f, 0}, {0, 40}, {640, 64}).Font(24);
+    note->gameObject()
+        .AddComponent<PortraitLayout>()
+        ->PortraitAndCompact()
+        .Place({0.5f, 0}, {0, 40}, {640, 64})
+        .Font(24);
     card->SetActive(false);
     _cardView = card;
 
@@ -382,7 +394,11 @@ void DesktopAdNetwork::BuildView() {
     closeButton->AddListener([this] { Close(); });
     // Keys and pads: the back key closes the ad once its close control is there.
     closeButton->isBack = true;
-    Label(_world, "AdCloseText", *close, {0.5f, 0.5f}, {0, 0}, {72, 72}, "X", 40, Color::White(), true);
+    auto* closeText =
+        Label(_world, "AdCloseText", *close, {0.5f, 0.5f}, {0, 0}, {72, 72}, "X", 40, Color::White(), true);
+    // A phone's finger, upright or on its side: 96 reference pixels are 48 CSS px on a small one.
+    close->AddComponent<PortraitLayout>()->PortraitAndCompact().Place({1, 1}, {-64, -64}, {96, 96});
+    closeText->gameObject().AddComponent<PortraitLayout>()->PortraitAndCompact().Size({96, 96}).Font(48);
     close->SetActive(false);
     _closeView = close;
 }

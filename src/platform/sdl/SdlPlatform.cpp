@@ -320,6 +320,11 @@ void SdlPlatform::SetIntegerScale(bool on) {
 
 void SdlPlatform::ResizeToPixels(int width, int height) {
     if (!_window || width <= 0 || height <= 0) return;
+#ifdef __EMSCRIPTEN__
+    // Read at each resize (a zoom changes it and resizes), not every frame: the screens choose
+    // their compact layout by the page's CSS size.
+    _pixelRatio = static_cast<float>(EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; }));
+#endif
     SDL_SetWindowSize(_window, width, height);
     UpdateLayout();
 }
@@ -442,7 +447,7 @@ void SdlPlatform::UpdateLayout() {
     bool changed = !(next == _layout);
     _layout = next;
     // What the screens lay out by: a phone turned on its side turns their canvases too.
-    if (auto* screen = _world.Service<ScreenSize>()) *screen = {_layout.outputWidth, _layout.outputHeight};
+    if (auto* screen = _world.Service<ScreenSize>()) *screen = {_layout.outputWidth, _layout.outputHeight, _pixelRatio};
     if (changed && onResized) onResized(_layout);
 }
 

@@ -183,6 +183,8 @@ private:
     bool _focused = true;
     bool _backHeld = false;
     ScreenLayout _layout;
+    // Output pixels per CSS pixel: the page's, in the browser; 1 on the desktop.
+    float _pixelRatio = 1;
 
     std::unique_ptr<RenderRegistry> _registry;
     std::unique_ptr<SpriteAtlas> _atlas;

@@ -11,10 +11,17 @@
 
 namespace platform {
 
-// The layouts of one world and the orientation they were last given.
+namespace {
+ScreenShape ShapeOf(const World& world) {
+    const auto* screen = world.Service<ScreenSize>();
+    return screen ? screen->Shape() : ScreenShape::Landscape;
+}
+}  // namespace
+
+// The layouts of one world and the shape they were last given.
 struct PortraitWatch : std::enable_shared_from_this<PortraitWatch> {
     std::vector<PortraitLayout*> layouts;
-    bool portrait = false;
+    ScreenShape shape = ScreenShape::Landscape;
 };
 
 void PortraitLayout::Awake() {
@@ -27,17 +34,15 @@ void PortraitLayout::Awake() {
         World* w = &world();
         // Owned by the hook as well: it outlives the layouts of every scene.
         world().AddFrameStartHook([w, shared = _watch] {
-            const auto* screen = w->Service<ScreenSize>();
-            const bool portraitNow = screen && screen->Portrait();
-            if (portraitNow == shared->portrait) return;
-            shared->portrait = portraitNow;
+            const ScreenShape now = ShapeOf(*w);
+            if (now == shared->shape) return;
+            shared->shape = now;
             // Copied: applying may not add or remove layouts, but a copy costs nothing here.
             const std::vector<PortraitLayout*> layouts = shared->layouts;
             for (PortraitLayout* layout : layouts)
                 if (layout->IsActiveAndEnabled()) layout->Apply();
         });
-        const auto* screen = world().Service<ScreenSize>();
-        _watch->portrait = screen && screen->Portrait();
+        _watch->shape = ShapeOf(world());
     }
     _watch->layouts.push_back(this);
     Apply();
@@ -49,45 +54,48 @@ void PortraitLayout::OnDestroy() {
     _watch.reset();
 }
 
-PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position, Vec2 size) {
-    Place(anchor, position);
-    portrait.sizeDelta = size;
+template <class F>
+PortraitLayout& PortraitLayout::Give(F set) {
+    if (_editPortrait) set(portrait);
+    if (_editCompact) set(compact);
     Changed();
     return *this;
+}
+
+PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position, Vec2 size) {
+    return Give([&](Values& v) {
+        v.anchorMin = v.anchorMax = anchor;
+        v.anchoredPosition = position;
+        v.sizeDelta = size;
+    });
 }
 
 PortraitLayout& PortraitLayout::Place(Vec2 anchor, Vec2 position) {
-    portrait.anchorMin = portrait.anchorMax = anchor;
-    portrait.anchoredPosition = position;
-    Changed();
-    return *this;
+    return Give([&](Values& v) {
+        v.anchorMin = v.anchorMax = anchor;
+        v.anchoredPosition = position;
+    });
 }
 
 PortraitLayout& PortraitLayout::Size(Vec2 size) {
-    portrait.sizeDelta = size;
-    Changed();
-    return *this;
+    return Give([&](Values& v) { v.sizeDelta = size; });
 }
 
 PortraitLayout& PortraitLayout::Scale(float scale) {
-    portrait.scale = Vec3{scale, scale, 1};
-    Changed();
-    return *this;
+    return Give([&](Values& v) { v.scale = Vec3{scale, scale, 1}; });
 }
 
 PortraitLayout& PortraitLayout::Font(int size) {
-    portrait.fontSize = size;
-    Changed();
-    return *this;
+    return Give([&](Values& v) { v.fontSize = size; });
 }
 
 void PortraitLayout::Changed() {
-    // Made on a portrait screen outside a scene's load, the component woke (and went portrait)
-    // before it was given its values: back to landscape, then portrait with them.
-    if (!_portrait) return;
+    // Made on a portrait or compact screen outside a scene's load, the component woke (and took
+    // that shape) before it was given its values: back to landscape, then the shape with them.
+    if (_shape == ScreenShape::Landscape) return;
     Take(_landscape);
     _landscape = {};
-    _portrait = false;
+    _shape = ScreenShape::Landscape;
     Apply();
 }
 
@@ -104,29 +112,30 @@ void PortraitLayout::Take(const Values& v) {
 }
 
 void PortraitLayout::Apply() {
-    const auto* screen = world().Service<ScreenSize>();
-    const bool portraitNow = screen && screen->Portrait();
-    if (portraitNow == _portrait) return;
+    const ScreenShape now = ShapeOf(world());
+    if (now == _shape) return;
     auto* rect = gameObject().GetComponent<RectTransform>();
     if (!rect) return;
-    if (portraitNow) {
-        // Only the values this component sets are kept, each as it stands now.
-        auto keep = [](const auto& wanted, auto& kept, const auto& now) {
-            if (wanted) kept = now;
-        };
-        keep(portrait.anchorMin, _landscape.anchorMin, rect->anchorMin);
-        keep(portrait.anchorMax, _landscape.anchorMax, rect->anchorMax);
-        keep(portrait.pivot, _landscape.pivot, rect->pivot);
-        keep(portrait.anchoredPosition, _landscape.anchoredPosition, rect->anchoredPosition);
-        keep(portrait.sizeDelta, _landscape.sizeDelta, rect->sizeDelta);
-        keep(portrait.scale, _landscape.scale, gameObject().transform().LocalScale());
-        if (auto* text = gameObject().GetComponent<Text>())
-            keep(portrait.fontSize, _landscape.fontSize, text->fontSize);
-        Take(portrait);
-    } else {
+    if (_shape != ScreenShape::Landscape) {
         Take(_landscape);
+        _landscape = {};
     }
-    _portrait = portraitNow;
+    if (now != ScreenShape::Landscape) {
+        const Values& shape = now == ScreenShape::Portrait ? portrait : compact;
+        // Only the values this shape sets are kept, each as it stands now.
+        auto keep = [](const auto& wanted, auto& kept, const auto& value) {
+            if (wanted) kept = value;
+        };
+        keep(shape.anchorMin, _landscape.anchorMin, rect->anchorMin);
+        keep(shape.anchorMax, _landscape.anchorMax, rect->anchorMax);
+        keep(shape.pivot, _landscape.pivot, rect->pivot);
+        keep(shape.anchoredPosition, _landscape.anchoredPosition, rect->anchoredPosition);
+        keep(shape.sizeDelta, _landscape.sizeDelta, rect->sizeDelta);
+        keep(shape.scale, _landscape.scale, gameObject().transform().LocalScale());
+        if (auto* text = gameObject().GetComponent<Text>()) keep(shape.fontSize, _landscape.fontSize, text->fontSize);
+        Take(shape);
+    }
+    _shape = now;
 }
 
 }  // namespace platform
