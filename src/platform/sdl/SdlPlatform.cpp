@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <wasm_simd128.h>
 #endif
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -33,6 +34,36 @@
 #include "platform/sdl/SdlText.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
+
+#ifdef __EMSCRIPTEN__
+// The canvas reads the pixels straight from the module's memory, through an ImageData laid over
+// it: `stride` pixels to a row, of which the first `width` are shown. A view of the memory goes
+// dead when the memory grows (it is a new buffer then), so the ImageData is laid again after that,
+// and when the frame moves or changes its size.
+// JavaScript, which the formatter would break (its !== into != =).
+// clang-format off
+EM_JS(void, ShowOnCanvas, (const void* pixels, int stride, int width, int height), {
+    var present = Module.ironmoorPresent || (Module.ironmoorPresent = {});
+    if (present.canvas !== Module.canvas) {
+        present.ctx = Module.createContext(Module.canvas, false, true);
+        present.canvas = Module.canvas;
+    }
+    if (present.buffer !== HEAPU8.buffer || present.pixels !== pixels || present.stride !== stride ||
+        present.height !== height) {
+        present.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, stride * height * 4), stride,
+                                      height);
+        present.buffer = HEAPU8.buffer;
+        present.pixels = pixels;
+        present.stride = stride;
+        present.height = height;
+    }
+    if (stride === width)
+        present.ctx.putImageData(present.image, 0, 0);
+    else
+        present.ctx.putImageData(present.image, 0, 0, 0, 0, width, height);
+});
+// clang-format on
+#endif
 
 namespace platform {
 
@@ -103,6 +134,28 @@ bool IsFocusChange(Uint8 event) {
 #ifdef __EMSCRIPTEN__
 // The one platform of the page, for the page's calls below.
 SdlPlatform* gPagePlatform = nullptr;
+
+// The canvas shows the fourth byte as alpha, over black: an unset one would blank the pixel. Four
+// pixels at a time, which takes a quarter of the time of one at a time.
+__attribute__((target("simd128"))) void MakeOpaque(uint32_t* pixels, size_t count) {
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xff000000u));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) wasm_v128_store(pixels + i, wasm_v128_or(wasm_v128_load(pixels + i), opaque));
+    for (; i < count; ++i) pixels[i] |= 0xff000000u;
+}
+
+// Hands the software renderer's frame (the window's surface) to the page's canvas. SDL's own
+// present copies every frame into an ImageData in JavaScript and sets each pixel's alpha there
+// byte by byte. The surface's bytes are already in the canvas's order (red, green, blue, then a
+// fourth byte SDL leaves unset), so here only that byte is made opaque, in WebAssembly, and the
+// canvas reads the pixels where they are.
+void PresentToPage(SDL_Surface* frame) {
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN);
+    if (!frame || frame->format->format != SDL_PIXELFORMAT_XBGR8888 || frame->pitch % 4 != 0) return;
+    const int stride = frame->pitch / 4;
+    MakeOpaque(static_cast<uint32_t*>(frame->pixels), static_cast<size_t>(stride) * frame->h);
+    ShowOnCanvas(frame->pixels, stride, frame->w, frame->h);
+}
 #endif
 
 // The shipped atlas description is about 20 kB.
@@ -236,6 +289,7 @@ bool SdlPlatform::Init() {
     }
 #ifdef __EMSCRIPTEN__
     if (_window) gPagePlatform = this;
+    _presentToPage = _window && RendererName() == "software";
 #endif
     return true;
 }
@@ -609,6 +663,14 @@ bool SdlPlatform::PumpEvents() {
 
 void SdlPlatform::Render() {
     _renderer->Draw(_layout);
+#ifdef __EMSCRIPTEN__
+    if (_presentToPage) {
+        // What SDL_RenderPresent does first: the frame's batch of drawing carried out.
+        SDL_RenderFlush(_sdl);
+        PresentToPage(SDL_GetWindowSurface(_window));
+        return;
+    }
+#endif
     // Off-screen too: presenting ends the frame's batch of drawing into the target.
     SDL_RenderPresent(_sdl);
 }

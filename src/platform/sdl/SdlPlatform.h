@@ -183,6 +183,10 @@ private:
     bool _focused = true;
     bool _backHeld = false;
     ScreenLayout _layout;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas gets the software renderer's frame from us, not from SDL (see Render).
+    bool _presentToPage = false;
+#endif
 
     std::unique_ptr<RenderRegistry> _registry;
     std::unique_ptr<SpriteAtlas> _atlas;
