@@ -62,6 +62,11 @@ EM_JS(void, ShowOnCanvas, (const void* pixels, int stride, int width, int height
     else
         present.ctx.putImageData(present.image, 0, 0, 0, 0, width, height);
 });
+
+// The browser test's measure of targets and texts (see ironmoor_sizes below).
+EM_JS(void, PublishUiSizes, (const char* json), {
+    Module.ironmoorSizes = JSON.parse(UTF8ToString(json));
+});
 // clang-format on
 #endif
 
@@ -742,6 +747,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_back() {
 extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_sizes() {
     if (!platform::gPagePlatform) return;
     std::string sizes = platform::gPagePlatform->UiSizes();
-    EM_ASM({ Module.ironmoorSizes = JSON.parse(UTF8ToString($0)); }, sizes.c_str());
+    PublishUiSizes(sizes.c_str());
 }
 #endif
