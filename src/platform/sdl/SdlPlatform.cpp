@@ -158,13 +158,15 @@ void MakeOpaque(void* pixels, size_t count) {
 // present copies every frame into an ImageData in JavaScript and sets each pixel's alpha there
 // byte by byte. The surface's bytes are already in the canvas's order (red, green, blue, then a
 // fourth byte SDL leaves unset), so here only that byte is made opaque, in WebAssembly, and the
-// canvas reads the pixels where they are.
-void PresentToPage(SDL_Surface* frame) {
+// canvas reads the pixels where they are. False for a surface in any other layout, which SDL's
+// present is left to show.
+bool PresentToPage(SDL_Surface* frame) {
     static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN);
-    if (!frame || frame->format->format != SDL_PIXELFORMAT_XBGR8888 || frame->pitch % 4 != 0) return;
+    if (!frame || frame->format->format != SDL_PIXELFORMAT_XBGR8888 || frame->pitch % 4 != 0) return false;
     const int stride = frame->pitch / 4;
     MakeOpaque(frame->pixels, static_cast<size_t>(stride) * frame->h);
     ShowOnCanvas(frame->pixels, stride, frame->w, frame->h);
+    return true;
 }
 #endif
 
@@ -677,8 +679,7 @@ void SdlPlatform::Render() {
     if (_presentToPage) {
         // What SDL_RenderPresent does first: the frame's batch of drawing carried out.
         SDL_RenderFlush(_sdl);
-        PresentToPage(SDL_GetWindowSurface(_window));
-        return;
+        if (PresentToPage(SDL_GetWindowSurface(_window))) return;
     }
 #endif
     // Off-screen too: presenting ends the frame's batch of drawing into the target.
