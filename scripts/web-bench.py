@@ -4,7 +4,7 @@ Chromium with SDL's software renderer:
 
   download     the files the page loads, each compressed with gzip -9, and their sum
   first frame  navigation start to the first frame the page shows (the page's own console mark,
-               performance.now() when SDL hands the frame to the canvas), over fresh profiles
+               performance.now() when the game hands the frame to the canvas), over fresh profiles
   battle fps   frames per second of the scripted demo's battle, from the trace's frame counts
                and real times over at least 10 s of play, and from the page's shown frames, at
                1280x720 (the limit: 60) and at a phone's 390x844 at 3 device pixels to the CSS

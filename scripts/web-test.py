@@ -268,9 +268,17 @@ def test_demo(browser, server, pictures):
     expect(all({"t", "rt", "frame"} <= set(t) for t in lines), "demo: a trace line lacks its times")
     marks = [text for text, _ in page.console_lines(v.mark) if text.startswith('{"page":"first-frame"')]
     expect(marks, "demo: the page did not mark its first frame on the console")
+    # The frame is shown from the module's memory: memory grown under it (a new buffer, the old
+    # one detached) must not stop the frames or leave the last one standing.
+    grown = page.evaluate("Module._malloc(96 << 20), HEAPU8.length >> 20")
+    v.next_frames(5)
+    check_picture(wb.Picture(page.screenshot()), Layout(1280, 720), "battle")
+    expect(page.evaluate("Module.ironmoorPresent.buffer === HEAPU8.buffer"),
+           "demo: the frames are not shown from the grown memory")
     expect(not v.errors(), f"demo: errors in the trace: {v.errors()}")
     page.close()
-    return f"enemy on at rt {spawn['rt']} s (frame {spawn['frame']}), {len(lines)} trace lines"
+    return f"enemy on at rt {spawn['rt']} s (frame {spawn['frame']}), {len(lines)} trace lines, shown on after " \
+           f"the memory grew to {grown} MB"
 
 
 def test_sizes(browser, server, pictures):

@@ -34,6 +34,41 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 
+#ifdef __EMSCRIPTEN__
+// The canvas reads the pixels straight from the module's memory, through an ImageData laid over
+// it: `stride` pixels to a row, of which the first `width` are shown. A view of the memory goes
+// dead when the memory grows (it is a new buffer then), so the ImageData is laid again after that,
+// and when the frame moves or changes its size.
+// JavaScript, which the formatter would break (its !== into != =).
+// clang-format off
+EM_JS(void, ShowOnCanvas, (const void* pixels, int stride, int width, int height), {
+    var present = Module.ironmoorPresent || (Module.ironmoorPresent = {});
+    if (present.canvas !== Module.canvas) {
+        present.ctx = Module.createContext(Module.canvas, false, true);
+        present.canvas = Module.canvas;
+    }
+    if (present.buffer !== HEAPU8.buffer || present.pixels !== pixels || present.stride !== stride ||
+        present.height !== height) {
+        present.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, stride * height * 4), stride,
+                                      height);
+        present.buffer = HEAPU8.buffer;
+        present.pixels = pixels;
+        present.stride = stride;
+        present.height = height;
+    }
+    if (stride === width)
+        present.ctx.putImageData(present.image, 0, 0);
+    else
+        present.ctx.putImageData(present.image, 0, 0, 0, 0, width, height);
+});
+
+// The browser test's measure of targets and texts (see ironmoor_sizes below).
+EM_JS(void, PublishUiSizes, (const char* json), {
+    Module.ironmoorSizes = JSON.parse(UTF8ToString(json));
+});
+// clang-format on
+#endif
+
 namespace platform {
 
 namespace {
@@ -103,6 +138,36 @@ bool IsFocusChange(Uint8 event) {
 #ifdef __EMSCRIPTEN__
 // The one platform of the page, for the page's calls below.
 SdlPlatform* gPagePlatform = nullptr;
+
+// The canvas shows the fourth byte as alpha, over black: an unset one would blank the pixel. Two
+// pixels a word, which takes half the time of one at a time (0.12 ms at 1280 x 720). Four at a
+// time with WebAssembly's SIMD would save 0.05 ms more, but would keep the game from loading at
+// all in a browser without it.
+void MakeOpaque(void* pixels, size_t count) {
+    auto* pixel = static_cast<uint32_t*>(pixels);
+    if (count > 0 && reinterpret_cast<uintptr_t>(pixel) % alignof(uint64_t) != 0) {
+        *pixel++ |= 0xff000000u;
+        --count;
+    }
+    auto* pair = reinterpret_cast<uint64_t*>(pixel);
+    for (size_t i = 0; i < count / 2; ++i) pair[i] |= 0xff000000ff000000ull;
+    if (count % 2 != 0) pixel[count - 1] |= 0xff000000u;
+}
+
+// Hands the software renderer's frame (the window's surface) to the page's canvas. SDL's own
+// present copies every frame into an ImageData in JavaScript and sets each pixel's alpha there
+// byte by byte. The surface's bytes are already in the canvas's order (red, green, blue, then a
+// fourth byte SDL leaves unset), so here only that byte is made opaque, in WebAssembly, and the
+// canvas reads the pixels where they are. False for a surface in any other layout, which SDL's
+// present is left to show.
+bool PresentToPage(SDL_Surface* frame) {
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN);
+    if (!frame || frame->format->format != SDL_PIXELFORMAT_XBGR8888 || frame->pitch % 4 != 0) return false;
+    const int stride = frame->pitch / 4;
+    MakeOpaque(frame->pixels, static_cast<size_t>(stride) * frame->h);
+    ShowOnCanvas(frame->pixels, stride, frame->w, frame->h);
+    return true;
+}
 #endif
 
 // The shipped atlas description is about 20 kB.
@@ -236,6 +301,7 @@ bool SdlPlatform::Init() {
     }
 #ifdef __EMSCRIPTEN__
     if (_window) gPagePlatform = this;
+    _presentToPage = _window && RendererName() == "software";
 #endif
     return true;
 }
@@ -614,6 +680,13 @@ bool SdlPlatform::PumpEvents() {
 
 void SdlPlatform::Render() {
     _renderer->Draw(_layout);
+#ifdef __EMSCRIPTEN__
+    if (_presentToPage) {
+        // What SDL_RenderPresent does first: the frame's batch of drawing carried out.
+        SDL_RenderFlush(_sdl);
+        if (PresentToPage(SDL_GetWindowSurface(_window))) return;
+    }
+#endif
     // Off-screen too: presenting ends the frame's batch of drawing into the target.
     SDL_RenderPresent(_sdl);
 }
@@ -685,6 +758,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_back() {
 extern "C" EMSCRIPTEN_KEEPALIVE void ironmoor_sizes() {
     if (!platform::gPagePlatform) return;
     std::string sizes = platform::gPagePlatform->UiSizes();
-    EM_ASM({ Module.ironmoorSizes = JSON.parse(UTF8ToString($0)); }, sizes.c_str());
+    PublishUiSizes(sizes.c_str());
 }
 #endif

@@ -185,6 +185,10 @@ private:
     ScreenLayout _layout;
     // Output pixels per CSS pixel: the page's, in the browser; 1 on the desktop.
     float _pixelRatio = 1;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas gets the software renderer's frame from us, not from SDL (see Render).
+    bool _presentToPage = false;
+#endif
 
     std::unique_ptr<RenderRegistry> _registry;
     std::unique_ptr<SpriteAtlas> _atlas;

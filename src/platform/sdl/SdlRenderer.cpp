@@ -145,15 +145,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, World& world, RenderRegistry& r
                          SDL_Texture* atlasTexture, SdlText& text)
     : _renderer(renderer), _world(world), _registry(registry), _atlas(atlas), _atlasTexture(atlasTexture), _text(text) {
     if (_atlasTexture) SDL_SetTextureBlendMode(_atlasTexture, SDL_BLENDMODE_BLEND);
-    // The opaque layer is copied whole every frame: in the window's own format that is a plain
-    // copy, in any other a per-pixel conversion (several milliseconds at 1280 x 720).
-    if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
-        Uint32 format = SDL_GetWindowPixelFormat(window);
-        if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4) _opaqueFormat = format;
-    }
     // Reading pixels back is cheap only where they are in memory anyway.
     SDL_RendererInfo info;
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The opaque layer is copied whole every frame: in the format of the frame it is copied into
+    // that is a plain copy, in any other a per-pixel conversion (several milliseconds at
+    // 1280 x 720). A software renderer draws into the window's surface, which may differ from the
+    // window's format: in the browser the surface has red first and the window blue.
+    if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
+        Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_Surface* frame = _software ? SDL_GetWindowSurface(window) : nullptr) format = frame->format->format;
+        if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4) _opaqueFormat = format;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
