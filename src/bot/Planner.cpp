@@ -1,5 +1,6 @@
 #include "bot/Planner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bot {
@@ -70,6 +71,17 @@ Planner::Planner(const BattleView& view) : _view(view) {
             uint8_t code = t == Tile::Free ? kOpen : t == Tile::Brick ? (CastleWall(r, c) ? kHard : kBrick) : kHard;
             _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)] = code;
         }
+    _meets.resize(static_cast<size_t>(view.rows * view.cols));
+    for (int r = 0; r < view.rows; ++r)
+        for (int c = 0; c < view.cols; ++c) {
+            Tile t = view.At(r, c);
+            Meets m = view.castle.Contains(r, c) ? Meets::Castle
+                      : t == Tile::Steel         ? Meets::Steel
+                      : t == Tile::Water         ? Meets::Water
+                      : t == Tile::Brick         ? (CastleWall(r, c) ? Meets::Wall : Meets::Brick)
+                                                 : Meets::Free;
+            _meets[static_cast<size_t>(r * view.cols + c)] = m;
+        }
 }
 
 bool Planner::CastleWall(int r, int c) const { return _wallZone.Contains(r, c) && _view.At(r, c) == Tile::Brick; }
@@ -113,21 +125,12 @@ ShotTrace Planner::Trace(Anchor a, Dir d) const {
     for (int k = 1;; ++k) {
         bool brick = false;
         for (auto [r, c] : LineCells(a, d, k)) {
-            if (_view.castle.Contains(r, c)) {
-                t.stop = ShotTrace::Stop::Castle;
-                return t;
-            }
-            Tile tile = _view.At(r, c);
-            if (tile == Tile::Steel) {
-                t.stop = ShotTrace::Stop::Edge;
-                return t;
-            }
-            if (tile == Tile::Brick) {
-                if (CastleWall(r, c)) {
-                    t.stop = ShotTrace::Stop::Wall;
-                    return t;
-                }
-                brick = true;
+            switch (MeetsAt(r, c)) {
+                case Meets::Castle: t.stop = ShotTrace::Stop::Castle; return t;
+                case Meets::Steel: t.stop = ShotTrace::Stop::Edge; return t;
+                case Meets::Wall: t.stop = ShotTrace::Stop::Wall; return t;
+                case Meets::Brick: brick = true; break;
+                default: break;
             }
         }
         if (brick) {
@@ -162,13 +165,9 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
     for (int k = 1; static_cast<float>(k) < nearEdge - 1e-3f; ++k) {
         bool brick = false;
         for (auto [r, c] : LineCells(a, d, k)) {
-            if (_view.castle.Contains(r, c)) return std::nullopt;
-            Tile tile = _view.At(r, c);
-            if (tile == Tile::Steel) return std::nullopt;
-            if (tile == Tile::Brick) {
-                if (CastleWall(r, c)) return std::nullopt;
-                brick = true;
-            }
+            Meets m = MeetsAt(r, c);
+            if (m == Meets::Castle || m == Meets::Steel || m == Meets::Wall) return std::nullopt;
+            brick = brick || m == Meets::Brick;
         }
         bricks += brick ? 1 : 0;
     }
@@ -195,10 +194,10 @@ std::optional<int> Planner::CastleLine(Anchor a, Dir d) const {
     for (int k = 1;; ++k) {
         bool brick = false;
         for (auto [r, c] : LineCells(a, d, k)) {
-            if (_view.castle.Contains(r, c)) return bricks;
-            Tile tile = _view.At(r, c);
-            if (tile == Tile::Steel) return std::nullopt;
-            brick = brick || tile == Tile::Brick;
+            Meets m = MeetsAt(r, c);
+            if (m == Meets::Castle) return bricks;
+            if (m == Meets::Steel) return std::nullopt;
+            brick = brick || m == Meets::Brick || m == Meets::Wall;
         }
         bricks += brick ? 1 : 0;
     }
@@ -207,36 +206,63 @@ std::optional<int> Planner::CastleLine(Anchor a, Dir d) const {
 bool Planner::EnemyCanStep(Anchor a, Dir d) const {
     if (!ValidAnchor({a.r + Dv(d), a.c + Du(d)})) return false;
     for (auto [r, c] : LineCells(a, d, 1))
-        if (_view.At(r, c) != Tile::Free || _view.castle.Contains(r, c)) return false;
+        if (MeetsAt(r, c) != Meets::Free) return false;
     return true;
 }
 
 void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
     Searched& kept = _searched[sideBricksHard ? 1 : 0];
     _start = start;
-    if (kept.valid && kept.start == start && kept.avoid == avoid) {
-        _cost = kept.cost;
-        _from = kept.from;
-        return;
+    if (!kept.valid || !(kept.start == start) || kept.avoid != avoid) {
+        SearchAfresh(kept, start, avoid, sideBricksHard);
+        kept.valid = true;
+        kept.start = start;
+        kept.avoid = avoid;
     }
-    SearchAfresh(start, avoid, sideBricksHard);
-    kept = {true, start, avoid, _cost, _from};
+    _last = &kept;
 }
 
-void Planner::SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
+void Planner::WorkOutSteps() {
+    auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
+    const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
+    _steps.assign(static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1))) * 4, {});
+    for (int r = 0; r < _view.rows - 1; ++r)
+        for (int c = 0; c < _view.cols - 1; ++c) {
+            Anchor at{r, c};
+            const bool standable = Standable(at);
+            for (Dir d : kDirs) {
+                Step& step = _steps[Index(at) * 4 + static_cast<size_t>(d)];
+                Anchor next{at.r + Dv(d), at.c + Du(d)};
+                step.units = kNoStep;
+                if (!ValidAnchor(next)) continue;
+                StepProbe p = CachedProbe(at, d);
+                if (p.hard) continue;
+                // Only between free spots: a spot reached by digging through its own cells has
+                // had its way back shot open, which the view does not show yet.
+                if (Pocket(next) && standable && Standable(next)) continue;
+                step.units = static_cast<int16_t>(stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks);
+                step.sideBricks = p.sideBricks > 0;
+            }
+        }
+}
+
+void Planner::SearchAfresh(Searched& into, Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
     size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
-    _cost.assign(n, -1);
-    _from.assign(n, -1);
+    std::vector<float>& reached = into.cost;
+    std::vector<int8_t>& from = into.from;
+    reached.assign(n, -1);
+    from.assign(n, -1);
     if (!ValidAnchor(start)) return;
+    if (_steps.empty()) WorkOutSteps();
     const int w = _view.cols - 1;
     // Avoided steps as a bit per direction of each anchor.
     std::vector<uint8_t> shut(n, 0);
     for (auto& a : avoid)
         if (ValidAnchor(a.at)) shut[Index(a.at)] |= static_cast<uint8_t>(1u << static_cast<int>(a.d));
+    // The anchor a step in each direction leads to, in the order of kDirs.
+    const int ahead[4] = {-w, w, -1, 1};
     // Dial's buckets over hundredths of a second: every step costs a whole number of them, and
     // no step more than the ring holds, so a ring of buckets replaces a heap.
-    auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
-    const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
     constexpr int kRing = 1024;
     // The buckets keep their room from one search to the next (a search a look).
     static thread_local std::vector<std::vector<int>> ring(kRing);
@@ -248,25 +274,21 @@ void Planner::SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bo
     for (int cost = 0; pending > 0; ++cost) {
         auto& bucket = ring[static_cast<size_t>(cost % kRing)];
         for (size_t k = 0; k < bucket.size(); ++k) {
-            int index = bucket[k];
+            const size_t index = static_cast<size_t>(bucket[k]);
             --pending;
-            if (_cost[static_cast<size_t>(index)] >= 0 || best[static_cast<size_t>(index)] != cost) continue;
-            _cost[static_cast<size_t>(index)] = static_cast<float>(cost) / 100.0f;
-            Anchor at{index / w, index % w};
-            for (Dir d : kDirs) {
-                Anchor next{at.r + Dv(d), at.c + Du(d)};
-                if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
-                if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
-                StepProbe p = CachedProbe(at, d);
-                if (p.hard || (sideBricksHard && p.sideBricks > 0)) continue;
-                // Only between free spots: a spot reached by digging through its own cells has
-                // had its way back shot open, which the view does not show yet.
-                if (Pocket(next) && Standable(at) && Standable(next)) continue;
-                int step = cost + stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks;
-                if (step < best[Index(next)] && step - cost < kRing) {
-                    best[Index(next)] = step;
-                    _from[Index(next)] = static_cast<int8_t>(d);
-                    ring[static_cast<size_t>(step % kRing)].push_back(static_cast<int>(Index(next)));
+            if (reached[index] >= 0 || best[index] != cost) continue;
+            reached[index] = static_cast<float>(cost) / 100.0f;
+            const Step* steps = &_steps[index * 4];
+            for (int d = 0; d < 4; ++d) {
+                const Step& s = steps[d];
+                if (s.units == kNoStep || (sideBricksHard && s.sideBricks)) continue;
+                const size_t next = static_cast<size_t>(static_cast<int>(index) + ahead[d]);
+                if (reached[next] >= 0 || (shut[index] & (1u << d))) continue;
+                int step = cost + s.units;
+                if (step < best[next] && step - cost < kRing) {
+                    best[next] = step;
+                    from[next] = static_cast<int8_t>(d);
+                    ring[static_cast<size_t>(step % kRing)].push_back(static_cast<int>(next));
                     ++pending;
                 }
             }
@@ -306,13 +328,13 @@ bool Planner::Pocket(Anchor a) const {
     return known == 1;
 }
 
-float Planner::Cost(Anchor a) const { return ValidAnchor(a) && !_cost.empty() ? _cost[Index(a)] : -1; }
+float Planner::Cost(Anchor a) const { return _last && ValidAnchor(a) ? _last->cost[Index(a)] : -1; }
 
 std::vector<Dir> Planner::Path(Anchor a) const {
     std::vector<Dir> steps;
     if (Cost(a) < 0) return steps;
     while (!(a == _start)) {
-        int from = _from[Index(a)];
+        int from = _last->from[Index(a)];
         if (from < 0) return {};
         Dir d = static_cast<Dir>(from);
         steps.push_back(d);
@@ -325,7 +347,7 @@ std::optional<Dir> Planner::FirstStep(Anchor a) const {
     if (Cost(a) <= 0) return std::nullopt;
     std::optional<Dir> first;
     while (!(a == _start)) {
-        int from = _from[Index(a)];
+        int from = _last->from[Index(a)];
         if (from < 0) return std::nullopt;
         first = static_cast<Dir>(from);
         a = {a.r - Dv(*first), a.c - Du(*first)};

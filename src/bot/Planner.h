@@ -107,23 +107,41 @@ private:
     CellRect _wallZone;
     int _stride = 0;
     std::vector<uint8_t> _code;
+    // What a shell (or an enemy's step) meets in each cell, the castle before its tile, and the
+    // castle's wall told from other bricks: the shot lines read it a few hundred thousand times a
+    // look, and the map is the planner's for its whole life.
+    enum class Meets : uint8_t { Free, Water, Brick, Wall, Steel, Castle };
+    std::vector<Meets> _meets;
+    Meets MeetsAt(int r, int c) const {
+        if (r < 0 || c < 0 || r >= _view.rows || c >= _view.cols) return Meets::Steel;
+        return _meets[static_cast<size_t>(r * _view.cols + c)];
+    }
     Anchor _start;
-    std::vector<float> _cost;
-    std::vector<int8_t> _from;  // direction of the step that reached the anchor, -1 none
-    void SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard);
     // Probe of a valid anchor without the first side brick's place, looked at once a planner.
     StepProbe CachedProbe(Anchor a, Dir d) const;
     mutable std::vector<uint8_t> _probes;  // per anchor and direction: 0 not looked at yet
     static constexpr uint8_t kUnknown = 2;
     mutable std::vector<uint8_t> _pocket;  // per anchor: 0 no, 1 yes, kUnknown not looked at yet
+    // Every step of the map as the search takes it, worked out at the planner's first search
+    // (which reaches nearly every anchor anyway): its cost in hundredths of a second, or
+    // kNoStep where the search never steps (off the grid, something hard, into a pocket).
+    struct Step {
+        int16_t units = 0;
+        bool sideBricks = false;
+    };
+    static constexpr int16_t kNoStep = -1;
+    std::vector<Step> _steps;  // per anchor and direction
+    void WorkOutSteps();
     struct Searched {
         bool valid = false;
         Anchor start;
         std::vector<AvoidStep> avoid;
         std::vector<float> cost;
-        std::vector<int8_t> from;
+        std::vector<int8_t> from;  // direction of the step that reached the anchor, -1 none
     };
     std::array<Searched, 2> _searched;  // without and with side bricks hard
+    const Searched* _last = nullptr;    // the one the last search answered from
+    void SearchAfresh(Searched& into, Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard);
 };
 
 }  // namespace bot
