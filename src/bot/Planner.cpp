@@ -17,6 +17,11 @@ std::array<std::pair<int, int>, 2> LineCells(Anchor a, Dir d, int k) {
     }
 }
 
+// A probe as the planner keeps it: 0 is "not looked at yet".
+uint8_t Packed(const StepProbe& p) {
+    return static_cast<uint8_t>(1 | (p.hard ? 2 : 0) | (p.frontBricks << 2) | (p.sideBricks << 4));
+}
+
 }  // namespace
 
 Anchor BattleView::AnchorOf(float u, float v) {
@@ -82,6 +87,19 @@ Planner::Planner(const BattleView& view) : _view(view) {
                                                  : Meets::Free;
             _meets[static_cast<size_t>(r * view.cols + c)] = m;
         }
+    auto rowOf = [](Meets a, Meets b) {
+        auto stops = [](Meets m) { return m == Meets::Castle || m == Meets::Steel || m == Meets::Wall; };
+        if (stops(a) || stops(b)) return kRowStop;
+        return a == Meets::Brick || b == Meets::Brick ? kRowBrick : kRowOpen;
+    };
+    for (int across = 0; across < 2; ++across) {
+        auto& rows = _rows[static_cast<size_t>(across)];
+        rows.resize(static_cast<size_t>((view.rows + 2) * (view.cols + 2)));
+        for (int r = -1; r <= view.rows; ++r)
+            for (int c = -1; c <= view.cols; ++c)
+                rows[static_cast<size_t>((r + 1) * (view.cols + 2) + c + 1)] =
+                    rowOf(MeetsAt(r, c), across == 0 ? MeetsAt(r, c + 1) : MeetsAt(r + 1, c));
+    }
 }
 
 bool Planner::CastleWall(int r, int c) const { return _wallZone.Contains(r, c) && _view.At(r, c) == Tile::Brick; }
@@ -162,14 +180,13 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
     if (along) *along = s;
     float nearEdge = s - half;
     int bricks = 0;
-    for (int k = 1; static_cast<float>(k) < nearEdge - 1e-3f; ++k) {
-        bool brick = false;
-        for (auto [r, c] : LineCells(a, d, k)) {
-            Meets m = MeetsAt(r, c);
-            if (m == Meets::Castle || m == Meets::Steel || m == Meets::Wall) return std::nullopt;
-            brick = brick || m == Meets::Brick;
-        }
-        bricks += brick ? 1 : 0;
+    // The first row of the line, and the step from one row to the next.
+    auto [r, c] = LineCells(a, d, 1)[0];
+    const int dr = Dv(d), dc = Du(d);
+    for (int k = 1; static_cast<float>(k) < nearEdge - 1e-3f; ++k, r += dr, c += dc) {
+        uint8_t row = RowMeets(r, c, Vertical(d));
+        if (row == kRowStop) return std::nullopt;
+        bricks += row == kRowBrick ? 1 : 0;
     }
     return bricks;
 }
@@ -225,21 +242,39 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sid
 void Planner::WorkOutSteps() {
     auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
     const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
-    _steps.assign(static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1))) * 4, {});
+    const size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
+    // Every probe, pocket and standing spot of the map is looked at here, so they are worked out
+    // in three sweeps and kept for the lookups that come later.
+    std::vector<StepProbe> probes(n * 4);
+    std::vector<uint8_t> standable(n);
+    _probes.resize(n * 4);
+    _pocket.resize(n);
     for (int r = 0; r < _view.rows - 1; ++r)
         for (int c = 0; c < _view.cols - 1; ++c) {
-            Anchor at{r, c};
-            const bool standable = Standable(at);
+            const size_t at = Index({r, c});
+            bool pocket = true;
             for (Dir d : kDirs) {
-                Step& step = _steps[Index(at) * 4 + static_cast<size_t>(d)];
-                Anchor next{at.r + Dv(d), at.c + Du(d)};
+                StepProbe& p = probes[at * 4 + static_cast<size_t>(d)];
+                p = Probe({r, c}, d);
+                _probes[at * 4 + static_cast<size_t>(d)] = Packed(p);
+                pocket = pocket && (p.hard || p.sideBricks > 0);
+            }
+            _pocket[at] = pocket ? 1 : 0;
+            standable[at] = Standable({r, c});
+        }
+    _steps.assign(n * 4, {});
+    for (int r = 0; r < _view.rows - 1; ++r)
+        for (int c = 0; c < _view.cols - 1; ++c) {
+            const size_t at = Index({r, c});
+            for (Dir d : kDirs) {
+                Step& step = _steps[at * 4 + static_cast<size_t>(d)];
+                const StepProbe& p = probes[at * 4 + static_cast<size_t>(d)];
+                Anchor next{r + Dv(d), c + Du(d)};
                 step.units = kNoStep;
-                if (!ValidAnchor(next)) continue;
-                StepProbe p = CachedProbe(at, d);
-                if (p.hard) continue;
+                if (!ValidAnchor(next) || p.hard) continue;
                 // Only between free spots: a spot reached by digging through its own cells has
                 // had its way back shot open, which the view does not show yet.
-                if (Pocket(next) && standable && Standable(next)) continue;
+                if (_pocket[Index(next)] && standable[at] && standable[Index(next)]) continue;
                 step.units = static_cast<int16_t>(stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks);
                 step.sideBricks = p.sideBricks > 0;
             }
@@ -300,10 +335,7 @@ void Planner::SearchAfresh(Searched& into, Anchor start, const std::vector<Avoid
 StepProbe Planner::CachedProbe(Anchor a, Dir d) const {
     if (_probes.empty()) _probes.assign(static_cast<size_t>((_view.rows - 1) * (_view.cols - 1)) * 4, 0);
     uint8_t& known = _probes[Index(a) * 4 + static_cast<size_t>(d)];
-    if (known == 0) {
-        StepProbe p = Probe(a, d);
-        known = static_cast<uint8_t>(1 | (p.hard ? 2 : 0) | (p.frontBricks << 2) | (p.sideBricks << 4));
-    }
+    if (known == 0) known = Packed(Probe(a, d));
     StepProbe p;
     p.hard = (known & 2) != 0;
     p.frontBricks = (known >> 2) & 3;
