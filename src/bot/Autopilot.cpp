@@ -83,13 +83,14 @@ BattleView ReadBattleView(platform::World& world) {
         const std::string& tag = o.tag;
         if (tag == tag::Untagged) return;
         int r = 0, c = 0;
-        if (tag == tag::Tree) {
+        // Bricks first: a map has more of them than of everything else.
+        if (tag == tag::Brick) {
+            cellOf(o, r, c);
+            view.Set(r, c, Tile::Brick);
+        } else if (tag == tag::Tree) {
             cellOf(o, r, c);
             for (int dr = 0; dr < 2; ++dr)
                 for (int dc = 0; dc < 2; ++dc) view.SetCover(r + dr, c + dc);
-        } else if (tag == tag::Brick) {
-            cellOf(o, r, c);
-            view.Set(r, c, Tile::Brick);
         } else if (tag == tag::Stone || tag == tag::Water) {
             cellOf(o, r, c);
             Tile t = tag == tag::Stone ? Tile::Steel : Tile::Water;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bot {
 namespace {
@@ -447,10 +448,12 @@ Command Brain::Think(const BattleView& view, double now) {
 }
 
 Planner& Brain::PlannerFor(const BattleView& view) {
+    // Tiles are bytes: compared as such (an element at a time, the map costs more than a look).
     bool same = _mapSeen && _mapSeen->rows == view.rows && _mapSeen->cols == view.cols &&
-                _mapSeen->tiles == view.tiles && _mapSeen->castle.r0 == view.castle.r0 &&
-                _mapSeen->castle.c0 == view.castle.c0 && _mapSeen->castle.r1 == view.castle.r1 &&
-                _mapSeen->castle.c1 == view.castle.c1;
+                _mapSeen->tiles.size() == view.tiles.size() &&
+                std::memcmp(_mapSeen->tiles.data(), view.tiles.data(), view.tiles.size() * sizeof(Tile)) == 0 &&
+                _mapSeen->castle.r0 == view.castle.r0 && _mapSeen->castle.c0 == view.castle.c0 &&
+                _mapSeen->castle.r1 == view.castle.r1 && _mapSeen->castle.c1 == view.castle.c1;
     if (!same) {
         _planner.reset();
         _mapSeen = std::make_unique<BattleView>();

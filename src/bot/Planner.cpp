@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace bot {
 namespace {
@@ -180,13 +181,17 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
     if (along) *along = s;
     float nearEdge = s - half;
     int bricks = 0;
-    // The first row of the line, and the step from one row to the next.
+    if (static_cast<float>(1) >= nearEdge - 1e-3f) return bricks;
+    // The first row of the line: off the grid and its margin it stops the shell at once. From
+    // one within, the walk stops at the latest at the margin, which stops every shell.
     auto [r, c] = LineCells(a, d, 1)[0];
-    const int dr = Dv(d), dc = Du(d);
-    for (int k = 1; static_cast<float>(k) < nearEdge - 1e-3f; ++k, r += dr, c += dc) {
-        uint8_t row = RowMeets(r, c, Vertical(d));
-        if (row == kRowStop) return std::nullopt;
-        bricks += row == kRowBrick ? 1 : 0;
+    if (r < -1 || c < -1 || r > _view.rows || c > _view.cols) return std::nullopt;
+    const int width = _view.cols + 2;
+    const uint8_t* row = &_rows[Vertical(d) ? 0 : 1][static_cast<size_t>((r + 1) * width + c + 1)];
+    const ptrdiff_t next = Dv(d) * width + Du(d);
+    for (int k = 1; static_cast<float>(k) < nearEdge - 1e-3f; ++k, row += next) {
+        if (*row == kRowStop) return std::nullopt;
+        bricks += *row == kRowBrick ? 1 : 0;
     }
     return bricks;
 }

@@ -122,10 +122,7 @@ private:
     // open.
     static constexpr uint8_t kRowOpen = 0, kRowBrick = 1, kRowStop = 2;
     std::array<std::vector<uint8_t>, 2> _rows;  // across (up, down), along (left, right)
-    uint8_t RowMeets(int r, int c, bool across) const {
-        if (r < -1 || c < -1 || r > _view.rows || c > _view.cols) return kRowStop;
-        return _rows[across ? 0 : 1][static_cast<size_t>((r + 1) * (_view.cols + 2) + c + 1)];
-    }
+
     Anchor _start;
     // Probe of a valid anchor without the first side brick's place, looked at once a planner.
     StepProbe CachedProbe(Anchor a, Dir d) const;
