@@ -71,23 +71,28 @@ Planner::Planner(const BattleView& view) : _view(view) {
     // probes four cells an edge, so this is read a few ten thousand times a look.
     _stride = view.cols + 2 * kPad;
     _code.assign(static_cast<size_t>((view.rows + 2 * kPad) * _stride), kHard);
-    for (int r = 0; r < view.rows; ++r)
-        for (int c = 0; c < view.cols; ++c) {
-            Tile t = view.At(r, c);
-            uint8_t code = t == Tile::Free ? kOpen : t == Tile::Brick ? (CastleWall(r, c) ? kHard : kBrick) : kHard;
-            _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)] = code;
-        }
     _meets.resize(static_cast<size_t>(view.rows * view.cols));
+    auto code = [&](int r, int c) -> uint8_t& { return _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)]; };
+    auto meets = [&](int r, int c) -> Meets& { return _meets[static_cast<size_t>(r * view.cols + c)]; };
     for (int r = 0; r < view.rows; ++r)
         for (int c = 0; c < view.cols; ++c) {
             Tile t = view.At(r, c);
-            Meets m = view.castle.Contains(r, c) ? Meets::Castle
-                      : t == Tile::Steel         ? Meets::Steel
-                      : t == Tile::Water         ? Meets::Water
-                      : t == Tile::Brick         ? (CastleWall(r, c) ? Meets::Wall : Meets::Brick)
-                                                 : Meets::Free;
-            _meets[static_cast<size_t>(r * view.cols + c)] = m;
+            code(r, c) = t == Tile::Free ? kOpen : t == Tile::Brick ? kBrick : kHard;
+            meets(r, c) = t == Tile::Free    ? Meets::Free
+                          : t == Tile::Water ? Meets::Water
+                          : t == Tile::Brick ? Meets::Brick
+                                             : Meets::Steel;
         }
+    // The castle's wall, then the castle itself, which a shell meets whatever its tiles.
+    for (int r = std::max(0, _wallZone.r0); r <= std::min(view.rows - 1, _wallZone.r1); ++r)
+        for (int c = std::max(0, _wallZone.c0); c <= std::min(view.cols - 1, _wallZone.c1); ++c)
+            if (CastleWall(r, c)) code(r, c) = kHard, meets(r, c) = Meets::Wall;
+    for (int r = std::max(0, view.castle.r0); r <= std::min(view.rows - 1, view.castle.r1); ++r)
+        for (int c = std::max(0, view.castle.c0); c <= std::min(view.cols - 1, view.castle.c1); ++c)
+            meets(r, c) = Meets::Castle;
+}
+
+void Planner::WorkOutRows() const {
     auto rowOf = [](Meets a, Meets b) {
         auto stops = [](Meets m) { return m == Meets::Castle || m == Meets::Steel || m == Meets::Wall; };
         if (stops(a) || stops(b)) return kRowStop;
@@ -95,10 +100,10 @@ Planner::Planner(const BattleView& view) : _view(view) {
     };
     for (int across = 0; across < 2; ++across) {
         auto& rows = _rows[static_cast<size_t>(across)];
-        rows.resize(static_cast<size_t>((view.rows + 2) * (view.cols + 2)));
-        for (int r = -1; r <= view.rows; ++r)
-            for (int c = -1; c <= view.cols; ++c)
-                rows[static_cast<size_t>((r + 1) * (view.cols + 2) + c + 1)] =
+        rows.resize(static_cast<size_t>((_view.rows + 2) * (_view.cols + 2)));
+        for (int r = -1; r <= _view.rows; ++r)
+            for (int c = -1; c <= _view.cols; ++c)
+                rows[static_cast<size_t>((r + 1) * (_view.cols + 2) + c + 1)] =
                     rowOf(MeetsAt(r, c), across == 0 ? MeetsAt(r, c + 1) : MeetsAt(r + 1, c));
     }
 }
@@ -186,6 +191,7 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
     // one within, the walk stops at the latest at the margin, which stops every shell.
     auto [r, c] = LineCells(a, d, 1)[0];
     if (r < -1 || c < -1 || r > _view.rows || c > _view.cols) return std::nullopt;
+    if (_rows[0].empty()) WorkOutRows();
     const int width = _view.cols + 2;
     const uint8_t* row = &_rows[Vertical(d) ? 0 : 1][static_cast<size_t>((r + 1) * width + c + 1)];
     const ptrdiff_t next = Dv(d) * width + Du(d);

@@ -121,7 +121,10 @@ private:
     // grid. A row stops the shell (steel, the edge, the castle or its wall), holds a brick, or is
     // open.
     static constexpr uint8_t kRowOpen = 0, kRowBrick = 1, kRowStop = 2;
-    std::array<std::vector<uint8_t>, 2> _rows;  // across (up, down), along (left, right)
+    // Worked out at the first shot looked at (a planner made to see where enemies can drive
+    // needs none).
+    mutable std::array<std::vector<uint8_t>, 2> _rows;  // across (up, down), along (left, right)
+    void WorkOutRows() const;
 
     Anchor _start;
     // Probe of a valid anchor without the first side brick's place, looked at once a planner.
