@@ -72,40 +72,73 @@ Planner::Planner(const BattleView& view) : _view(view) {
     _stride = view.cols + 2 * kPad;
     _code.assign(static_cast<size_t>((view.rows + 2 * kPad) * _stride), kHard);
     _meets.resize(static_cast<size_t>(view.rows * view.cols));
-    auto code = [&](int r, int c) -> uint8_t& { return _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)]; };
-    auto meets = [&](int r, int c) -> Meets& { return _meets[static_cast<size_t>(r * view.cols + c)]; };
     for (int r = 0; r < view.rows; ++r)
-        for (int c = 0; c < view.cols; ++c) {
-            Tile t = view.At(r, c);
-            code(r, c) = t == Tile::Free ? kOpen : t == Tile::Brick ? kBrick : kHard;
-            meets(r, c) = t == Tile::Free    ? Meets::Free
-                          : t == Tile::Water ? Meets::Water
-                          : t == Tile::Brick ? Meets::Brick
-                                             : Meets::Steel;
-        }
-    // The castle's wall, then the castle itself, which a shell meets whatever its tiles.
-    for (int r = std::max(0, _wallZone.r0); r <= std::min(view.rows - 1, _wallZone.r1); ++r)
-        for (int c = std::max(0, _wallZone.c0); c <= std::min(view.cols - 1, _wallZone.c1); ++c)
-            if (CastleWall(r, c)) code(r, c) = kHard, meets(r, c) = Meets::Wall;
-    for (int r = std::max(0, view.castle.r0); r <= std::min(view.rows - 1, view.castle.r1); ++r)
-        for (int c = std::max(0, view.castle.c0); c <= std::min(view.cols - 1, view.castle.c1); ++c)
-            meets(r, c) = Meets::Castle;
+        for (int c = 0; c < view.cols; ++c) Classify(r, c);
+}
+
+void Planner::Classify(int r, int c) {
+    const Tile t = _view.At(r, c);
+    // The castle's wall stops the tank and the bot's shells; a shell meets the castle itself
+    // whatever its tiles.
+    const bool wall = t == Tile::Brick && _wallZone.Contains(r, c);
+    _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)] = t == Tile::Free             ? kOpen
+                                                                  : t == Tile::Brick && !wall ? kBrick
+                                                                                              : kHard;
+    _meets[static_cast<size_t>(r * _view.cols + c)] = _view.castle.Contains(r, c) ? Meets::Castle
+                                                      : t == Tile::Steel          ? Meets::Steel
+                                                      : t == Tile::Water          ? Meets::Water
+                                                      : t == Tile::Brick          ? (wall ? Meets::Wall : Meets::Brick)
+                                                                                  : Meets::Free;
+}
+
+void Planner::TilesChanged(const std::vector<std::pair<int, int>>& cells) {
+    // A fresh planner has searched nothing yet.
+    for (auto& kept : _searched) kept.valid = false;
+    _last = nullptr;
+    _start = {};
+    if (cells.empty()) return;
+    CellRect changed{_view.rows, _view.cols, -1, -1};
+    for (auto [r, c] : cells) {
+        if (r < 0 || c < 0 || r >= _view.rows || c >= _view.cols) continue;
+        Classify(r, c);
+        if (!_rows[0].empty()) WorkOutRow(r, c);
+        changed = {std::min(changed.r0, r), std::min(changed.c0, c), std::max(changed.r1, r), std::max(changed.c1, c)};
+    }
+    if (changed.Empty()) return;
+    if (_steps.empty()) {
+        // Nothing worked out for the whole map yet: what was looked at one by one is looked
+        // at again when asked for.
+        _probes.clear();
+        _pocket.clear();
+        return;
+    }
+    // A probe reads the row (or column) beyond the tank and one cell past each side.
+    WorkOutSteps({changed.r0 - 2, changed.c0 - 2, changed.r1 + 1, changed.c1 + 1});
 }
 
 void Planner::WorkOutRows() const {
+    for (auto& rows : _rows) rows.resize(static_cast<size_t>((_view.rows + 2) * (_view.cols + 2)));
+    for (int r = -1; r <= _view.rows; ++r)
+        for (int c = -1; c <= _view.cols; ++c) WorkOutRow(r, c);
+}
+
+void Planner::WorkOutRow(int r, int c) const {
     auto rowOf = [](Meets a, Meets b) {
         auto stops = [](Meets m) { return m == Meets::Castle || m == Meets::Steel || m == Meets::Wall; };
         if (stops(a) || stops(b)) return kRowStop;
         return a == Meets::Brick || b == Meets::Brick ? kRowBrick : kRowOpen;
     };
-    for (int across = 0; across < 2; ++across) {
-        auto& rows = _rows[static_cast<size_t>(across)];
-        rows.resize(static_cast<size_t>((_view.rows + 2) * (_view.cols + 2)));
-        for (int r = -1; r <= _view.rows; ++r)
-            for (int c = -1; c <= _view.cols; ++c)
-                rows[static_cast<size_t>((r + 1) * (_view.cols + 2) + c + 1)] =
-                    rowOf(MeetsAt(r, c), across == 0 ? MeetsAt(r, c + 1) : MeetsAt(r + 1, c));
-    }
+    // The rows that hold cell (r, c): across from (r, c - 1) and (r, c), along from (r - 1, c)
+    // and (r, c).
+    auto set = [&](int across, int rr, int cc) {
+        if (rr < -1 || cc < -1 || rr > _view.rows || cc > _view.cols) return;
+        _rows[static_cast<size_t>(across)][static_cast<size_t>((rr + 1) * (_view.cols + 2) + cc + 1)] =
+            rowOf(MeetsAt(rr, cc), across == 0 ? MeetsAt(rr, cc + 1) : MeetsAt(rr + 1, cc));
+    };
+    set(0, r, c - 1);
+    set(0, r, c);
+    set(1, r - 1, c);
+    set(1, r, c);
 }
 
 bool Planner::CastleWall(int r, int c) const { return _wallZone.Contains(r, c) && _view.At(r, c) == Tile::Brick; }
@@ -250,44 +283,53 @@ void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sid
     _last = &kept;
 }
 
-void Planner::WorkOutSteps() {
+void Planner::WorkOutSteps(CellRect probed) {
     auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
     const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
     const size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
-    // Every probe, pocket and standing spot of the map is looked at here, so they are worked out
-    // in three sweeps and kept for the lookups that come later.
-    std::vector<StepProbe> probes(n * 4);
-    std::vector<uint8_t> standable(n);
+    // Every probe, pocket and standing spot of the area is looked at here, so they are worked
+    // out in sweeps and kept for the lookups that come later.
+    if (_steps.empty()) {
+        _steps.resize(n * 4);
+        _standable.resize(n);
+    }
     _probes.resize(n * 4);
     _pocket.resize(n);
-    for (int r = 0; r < _view.rows - 1; ++r)
-        for (int c = 0; c < _view.cols - 1; ++c) {
+    auto clip = [&](CellRect a) {
+        return CellRect{std::max(0, a.r0), std::max(0, a.c0), std::min(_view.rows - 2, a.r1),
+                        std::min(_view.cols - 2, a.c1)};
+    };
+    const CellRect p = clip(probed);
+    for (int r = p.r0; r <= p.r1; ++r)
+        for (int c = p.c0; c <= p.c1; ++c) {
             const size_t at = Index({r, c});
             bool pocket = true;
             for (Dir d : kDirs) {
-                StepProbe& p = probes[at * 4 + static_cast<size_t>(d)];
-                p = Probe({r, c}, d);
-                _probes[at * 4 + static_cast<size_t>(d)] = Packed(p);
-                pocket = pocket && (p.hard || p.sideBricks > 0);
+                StepProbe probe = Probe({r, c}, d);
+                _probes[at * 4 + static_cast<size_t>(d)] = Packed(probe);
+                pocket = pocket && (probe.hard || probe.sideBricks > 0);
             }
             _pocket[at] = pocket ? 1 : 0;
-            standable[at] = Standable({r, c});
+            _standable[at] = Standable({r, c});
         }
-    _steps.assign(n * 4, {});
-    for (int r = 0; r < _view.rows - 1; ++r)
-        for (int c = 0; c < _view.cols - 1; ++c) {
+    // A step reads its own probe and the pocket and standing of where it leads.
+    const CellRect s = clip({probed.r0 - 1, probed.c0 - 1, probed.r1 + 1, probed.c1 + 1});
+    for (int r = s.r0; r <= s.r1; ++r)
+        for (int c = s.c0; c <= s.c1; ++c) {
             const size_t at = Index({r, c});
             for (Dir d : kDirs) {
                 Step& step = _steps[at * 4 + static_cast<size_t>(d)];
-                const StepProbe& p = probes[at * 4 + static_cast<size_t>(d)];
+                const StepProbe probe = CachedProbe({r, c}, d);
                 Anchor next{r + Dv(d), c + Du(d)};
+                step = {};
                 step.units = kNoStep;
-                if (!ValidAnchor(next) || p.hard) continue;
+                if (!ValidAnchor(next) || probe.hard) continue;
                 // Only between free spots: a spot reached by digging through its own cells has
                 // had its way back shot open, which the view does not show yet.
-                if (_pocket[Index(next)] && standable[at] && standable[Index(next)]) continue;
-                step.units = static_cast<int16_t>(stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks);
-                step.sideBricks = p.sideBricks > 0;
+                if (_pocket[Index(next)] && _standable[at] && _standable[Index(next)]) continue;
+                step.units =
+                    static_cast<int16_t>(stepUnits + frontUnits * probe.frontBricks + sideUnits * probe.sideBricks);
+                step.sideBricks = probe.sideBricks > 0;
             }
         }
 }
@@ -299,7 +341,7 @@ void Planner::SearchAfresh(Searched& into, Anchor start, const std::vector<Avoid
     reached.assign(n, -1);
     from.assign(n, -1);
     if (!ValidAnchor(start)) return;
-    if (_steps.empty()) WorkOutSteps();
+    if (_steps.empty()) WorkOutSteps({0, 0, _view.rows - 2, _view.cols - 2});
     const int w = _view.cols - 1;
     // Avoided steps as a bit per direction of each anchor.
     std::vector<uint8_t> shut(n, 0);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "bot/BattleView.h"
@@ -52,6 +53,10 @@ struct ShotTrace {
 class Planner {
 public:
     explicit Planner(const BattleView& view);
+    // The view's tiles changed in these cells, its size and castle did not: from now on the
+    // planner answers as one made afresh on the view would, its last searches forgotten. A shot
+    // brick costs a few dozen probes instead of the whole map's.
+    void TilesChanged(const std::vector<std::pair<int, int>>& cells);
 
     const BattleView& View() const { return _view; }
     // True when the cell is a brick of the castle's wall.
@@ -112,6 +117,8 @@ private:
     // look, and the map is the planner's for its whole life.
     enum class Meets : uint8_t { Free, Water, Brick, Wall, Steel, Castle };
     std::vector<Meets> _meets;
+    // Works out the codes of cell (r, c) from the view.
+    void Classify(int r, int c);
     Meets MeetsAt(int r, int c) const {
         if (r < 0 || c < 0 || r >= _view.rows || c >= _view.cols) return Meets::Steel;
         return _meets[static_cast<size_t>(r * _view.cols + c)];
@@ -125,6 +132,7 @@ private:
     // needs none).
     mutable std::array<std::vector<uint8_t>, 2> _rows;  // across (up, down), along (left, right)
     void WorkOutRows() const;
+    void WorkOutRow(int r, int c) const;
 
     Anchor _start;
     // Probe of a valid anchor without the first side brick's place, looked at once a planner.
@@ -140,8 +148,11 @@ private:
         bool sideBricks = false;
     };
     static constexpr int16_t kNoStep = -1;
-    std::vector<Step> _steps;  // per anchor and direction
-    void WorkOutSteps();
+    std::vector<Step> _steps;         // per anchor and direction
+    std::vector<uint8_t> _standable;  // per anchor, with the steps
+    // The probes, pockets and standing spots of the anchors in `probed` and the steps they
+    // change (those of the anchors beside them too); the whole map at the first search.
+    void WorkOutSteps(CellRect probed);
     struct Searched {
         bool valid = false;
         Anchor start;

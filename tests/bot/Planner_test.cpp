@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ViewPicture.h"
@@ -111,6 +113,69 @@ TEST(Planner, AKeptPlannerAnswersAsAFreshOneWhateverItSearchedBefore) {
                     ASSERT_EQ(kept.Path({r, c}), fresh.Path({r, c})) << r << "," << c;
                 }
         }
+}
+
+TEST(Planner, ToldOfChangedTilesItAnswersAsAFreshOne) {
+    // The bot keeps its planner while bricks are shot away and tells it the cells: every probe,
+    // pocket, way and shot must then be what a planner made on the new map gives, whether the
+    // kept one had searched the whole map before or looked at a few spots only.
+    const std::vector<std::string> lines = {
+        "..............", "..#....S......", "..#..~~.......", "..#..~~...##..", ".##.......#...", "...#..P.......",
+        "..........#...", "....###.......", "..............", "......CC......", "......CC......",
+    };
+    struct Change {
+        int r, c;
+        bot::Tile to;
+    };
+    const std::vector<Change> changes = {
+        {3, 10, bot::Tile::Free},   // a brick shot away
+        {4, 1, bot::Tile::Free},    // one of a pair
+        {5, 3, bot::Tile::Free},    // beside the tank's column
+        {7, 5, bot::Tile::Brick},   // (stays a brick)
+        {8, 6, bot::Tile::Brick},   // a brick of the castle's wall, new
+        {7, 4, bot::Tile::Steel},   // bricks turned to steel
+        {0, 13, bot::Tile::Water},  // at the map's edge
+    };
+    for (bool searchedBefore : {false, true}) {
+        BattleView view = Map(lines);
+        Planner kept(view);
+        const Anchor me = view.PlayerAnchor();
+        if (searchedBefore) {
+            kept.Search(me);
+            kept.ShotAt(me, Dir::Up, 7, 1, bot::kTankHalf);
+        } else {
+            kept.Pocket({2, 3});
+        }
+        std::vector<std::pair<int, int>> cells;
+        for (auto& ch : changes) {
+            view.Set(ch.r, ch.c, ch.to);
+            cells.emplace_back(ch.r, ch.c);
+        }
+        kept.TilesChanged(cells);
+        Planner fresh(view);
+        EXPECT_LT(kept.Cost(me), 0) << "a told planner has no search until it is asked for one";
+        for (bool sideBricksHard : {false, true}) {
+            kept.Search(me, {}, sideBricksHard);
+            fresh.Search(me, {}, sideBricksHard);
+            for (int r = 0; r < view.rows - 1; ++r)
+                for (int c = 0; c < view.cols - 1; ++c) {
+                    const Anchor a{r, c};
+                    ASSERT_EQ(kept.Cost(a), fresh.Cost(a)) << r << "," << c;
+                    ASSERT_EQ(kept.Path(a), fresh.Path(a)) << r << "," << c;
+                    ASSERT_EQ(kept.Pocket(a), fresh.Pocket(a)) << r << "," << c;
+                    for (Dir d : bot::kDirs) {
+                        auto p = kept.Probe(a, d), q = fresh.Probe(a, d);
+                        ASSERT_EQ(std::tie(p.hard, p.frontBricks, p.sideBricks),
+                                  std::tie(q.hard, q.frontBricks, q.sideBricks));
+                        ASSERT_EQ(kept.ShotAt(a, d, 7, 1, bot::kTankHalf), fresh.ShotAt(a, d, 7, 1, bot::kTankHalf));
+                        ASSERT_EQ(kept.Trace(a, d).stop, fresh.Trace(a, d).stop);
+                        ASSERT_EQ(kept.Trace(a, d).bricks, fresh.Trace(a, d).bricks);
+                        ASSERT_EQ(kept.CastleLine(a, d), fresh.CastleLine(a, d));
+                        ASSERT_EQ(kept.EnemyCanStep(a, d), fresh.EnemyCanStep(a, d));
+                    }
+                }
+        }
+    }
 }
 
 TEST(Planner, WaterAllAcrossShutsTheWayAndBricksOnlySlowIt) {
