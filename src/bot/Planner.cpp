@@ -343,40 +343,45 @@ void Planner::SearchAfresh(Searched& into, Anchor start, const std::vector<Avoid
     if (!ValidAnchor(start)) return;
     if (_steps.empty()) WorkOutSteps({0, 0, _view.rows - 2, _view.cols - 2});
     const int w = _view.cols - 1;
+    // The search's own room, kept from one search to the next (a search a look).
+    static thread_local std::vector<uint8_t> shut;
+    static thread_local std::vector<int> best;
     // Avoided steps as a bit per direction of each anchor.
-    std::vector<uint8_t> shut(n, 0);
+    shut.assign(n, 0);
     for (auto& a : avoid)
         if (ValidAnchor(a.at)) shut[Index(a.at)] |= static_cast<uint8_t>(1u << static_cast<int>(a.d));
     // The anchor a step in each direction leads to, in the order of kDirs.
     const int ahead[4] = {-w, w, -1, 1};
     // Dial's buckets over hundredths of a second: every step costs a whole number of them, and
     // no step more than the ring holds, so a ring of buckets replaces a heap.
-    constexpr int kRing = 1024;
-    // The buckets keep their room from one search to the next (a search a look).
+    constexpr unsigned kRing = 1024;
     static thread_local std::vector<std::vector<int>> ring(kRing);
     for (auto& bucket : ring) bucket.clear();
-    std::vector<int> best(n, 1 << 30);
+    best.assign(n, 1 << 30);
     best[Index(start)] = 0;
     ring[0].push_back(static_cast<int>(Index(start)));
     size_t pending = 1;
-    for (int cost = 0; pending > 0; ++cost) {
-        auto& bucket = ring[static_cast<size_t>(cost % kRing)];
+    // A spot is settled at the first of its entries taken at its best cost; every other entry
+    // is stale, and no step from a later spot betters a settled one (costs only grow), so the
+    // best costs alone tell both.
+    for (unsigned cost = 0; pending > 0; ++cost) {
+        auto& bucket = ring[cost & (kRing - 1)];
         for (size_t k = 0; k < bucket.size(); ++k) {
             const size_t index = static_cast<size_t>(bucket[k]);
             --pending;
-            if (reached[index] >= 0 || best[index] != cost) continue;
+            if (best[index] != static_cast<int>(cost)) continue;
             reached[index] = static_cast<float>(cost) / 100.0f;
             const Step* steps = &_steps[index * 4];
+            const uint8_t shutHere = shut[index];
             for (int d = 0; d < 4; ++d) {
                 const Step& s = steps[d];
-                if (s.units == kNoStep || (sideBricksHard && s.sideBricks)) continue;
+                if (s.units == kNoStep || (sideBricksHard && s.sideBricks) || (shutHere & (1u << d))) continue;
                 const size_t next = static_cast<size_t>(static_cast<int>(index) + ahead[d]);
-                if (reached[next] >= 0 || (shut[index] & (1u << d))) continue;
-                int step = cost + s.units;
-                if (step < best[next] && step - cost < kRing) {
+                const int step = static_cast<int>(cost) + s.units;
+                if (step < best[next] && static_cast<unsigned>(s.units) < kRing) {
                     best[next] = step;
                     from[next] = static_cast<int8_t>(d);
-                    ring[static_cast<size_t>(step % kRing)].push_back(static_cast<int>(next));
+                    ring[static_cast<unsigned>(step) & (kRing - 1)].push_back(static_cast<int>(next));
                     ++pending;
                 }
             }
