@@ -213,13 +213,16 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(data, ec);
             std::filesystem::copy_file(rowStores.at(row), data / "prefs.db",
                                        std::filesystem::copy_options::overwrite_existing, ec);
+            // Without its store the run would face another wave: it fails instead.
+            const bool stored = !ec;
             auto result = scratch / ("result-" + tag + ".json");
             auto err = scratch / ("stderr-" + tag + ".txt");
-            int code =
-                RunGame({o.game, "--headless", "--autoplay", player, "--quit-on-outcome", "--stage",
-                         std::to_string(stage), "--seed", std::to_string(seed), "--quit-after", quit, "--data-dir",
-                         data.string(), "--assets-dir", o.assets.string(), "--result", result.string()},
-                        err);
+            int code = !stored ? 126
+                               : RunGame({o.game, "--headless", "--autoplay", player, "--quit-on-outcome", "--stage",
+                                          std::to_string(stage), "--seed", std::to_string(seed), "--quit-after", quit,
+                                          "--data-dir", data.string(), "--assets-dir", o.assets.string(), "--result",
+                                          result.string()},
+                                         err);
             auto parsed = report::ParseResult(ReadFile(result));
             report::RunRecord r = parsed.value_or(report::RunRecord{});
             if (!parsed) r.outcome = "failed";
