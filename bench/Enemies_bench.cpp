@@ -13,6 +13,8 @@
 //   driving and firing (the wave spawner switched off); the "perTank" counter is the frame time
 //   divided by N, the figure that shows whether the cost grows faster than the number of moving
 //   colliders.
+// - BM_AutopilotStage97/0, /1: a frame of stage 97 with the expert bot (/0) or the human-like
+//   player (/1) at the controls; BM_PlannerSearchStage97: the bot's search of that map alone.
 // - BM_WindowFrame: the whole frame of BM_BattleStepStage/97 (simulation and drawing) with the
 //   desktop platform's SDL software renderer drawing 1280 x 720 off-screen and presenting, as the
 //   windowed game does on a machine without a GPU.
@@ -31,6 +33,7 @@
 
 #include "battle/ManagerController.h"
 #include "bot/Autopilot.h"
+#include "bot/Planner.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
 #include "combat/Player.h"
@@ -197,6 +200,23 @@ void BM_AutopilotStage97(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutopilotStage97)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The bot's search of stage 97's map (the cheapest way from the tank to every spot) on a kept
+// planner, from a start a step aside each time, as after the tank moved between two looks: the
+// largest part of a look of BM_AutopilotStage97.
+void BM_PlannerSearchStage97(benchmark::State& state) {
+    Battle battle{{97, std::nullopt, 4}};
+    const bot::BattleView view = bot::ReadBattleView(battle.world);
+    if (!view.playerAlive) state.SkipWithError("no tank on the map");
+    bot::Planner plan(view);
+    const bot::Anchor me = view.PlayerAnchor();
+    int searches = 0;
+    for (auto _ : state) {
+        plan.Search({me.r, me.c + (searches++ % 2)});
+        benchmark::DoNotOptimize(plan.Cost({0, 0}));
+    }
+}
+BENCHMARK(BM_PlannerSearchStage97)->Unit(benchmark::kMicrosecond);
 
 // A crowd of `count` enemy tanks of the first kind on a lattice over the open field, the wave
 // spawner switched off so the crowd is all there is.

@@ -1,7 +1,10 @@
 #include "bot/Autopilot.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "battle/ManagerController.h"
 #include "battle/Vocabulary.h"
@@ -41,7 +44,29 @@ platform::Key KeyOf(Dir d) {
     }
 }
 
-bool Showing(platform::World& world, const char* name) { return world.Find(name) != nullptr; }
+// The popups, panels and buttons the bot looks for, each seen or not in one walk of the objects
+// (a lookup by name walks them all, and a look asked for up to nine).
+constexpr std::string_view kLookedFor[] = {"AdClose",       "AdInterstitial", "AdVideo",       "ConfirmPopup",
+                                           "buttonNo",      "buttonClose",    "VideoAdsPopup", "WinPopup",
+                                           "GameoverPopup", "PausePopup",     "PanelBoost"};
+class OnScreen {
+public:
+    explicit OnScreen(const platform::World& world) {
+        world.ForEachObject([&](const platform::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (size_t i = 0; i < std::size(kLookedFor); ++i)
+                if (o.name == kLookedFor[i]) _seen[i] = true;
+        });
+    }
+    bool operator()(std::string_view name) const {
+        for (size_t i = 0; i < std::size(kLookedFor); ++i)
+            if (kLookedFor[i] == name) return _seen[i];
+        return false;
+    }
+
+private:
+    std::array<bool, std::size(kLookedFor)> _seen{};
+};
 
 }  // namespace
 
@@ -83,13 +108,14 @@ BattleView ReadBattleView(platform::World& world) {
         const std::string& tag = o.tag;
         if (tag == tag::Untagged) return;
         int r = 0, c = 0;
-        if (tag == tag::Tree) {
+        // Bricks first: a map has more of them than of everything else.
+        if (tag == tag::Brick) {
+            cellOf(o, r, c);
+            view.Set(r, c, Tile::Brick);
+        } else if (tag == tag::Tree) {
             cellOf(o, r, c);
             for (int dr = 0; dr < 2; ++dr)
                 for (int dc = 0; dc < 2; ++dc) view.SetCover(r + dr, c + dc);
-        } else if (tag == tag::Brick) {
-            cellOf(o, r, c);
-            view.Set(r, c, Tile::Brick);
         } else if (tag == tag::Stone || tag == tag::Water) {
             cellOf(o, r, c);
             Tile t = tag == tag::Stone ? Tile::Steel : Tile::Water;
@@ -153,22 +179,23 @@ bool Autopilot::PressButtons(platform::World& world) {
     // Taps wait for the last one to take effect (popups slide, scenes load).
     if (_frame - _lastTap < 30) return false;
     const char* target = nullptr;
-    if (Showing(world, "AdClose"))
+    const OnScreen showing(world);
+    if (showing("AdClose"))
         target = "AdClose";
-    else if (Showing(world, "AdInterstitial") || Showing(world, "AdVideo"))
+    else if (showing("AdInterstitial") || showing("AdVideo"))
         return false;  // its close control comes a moment later; a tap now would open the ad
-    else if (Showing(world, "ConfirmPopup"))
+    else if (showing("ConfirmPopup"))
         // A question is declined (never quit), a notice acknowledged.
-        target = Showing(world, "buttonNo") ? "buttonNo" : Showing(world, "buttonClose") ? "buttonClose" : "buttonYes";
-    else if (Showing(world, "VideoAdsPopup"))
+        target = showing("buttonNo") ? "buttonNo" : showing("buttonClose") ? "buttonClose" : "buttonYes";
+    else if (showing("VideoAdsPopup"))
         target = "ButtonCancel";
-    else if (Showing(world, "WinPopup"))
+    else if (showing("WinPopup"))
         target = "ButtonNext";
-    else if (Showing(world, "GameoverPopup"))
+    else if (showing("GameoverPopup"))
         target = "ButtonRestart";
-    else if (Showing(world, "PausePopup"))
+    else if (showing("PausePopup"))
         target = "ButtonResume";
-    else if (Showing(world, "PanelBoost"))
+    else if (showing("PanelBoost"))
         target = "buttonStart";
     else if (world.ActiveScene() == "State") {
         // Enter presses the focus: START on the start screen, the close of a promotion panel over

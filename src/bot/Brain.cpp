@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bot {
 namespace {
@@ -447,18 +448,29 @@ Command Brain::Think(const BattleView& view, double now) {
 }
 
 Planner& Brain::PlannerFor(const BattleView& view) {
-    bool same = _mapSeen && _mapSeen->rows == view.rows && _mapSeen->cols == view.cols &&
-                _mapSeen->tiles == view.tiles && _mapSeen->castle.r0 == view.castle.r0 &&
-                _mapSeen->castle.c0 == view.castle.c0 && _mapSeen->castle.r1 == view.castle.r1 &&
-                _mapSeen->castle.c1 == view.castle.c1;
-    if (!same) {
-        _planner.reset();
-        _mapSeen = std::make_unique<BattleView>();
-        _mapSeen->Resize(view.rows, view.cols);
+    bool sameGrid = _mapSeen && _mapSeen->rows == view.rows && _mapSeen->cols == view.cols &&
+                    _mapSeen->tiles.size() == view.tiles.size() && _mapSeen->castle.r0 == view.castle.r0 &&
+                    _mapSeen->castle.c0 == view.castle.c0 && _mapSeen->castle.r1 == view.castle.r1 &&
+                    _mapSeen->castle.c1 == view.castle.c1;
+    if (sameGrid) {
+        // Tiles are bytes: compared as such (an element at a time, the map costs more than a look).
+        if (std::memcmp(_mapSeen->tiles.data(), view.tiles.data(), view.tiles.size() * sizeof(Tile)) == 0)
+            return *_planner;
+        // Bricks shot away (or a wall turned to steel): the planner is told of the cells.
+        std::vector<std::pair<int, int>> changed;
+        for (size_t i = 0; i < view.tiles.size(); ++i)
+            if (_mapSeen->tiles[i] != view.tiles[i])
+                changed.emplace_back(static_cast<int>(i) / view.cols, static_cast<int>(i) % view.cols);
         _mapSeen->tiles = view.tiles;
-        _mapSeen->castle = view.castle;
-        _planner = std::make_unique<Planner>(*_mapSeen);
+        _planner->TilesChanged(changed);
+        return *_planner;
     }
+    _planner.reset();
+    _mapSeen = std::make_unique<BattleView>();
+    _mapSeen->Resize(view.rows, view.cols);
+    _mapSeen->tiles = view.tiles;
+    _mapSeen->castle = view.castle;
+    _planner = std::make_unique<Planner>(*_mapSeen);
     return *_planner;
 }
 

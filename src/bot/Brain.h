@@ -94,8 +94,9 @@ private:
     std::optional<Dir> _lastMove;
     std::string _reason;
     std::optional<Anchor> _goal;
-    // The planner is kept while the map (its tiles and castle) stays as it was: its probes,
-    // pockets and searches hold, and re-planning waits for the tank to move or the map to change.
+    // The planner is kept while the map's grid and castle stay as they were: its probes,
+    // pockets and searches hold, and re-planning waits for the tank to move or the map to change;
+    // a change of tiles (a brick shot) is told to it, cell by cell.
     Planner& PlannerFor(const BattleView& view);
     std::unique_ptr<BattleView> _mapSeen;
     std::unique_ptr<Planner> _planner;

@@ -1,6 +1,8 @@
 #include "bot/Planner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace bot {
 namespace {
@@ -14,6 +16,11 @@ std::array<std::pair<int, int>, 2> LineCells(Anchor a, Dir d, int k) {
         case Dir::Left: return {{{a.r, a.c - k}, {a.r + 1, a.c - k}}};
         default: return {{{a.r, a.c + 1 + k}, {a.r + 1, a.c + 1 + k}}};
     }
+}
+
+// A probe as the planner keeps it: 0 is "not looked at yet".
+uint8_t Packed(const StepProbe& p) {
+    return static_cast<uint8_t>(1 | (p.hard ? 2 : 0) | (p.frontBricks << 2) | (p.sideBricks << 4));
 }
 
 }  // namespace
@@ -64,12 +71,74 @@ Planner::Planner(const BattleView& view) : _view(view) {
     // probes four cells an edge, so this is read a few ten thousand times a look.
     _stride = view.cols + 2 * kPad;
     _code.assign(static_cast<size_t>((view.rows + 2 * kPad) * _stride), kHard);
+    _meets.resize(static_cast<size_t>(view.rows * view.cols));
     for (int r = 0; r < view.rows; ++r)
-        for (int c = 0; c < view.cols; ++c) {
-            Tile t = view.At(r, c);
-            uint8_t code = t == Tile::Free ? kOpen : t == Tile::Brick ? (CastleWall(r, c) ? kHard : kBrick) : kHard;
-            _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)] = code;
-        }
+        for (int c = 0; c < view.cols; ++c) Classify(r, c);
+}
+
+void Planner::Classify(int r, int c) {
+    const Tile t = _view.At(r, c);
+    // The castle's wall stops the tank and the bot's shells; a shell meets the castle itself
+    // whatever its tiles.
+    const bool wall = t == Tile::Brick && _wallZone.Contains(r, c);
+    _code[static_cast<size_t>((r + kPad) * _stride + c + kPad)] = t == Tile::Free             ? kOpen
+                                                                  : t == Tile::Brick && !wall ? kBrick
+                                                                                              : kHard;
+    _meets[static_cast<size_t>(r * _view.cols + c)] = _view.castle.Contains(r, c) ? Meets::Castle
+                                                      : t == Tile::Steel          ? Meets::Steel
+                                                      : t == Tile::Water          ? Meets::Water
+                                                      : t == Tile::Brick          ? (wall ? Meets::Wall : Meets::Brick)
+                                                                                  : Meets::Free;
+}
+
+void Planner::TilesChanged(const std::vector<std::pair<int, int>>& cells) {
+    // A fresh planner has searched nothing yet.
+    for (auto& kept : _searched) kept.valid = false;
+    _last = nullptr;
+    _start = {};
+    if (cells.empty()) return;
+    CellRect changed{_view.rows, _view.cols, -1, -1};
+    for (auto [r, c] : cells) {
+        if (r < 0 || c < 0 || r >= _view.rows || c >= _view.cols) continue;
+        Classify(r, c);
+        if (!_rows[0].empty()) WorkOutRow(r, c);
+        changed = {std::min(changed.r0, r), std::min(changed.c0, c), std::max(changed.r1, r), std::max(changed.c1, c)};
+    }
+    if (changed.Empty()) return;
+    if (_steps.empty()) {
+        // Nothing worked out for the whole map yet: what was looked at one by one is looked
+        // at again when asked for.
+        _probes.clear();
+        _pocket.clear();
+        return;
+    }
+    // A probe reads the row (or column) beyond the tank and one cell past each side.
+    WorkOutSteps({changed.r0 - 2, changed.c0 - 2, changed.r1 + 1, changed.c1 + 1});
+}
+
+void Planner::WorkOutRows() const {
+    for (auto& rows : _rows) rows.resize(static_cast<size_t>((_view.rows + 2) * (_view.cols + 2)));
+    for (int r = -1; r <= _view.rows; ++r)
+        for (int c = -1; c <= _view.cols; ++c) WorkOutRow(r, c);
+}
+
+void Planner::WorkOutRow(int r, int c) const {
+    auto rowOf = [](Meets a, Meets b) {
+        auto stops = [](Meets m) { return m == Meets::Castle || m == Meets::Steel || m == Meets::Wall; };
+        if (stops(a) || stops(b)) return kRowStop;
+        return a == Meets::Brick || b == Meets::Brick ? kRowBrick : kRowOpen;
+    };
+    // The rows that hold cell (r, c): across from (r, c - 1) and (r, c), along from (r - 1, c)
+    // and (r, c).
+    auto set = [&](int across, int rr, int cc) {
+        if (rr < -1 || cc < -1 || rr > _view.rows || cc > _view.cols) return;
+        _rows[static_cast<size_t>(across)][static_cast<size_t>((rr + 1) * (_view.cols + 2) + cc + 1)] =
+            rowOf(MeetsAt(rr, cc), across == 0 ? MeetsAt(rr, cc + 1) : MeetsAt(rr + 1, cc));
+    };
+    set(0, r, c - 1);
+    set(0, r, c);
+    set(1, r - 1, c);
+    set(1, r, c);
 }
 
 bool Planner::CastleWall(int r, int c) const { return _wallZone.Contains(r, c) && _view.At(r, c) == Tile::Brick; }
@@ -113,21 +182,12 @@ ShotTrace Planner::Trace(Anchor a, Dir d) const {
     for (int k = 1;; ++k) {
         bool brick = false;
         for (auto [r, c] : LineCells(a, d, k)) {
-            if (_view.castle.Contains(r, c)) {
-                t.stop = ShotTrace::Stop::Castle;
-                return t;
-            }
-            Tile tile = _view.At(r, c);
-            if (tile == Tile::Steel) {
-                t.stop = ShotTrace::Stop::Edge;
-                return t;
-            }
-            if (tile == Tile::Brick) {
-                if (CastleWall(r, c)) {
-                    t.stop = ShotTrace::Stop::Wall;
-                    return t;
-                }
-                brick = true;
+            switch (MeetsAt(r, c)) {
+                case Meets::Castle: t.stop = ShotTrace::Stop::Castle; return t;
+                case Meets::Steel: t.stop = ShotTrace::Stop::Edge; return t;
+                case Meets::Wall: t.stop = ShotTrace::Stop::Wall; return t;
+                case Meets::Brick: brick = true; break;
+                default: break;
             }
         }
         if (brick) {
@@ -159,18 +219,18 @@ std::optional<int> Planner::ShotAt(Anchor a, Dir d, float u, float v, float half
     if (along) *along = s;
     float nearEdge = s - half;
     int bricks = 0;
-    for (int k = 1; static_cast<float>(k) < nearEdge - 1e-3f; ++k) {
-        bool brick = false;
-        for (auto [r, c] : LineCells(a, d, k)) {
-            if (_view.castle.Contains(r, c)) return std::nullopt;
-            Tile tile = _view.At(r, c);
-            if (tile == Tile::Steel) return std::nullopt;
-            if (tile == Tile::Brick) {
-                if (CastleWall(r, c)) return std::nullopt;
-                brick = true;
-            }
-        }
-        bricks += brick ? 1 : 0;
+    if (static_cast<float>(1) >= nearEdge - 1e-3f) return bricks;
+    // The first row of the line: off the grid and its margin it stops the shell at once. From
+    // one within, the walk stops at the latest at the margin, which stops every shell.
+    auto [r, c] = LineCells(a, d, 1)[0];
+    if (r < -1 || c < -1 || r > _view.rows || c > _view.cols) return std::nullopt;
+    if (_rows[0].empty()) WorkOutRows();
+    const int width = _view.cols + 2;
+    const uint8_t* row = &_rows[Vertical(d) ? 0 : 1][static_cast<size_t>((r + 1) * width + c + 1)];
+    const ptrdiff_t next = Dv(d) * width + Du(d);
+    for (int k = 1; static_cast<float>(k) < nearEdge - 1e-3f; ++k, row += next) {
+        if (*row == kRowStop) return std::nullopt;
+        bricks += *row == kRowBrick ? 1 : 0;
     }
     return bricks;
 }
@@ -195,10 +255,10 @@ std::optional<int> Planner::CastleLine(Anchor a, Dir d) const {
     for (int k = 1;; ++k) {
         bool brick = false;
         for (auto [r, c] : LineCells(a, d, k)) {
-            if (_view.castle.Contains(r, c)) return bricks;
-            Tile tile = _view.At(r, c);
-            if (tile == Tile::Steel) return std::nullopt;
-            brick = brick || tile == Tile::Brick;
+            Meets m = MeetsAt(r, c);
+            if (m == Meets::Castle) return bricks;
+            if (m == Meets::Steel) return std::nullopt;
+            brick = brick || m == Meets::Brick || m == Meets::Wall;
         }
         bricks += brick ? 1 : 0;
     }
@@ -207,66 +267,121 @@ std::optional<int> Planner::CastleLine(Anchor a, Dir d) const {
 bool Planner::EnemyCanStep(Anchor a, Dir d) const {
     if (!ValidAnchor({a.r + Dv(d), a.c + Du(d)})) return false;
     for (auto [r, c] : LineCells(a, d, 1))
-        if (_view.At(r, c) != Tile::Free || _view.castle.Contains(r, c)) return false;
+        if (MeetsAt(r, c) != Meets::Free) return false;
     return true;
 }
 
 void Planner::Search(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
     Searched& kept = _searched[sideBricksHard ? 1 : 0];
     _start = start;
-    if (kept.valid && kept.start == start && kept.avoid == avoid) {
-        _cost = kept.cost;
-        _from = kept.from;
-        return;
+    if (!kept.valid || !(kept.start == start) || kept.avoid != avoid) {
+        SearchAfresh(kept, start, avoid, sideBricksHard);
+        kept.valid = true;
+        kept.start = start;
+        kept.avoid = avoid;
     }
-    SearchAfresh(start, avoid, sideBricksHard);
-    kept = {true, start, avoid, _cost, _from};
+    _last = &kept;
 }
 
-void Planner::SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
-    size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
-    _cost.assign(n, -1);
-    _from.assign(n, -1);
-    if (!ValidAnchor(start)) return;
-    const int w = _view.cols - 1;
-    // Avoided steps as a bit per direction of each anchor.
-    std::vector<uint8_t> shut(n, 0);
-    for (auto& a : avoid)
-        if (ValidAnchor(a.at)) shut[Index(a.at)] |= static_cast<uint8_t>(1u << static_cast<int>(a.d));
-    // Dial's buckets over hundredths of a second: every step costs a whole number of them, and
-    // no step more than the ring holds, so a ring of buckets replaces a heap.
+void Planner::WorkOutSteps(CellRect probed) {
     auto units = [](float seconds) { return static_cast<int>(std::lround(seconds * 100)); };
     const int stepUnits = units(kStepTime), frontUnits = units(kBrickTime), sideUnits = units(kSideBrickTime);
-    constexpr int kRing = 1024;
-    // The buckets keep their room from one search to the next (a search a look).
+    const size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
+    // Every probe, pocket and standing spot of the area is looked at here, so they are worked
+    // out in sweeps and kept for the lookups that come later.
+    if (_steps.empty()) {
+        _steps.resize(n * 4);
+        _standable.resize(n);
+    }
+    _probes.resize(n * 4);
+    _pocket.resize(n);
+    auto clip = [&](CellRect a) {
+        return CellRect{std::max(0, a.r0), std::max(0, a.c0), std::min(_view.rows - 2, a.r1),
+                        std::min(_view.cols - 2, a.c1)};
+    };
+    const CellRect p = clip(probed);
+    for (int r = p.r0; r <= p.r1; ++r)
+        for (int c = p.c0; c <= p.c1; ++c) {
+            const size_t at = Index({r, c});
+            bool pocket = true;
+            for (Dir d : kDirs) {
+                StepProbe probe = Probe({r, c}, d);
+                _probes[at * 4 + static_cast<size_t>(d)] = Packed(probe);
+                pocket = pocket && (probe.hard || probe.sideBricks > 0);
+            }
+            _pocket[at] = pocket ? 1 : 0;
+            _standable[at] = Standable({r, c});
+        }
+    // A step reads its own probe and the pocket and standing of where it leads.
+    const CellRect s = clip({probed.r0 - 1, probed.c0 - 1, probed.r1 + 1, probed.c1 + 1});
+    for (int r = s.r0; r <= s.r1; ++r)
+        for (int c = s.c0; c <= s.c1; ++c) {
+            const size_t at = Index({r, c});
+            for (Dir d : kDirs) {
+                Step& step = _steps[at * 4 + static_cast<size_t>(d)];
+                const StepProbe probe = CachedProbe({r, c}, d);
+                Anchor next{r + Dv(d), c + Du(d)};
+                step = {};
+                step.units = kNoStep;
+                if (!ValidAnchor(next) || probe.hard) continue;
+                // Only between free spots: a spot reached by digging through its own cells has
+                // had its way back shot open, which the view does not show yet.
+                if (_pocket[Index(next)] && _standable[at] && _standable[Index(next)]) continue;
+                step.units =
+                    static_cast<int16_t>(stepUnits + frontUnits * probe.frontBricks + sideUnits * probe.sideBricks);
+                step.sideBricks = probe.sideBricks > 0;
+            }
+        }
+}
+
+void Planner::SearchAfresh(Searched& into, Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard) {
+    size_t n = static_cast<size_t>(std::max(0, (_view.rows - 1) * (_view.cols - 1)));
+    std::vector<float>& reached = into.cost;
+    std::vector<int8_t>& from = into.from;
+    reached.assign(n, -1);
+    from.assign(n, -1);
+    if (!ValidAnchor(start)) return;
+    if (_steps.empty()) WorkOutSteps({0, 0, _view.rows - 2, _view.cols - 2});
+    const int w = _view.cols - 1;
+    // The search's own room, kept from one search to the next (a search a look).
+    static thread_local std::vector<uint8_t> shut;
+    static thread_local std::vector<int> best;
+    // Avoided steps as a bit per direction of each anchor.
+    shut.assign(n, 0);
+    for (auto& a : avoid)
+        if (ValidAnchor(a.at)) shut[Index(a.at)] |= static_cast<uint8_t>(1u << static_cast<int>(a.d));
+    // The anchor a step in each direction leads to, in the order of kDirs.
+    const int ahead[4] = {-w, w, -1, 1};
+    // Dial's buckets over hundredths of a second: every step costs a whole number of them, and
+    // no step more than the ring holds, so a ring of buckets replaces a heap.
+    constexpr unsigned kRing = 1024;
     static thread_local std::vector<std::vector<int>> ring(kRing);
     for (auto& bucket : ring) bucket.clear();
-    std::vector<int> best(n, 1 << 30);
+    best.assign(n, 1 << 30);
     best[Index(start)] = 0;
     ring[0].push_back(static_cast<int>(Index(start)));
     size_t pending = 1;
-    for (int cost = 0; pending > 0; ++cost) {
-        auto& bucket = ring[static_cast<size_t>(cost % kRing)];
+    // A spot is settled at the first of its entries taken at its best cost; every other entry
+    // is stale, and no step from a later spot betters a settled one (costs only grow), so the
+    // best costs alone tell both.
+    for (unsigned cost = 0; pending > 0; ++cost) {
+        auto& bucket = ring[cost & (kRing - 1)];
         for (size_t k = 0; k < bucket.size(); ++k) {
-            int index = bucket[k];
+            const size_t index = static_cast<size_t>(bucket[k]);
             --pending;
-            if (_cost[static_cast<size_t>(index)] >= 0 || best[static_cast<size_t>(index)] != cost) continue;
-            _cost[static_cast<size_t>(index)] = static_cast<float>(cost) / 100.0f;
-            Anchor at{index / w, index % w};
-            for (Dir d : kDirs) {
-                Anchor next{at.r + Dv(d), at.c + Du(d)};
-                if (!ValidAnchor(next) || _cost[Index(next)] >= 0) continue;
-                if (shut[Index(at)] & (1u << static_cast<int>(d))) continue;
-                StepProbe p = CachedProbe(at, d);
-                if (p.hard || (sideBricksHard && p.sideBricks > 0)) continue;
-                // Only between free spots: a spot reached by digging through its own cells has
-                // had its way back shot open, which the view does not show yet.
-                if (Pocket(next) && Standable(at) && Standable(next)) continue;
-                int step = cost + stepUnits + frontUnits * p.frontBricks + sideUnits * p.sideBricks;
-                if (step < best[Index(next)] && step - cost < kRing) {
-                    best[Index(next)] = step;
-                    _from[Index(next)] = static_cast<int8_t>(d);
-                    ring[static_cast<size_t>(step % kRing)].push_back(static_cast<int>(Index(next)));
+            if (best[index] != static_cast<int>(cost)) continue;
+            reached[index] = static_cast<float>(cost) / 100.0f;
+            const Step* steps = &_steps[index * 4];
+            const uint8_t shutHere = shut[index];
+            for (int d = 0; d < 4; ++d) {
+                const Step& s = steps[d];
+                if (s.units == kNoStep || (sideBricksHard && s.sideBricks) || (shutHere & (1u << d))) continue;
+                const size_t next = static_cast<size_t>(static_cast<int>(index) + ahead[d]);
+                const int step = static_cast<int>(cost) + s.units;
+                if (step < best[next] && static_cast<unsigned>(s.units) < kRing) {
+                    best[next] = step;
+                    from[next] = static_cast<int8_t>(d);
+                    ring[static_cast<unsigned>(step) & (kRing - 1)].push_back(static_cast<int>(next));
                     ++pending;
                 }
             }
@@ -278,10 +393,7 @@ void Planner::SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bo
 StepProbe Planner::CachedProbe(Anchor a, Dir d) const {
     if (_probes.empty()) _probes.assign(static_cast<size_t>((_view.rows - 1) * (_view.cols - 1)) * 4, 0);
     uint8_t& known = _probes[Index(a) * 4 + static_cast<size_t>(d)];
-    if (known == 0) {
-        StepProbe p = Probe(a, d);
-        known = static_cast<uint8_t>(1 | (p.hard ? 2 : 0) | (p.frontBricks << 2) | (p.sideBricks << 4));
-    }
+    if (known == 0) known = Packed(Probe(a, d));
     StepProbe p;
     p.hard = (known & 2) != 0;
     p.frontBricks = (known >> 2) & 3;
@@ -306,13 +418,13 @@ bool Planner::Pocket(Anchor a) const {
     return known == 1;
 }
 
-float Planner::Cost(Anchor a) const { return ValidAnchor(a) && !_cost.empty() ? _cost[Index(a)] : -1; }
+float Planner::Cost(Anchor a) const { return _last && ValidAnchor(a) ? _last->cost[Index(a)] : -1; }
 
 std::vector<Dir> Planner::Path(Anchor a) const {
     std::vector<Dir> steps;
     if (Cost(a) < 0) return steps;
     while (!(a == _start)) {
-        int from = _from[Index(a)];
+        int from = _last->from[Index(a)];
         if (from < 0) return {};
         Dir d = static_cast<Dir>(from);
         steps.push_back(d);
@@ -325,7 +437,7 @@ std::optional<Dir> Planner::FirstStep(Anchor a) const {
     if (Cost(a) <= 0) return std::nullopt;
     std::optional<Dir> first;
     while (!(a == _start)) {
-        int from = _from[Index(a)];
+        int from = _last->from[Index(a)];
         if (from < 0) return std::nullopt;
         first = static_cast<Dir>(from);
         a = {a.r - Dv(*first), a.c - Du(*first)};

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "bot/BattleView.h"
@@ -52,6 +53,10 @@ struct ShotTrace {
 class Planner {
 public:
     explicit Planner(const BattleView& view);
+    // The view's tiles changed in these cells, its size and castle did not: from now on the
+    // planner answers as one made afresh on the view would, its last searches forgotten. A shot
+    // brick costs a few dozen probes instead of the whole map's.
+    void TilesChanged(const std::vector<std::pair<int, int>>& cells);
 
     const BattleView& View() const { return _view; }
     // True when the cell is a brick of the castle's wall.
@@ -107,23 +112,57 @@ private:
     CellRect _wallZone;
     int _stride = 0;
     std::vector<uint8_t> _code;
+    // What a shell (or an enemy's step) meets in each cell, the castle before its tile, and the
+    // castle's wall told from other bricks: the shot lines read it a few hundred thousand times a
+    // look, and the map is the planner's for its whole life.
+    enum class Meets : uint8_t { Free, Water, Brick, Wall, Steel, Castle };
+    std::vector<Meets> _meets;
+    // Works out the codes of cell (r, c) from the view.
+    void Classify(int r, int c);
+    Meets MeetsAt(int r, int c) const {
+        if (r < 0 || c < 0 || r >= _view.rows || c >= _view.cols) return Meets::Steel;
+        return _meets[static_cast<size_t>(r * _view.cols + c)];
+    }
+    // What each row of a shell's line meets: the pair of cells (r, c), (r, c + 1) for shots up
+    // and down, (r, c), (r + 1, c) for shots left and right, with a margin of one cell round the
+    // grid. A row stops the shell (steel, the edge, the castle or its wall), holds a brick, or is
+    // open.
+    static constexpr uint8_t kRowOpen = 0, kRowBrick = 1, kRowStop = 2;
+    // Worked out at the first shot looked at (a planner made to see where enemies can drive
+    // needs none).
+    mutable std::array<std::vector<uint8_t>, 2> _rows;  // across (up, down), along (left, right)
+    void WorkOutRows() const;
+    void WorkOutRow(int r, int c) const;
+
     Anchor _start;
-    std::vector<float> _cost;
-    std::vector<int8_t> _from;  // direction of the step that reached the anchor, -1 none
-    void SearchAfresh(Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard);
     // Probe of a valid anchor without the first side brick's place, looked at once a planner.
     StepProbe CachedProbe(Anchor a, Dir d) const;
     mutable std::vector<uint8_t> _probes;  // per anchor and direction: 0 not looked at yet
     static constexpr uint8_t kUnknown = 2;
     mutable std::vector<uint8_t> _pocket;  // per anchor: 0 no, 1 yes, kUnknown not looked at yet
+    // Every step of the map as the search takes it, worked out at the planner's first search
+    // (which reaches nearly every anchor anyway): its cost in hundredths of a second, or
+    // kNoStep where the search never steps (off the grid, something hard, into a pocket).
+    struct Step {
+        int16_t units = 0;
+        bool sideBricks = false;
+    };
+    static constexpr int16_t kNoStep = -1;
+    std::vector<Step> _steps;         // per anchor and direction
+    std::vector<uint8_t> _standable;  // per anchor, with the steps
+    // The probes, pockets and standing spots of the anchors in `probed` and the steps they
+    // change (those of the anchors beside them too); the whole map at the first search.
+    void WorkOutSteps(CellRect probed);
     struct Searched {
         bool valid = false;
         Anchor start;
         std::vector<AvoidStep> avoid;
         std::vector<float> cost;
-        std::vector<int8_t> from;
+        std::vector<int8_t> from;  // direction of the step that reached the anchor, -1 none
     };
     std::array<Searched, 2> _searched;  // without and with side bricks hard
+    const Searched* _last = nullptr;    // the one the last search answered from
+    void SearchAfresh(Searched& into, Anchor start, const std::vector<AvoidStep>& avoid, bool sideBricksHard);
 };
 
 }  // namespace bot

@@ -12,6 +12,9 @@ namespace platform {
 namespace {
 
 Vec2 Rotate(Vec2 v, float degrees) {
+    // Most objects are not turned at all: no need to reduce the angle (a good part of every
+    // world position asked for).
+    if (degrees == 0) return v;
     // Quarter turns are exact so that grid positions stay on the grid.
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;

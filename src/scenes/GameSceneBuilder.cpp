@@ -263,7 +263,9 @@ void BuildHud(World& world, ManagerController& battle, Transform& canvas) {
     auto* stickObject = CreateUiObject(world, "Joystick", &stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {220, 220});
     AddUiImage(*stickObject, "")->color = platform::Color::Clear();
     auto* knob = CreateUiObject(world, "Knob", &stickObject->transform(), {0.5f, 0.5f}, {0, 0}, {80, 80});
-    AddUiImage(*knob, "joystick_knob");
+    // The knob is the stick's picture, not a control of its own: a press on it is the stick's
+    // (beneath it), and the place it is moved to by keys changes nothing a pointer could hit.
+    AddUiImage(*knob, "joystick_knob")->raycastTarget = false;
     auto* stick = stickObject->AddComponent<platform::Joystick>();
     stick->knob = knob->GetComponent<platform::RectTransform>();
     stick->onMoveStart = [self] {

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ViewPicture.h"
@@ -111,6 +113,80 @@ TEST(Planner, AKeptPlannerAnswersAsAFreshOneWhateverItSearchedBefore) {
                     ASSERT_EQ(kept.Path({r, c}), fresh.Path({r, c})) << r << "," << c;
                 }
         }
+}
+
+TEST(Planner, ToldOfChangedTilesItAnswersAsAFreshOne) {
+    // The bot keeps its planner while bricks are shot away and tells it the cells: every probe,
+    // pocket, way and shot must then be what a planner made on the new map gives, whether the
+    // kept one had searched the whole map before or looked at a few spots only. One change at
+    // a time, so that what is worked out again is only what is near it; then several at once.
+    const std::vector<std::string> lines = {
+        "..............", "..#....S......", "..#..~~.......", "..#..~~...##..", ".##.......#...", "...#..P.......",
+        "..........#...", "....###.......", "..............", "......CC......", "......CC......",
+    };
+    struct Change {
+        int r, c;
+        bot::Tile to;
+    };
+    const std::vector<std::vector<Change>> rounds = {
+        {{3, 10, bot::Tile::Free}},   // a brick shot away
+        {{4, 1, bot::Tile::Free}},    // one of a pair
+        {{5, 3, bot::Tile::Free}},    // beside the tank's column
+        {{8, 6, bot::Tile::Brick}},   // a brick of the castle's wall, new
+        {{0, 13, bot::Tile::Water}},  // at the map's edge
+        {{7, 4, bot::Tile::Steel}, {7, 5, bot::Tile::Brick}, {2, 2, bot::Tile::Free}},  // several, one unchanged
+    };
+    auto expectAsFresh = [](const BattleView& view, Planner& kept, const std::string& when) {
+        Planner fresh(view);
+        ASSERT_LT(kept.Cost(view.PlayerAnchor()), 0) << "a told planner has no search until asked for one";
+        // Every way from every start: a step whose cost or pocket was left as it was shows.
+        for (int r0 = 0; r0 < view.rows - 1; ++r0)
+            for (int c0 = 0; c0 < view.cols - 1; ++c0)
+                for (bool sideBricksHard : {false, true}) {
+                    kept.Search({r0, c0}, {}, sideBricksHard);
+                    fresh.Search({r0, c0}, {}, sideBricksHard);
+                    for (int r = 0; r < view.rows - 1; ++r)
+                        for (int c = 0; c < view.cols - 1; ++c) {
+                            ASSERT_EQ(kept.Cost({r, c}), fresh.Cost({r, c})) << when << ": " << r0 << "," << c0;
+                            ASSERT_EQ(kept.Path({r, c}), fresh.Path({r, c})) << when << ": " << r0 << "," << c0;
+                        }
+                }
+        for (int r = 0; r < view.rows - 1; ++r)
+            for (int c = 0; c < view.cols - 1; ++c) {
+                const Anchor a{r, c};
+                ASSERT_EQ(kept.Pocket(a), fresh.Pocket(a)) << when << ": " << r << "," << c;
+                for (Dir d : bot::kDirs) {
+                    auto p = kept.Probe(a, d), q = fresh.Probe(a, d);
+                    ASSERT_EQ(std::tie(p.hard, p.frontBricks, p.sideBricks),
+                              std::tie(q.hard, q.frontBricks, q.sideBricks));
+                    ASSERT_EQ(kept.ShotAt(a, d, 7, 1, bot::kTankHalf), fresh.ShotAt(a, d, 7, 1, bot::kTankHalf));
+                    ASSERT_EQ(kept.Trace(a, d).stop, fresh.Trace(a, d).stop);
+                    ASSERT_EQ(kept.Trace(a, d).bricks, fresh.Trace(a, d).bricks);
+                    ASSERT_EQ(kept.CastleLine(a, d), fresh.CastleLine(a, d));
+                    ASSERT_EQ(kept.EnemyCanStep(a, d), fresh.EnemyCanStep(a, d));
+                }
+            }
+    };
+    for (bool searchedBefore : {false, true}) {
+        BattleView view = Map(lines);
+        Planner kept(view);
+        if (searchedBefore) {
+            kept.Search(view.PlayerAnchor());
+            kept.ShotAt(view.PlayerAnchor(), Dir::Up, 7, 1, bot::kTankHalf);
+        } else {
+            kept.Pocket({2, 3});
+        }
+        for (size_t round = 0; round < rounds.size(); ++round) {
+            std::vector<std::pair<int, int>> cells;
+            for (auto& ch : rounds[round]) {
+                view.Set(ch.r, ch.c, ch.to);
+                cells.emplace_back(ch.r, ch.c);
+            }
+            kept.TilesChanged(cells);
+            expectAsFresh(view, kept, "round " + std::to_string(round));
+            if (HasFatalFailure()) return;
+        }
+    }
 }
 
 TEST(Planner, WaterAllAcrossShutsTheWayAndBricksOnlySlowIt) {

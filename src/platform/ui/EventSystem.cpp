@@ -403,7 +403,9 @@ void EventSystem::SetFocus(Button* button) {
     _focus = button;
 }
 
-void EventSystem::Watch::Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow, Vec2 screenNow) {
+void EventSystem::Watch::Take(const std::vector<ui::UiNode>& nodes,
+                              const std::unordered_set<const GameObject*>& placing, uint64_t revisionNow,
+                              Vec2 screenNow) {
     revision = revisionNow;
     screen = screenNow;
     rects.clear();
@@ -412,7 +414,7 @@ void EventSystem::Watch::Take(const std::vector<ui::UiNode>& nodes, uint64_t rev
     canvases.clear();
     for (auto& n : nodes) {
         const GameObject& o = *n.object;
-        if (auto* r = n.rect)
+        if (auto* r = n.rect; r && placing.count(&o))
             rects.push_back({r, {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}});
         if (auto* g = o.GetComponent<CanvasGroup>()) {
             flags.emplace_back(&g->interactable, g->interactable);
@@ -449,8 +451,15 @@ void EventSystem::RefreshLayer() {
 
 EventSystem::Layer EventSystem::FindLayer(Watch* watch) const {
     auto nodes = ui::CollectAll(world());
-    if (watch) watch->Take(nodes, world().UiRevision(), ReferenceSize(world()));
     auto targets = Targets(nodes);
+    if (watch) {
+        // A target's place is its own rectangle within those of the objects above it.
+        std::unordered_set<const GameObject*> placing;
+        for (auto& t : targets)
+            for (const Transform* at = &t.node->object->transform(); at && placing.insert(&at->gameObject()).second;
+                 at = at->Parent()) {}
+        watch->Take(nodes, placing, world().UiRevision(), ReferenceSize(world()));
+    }
     struct Reachable {
         Button* button;
         const Component* key;

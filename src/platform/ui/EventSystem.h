@@ -60,6 +60,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -151,8 +152,11 @@ private:
         InputLayerKeys keys{};           // Navigate
     };
     // What the layer was worked out from beyond what the world counts (World::UiRevision): the
-    // fields of every rectangle, group, raycast target, button, layer and canvas on screen, so
-    // that an unchanged screen is known by comparing them, without a walk or a lookup.
+    // fields of every group, raycast target, button, layer and canvas on screen, and of the
+    // rectangles that place a hit target (its own and those it is laid out in), so that an
+    // unchanged screen is known by comparing them, without a walk or a lookup. A rectangle that
+    // places none (a stick's knob, moved by every key that drives the tank) cannot change
+    // what a point hits.
     struct Watch {
         struct RectFields {
             Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
@@ -164,7 +168,9 @@ private:
         std::vector<std::tuple<const Canvas*, int, Vec2>> canvases;
         // The screen's reference size: a turn to portrait lays every canvas out anew.
         Vec2 screen{};
-        void Take(const std::vector<ui::UiNode>& nodes, uint64_t revisionNow, Vec2 screenNow);
+        // `placing`: the objects whose rectangles place a hit target.
+        void Take(const std::vector<ui::UiNode>& nodes, const std::unordered_set<const GameObject*>& placing,
+                  uint64_t revisionNow, Vec2 screenNow);
         bool Holds(uint64_t revisionNow, Vec2 screenNow) const;
     };
     Layer FindLayer(Watch* watch = nullptr) const;

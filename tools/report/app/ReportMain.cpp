@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -184,6 +185,16 @@ int main(int argc, char** argv) {
     if (ec) return Usage(("cannot make the folder " + scratch.string()).c_str());
 
     auto work = report::PlanRuns(o.firstStage, o.lastStage, o.seeds, o.players, o.row);
+    // The wave row as a player who went on with Next would have it stored: a settings store a
+    // row, made once and copied into each run's data folder (the store syncs every write to
+    // the disk, which costs a run more than the copy does).
+    std::map<int, std::filesystem::path> rowStores;
+    for (auto& w : work)
+        if (!rowStores.count(w.row)) {
+            auto store = scratch / ("prefs-row-" + std::to_string(w.row) + ".db");
+            platform::Prefs::Open(store)->SetInt("State", w.row);
+            rowStores[w.row] = store;
+        }
     std::vector<report::RunRecord> runs(work.size());
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
@@ -194,19 +205,24 @@ int main(int argc, char** argv) {
     std::snprintf(quit, sizeof quit, "%g", o.quitAfter);
 
     auto worker = [&] {
+        std::error_code ec;  // each worker its own
         for (size_t i; (i = next.fetch_add(1)) < work.size();) {
             auto [player, stage, seed, row] = work[i];
             std::string tag = player + "-" + std::to_string(stage) + "-" + std::to_string(seed);
             auto data = scratch / ("data-" + tag);
-            // The wave row as a player who went on with Next would have it stored.
-            platform::Prefs::Open(data / "prefs.db")->SetInt("State", row);
+            std::filesystem::create_directories(data, ec);
+            std::filesystem::copy_file(rowStores.at(row), data / "prefs.db",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            // Without its store the run would face another wave: it fails instead.
+            const bool stored = !ec;
             auto result = scratch / ("result-" + tag + ".json");
             auto err = scratch / ("stderr-" + tag + ".txt");
-            int code =
-                RunGame({o.game, "--headless", "--autoplay", player, "--quit-on-outcome", "--stage",
-                         std::to_string(stage), "--seed", std::to_string(seed), "--quit-after", quit, "--data-dir",
-                         data.string(), "--assets-dir", o.assets.string(), "--result", result.string()},
-                        err);
+            int code = !stored ? 126
+                               : RunGame({o.game, "--headless", "--autoplay", player, "--quit-on-outcome", "--stage",
+                                          std::to_string(stage), "--seed", std::to_string(seed), "--quit-after", quit,
+                                          "--data-dir", data.string(), "--assets-dir", o.assets.string(), "--result",
+                                          result.string()},
+                                         err);
             auto parsed = report::ParseResult(ReadFile(result));
             report::RunRecord r = parsed.value_or(report::RunRecord{});
             if (!parsed) r.outcome = "failed";
