@@ -146,10 +146,19 @@ Command HumanPlayer::Decide(long frame, const BattleView& now) {
     _run.clear();
     _runFrom.clear();
     if (!command.move) return command;
-    _run.push_back(*command.move);
-    _runFrom.push_back(me);
     const Planner* plan = _brain.Plan();
     if (!plan) return command;
+    // Not from where no enemy aims at it into the barrel of one that does, side-on: it waits
+    // for that tank to turn or drive on, or comes at it face to face. Covering the castle's lane
+    // is worth the risk.
+    if (Anchor to{me.r + Dv(*command.move), me.c + Du(*command.move)};
+        !now.shielded && _brain.Reason() != "flank" && plan->Probe(me, *command.move).Free() &&
+        InLineOfFire(seen, *plan, to, *command.move) && !InLineOfFire(seen, *plan, me, now.player.facing)) {
+        command.move.reset();
+        return command;
+    }
+    _run.push_back(*command.move);
+    _runFrom.push_back(me);
     // Out of a shell's way, the key is held until the tank is clear of it, not one cell a look.
     if (_brain.Reason() == "dodge") {
         Anchor at = me;
@@ -172,8 +181,7 @@ Command HumanPlayer::Decide(long frame, const BattleView& now) {
                 at = {at.r + Dv(way[i - 1]), at.c + Du(way[i - 1])};
                 Anchor next{at.r + Dv(way[i]), at.c + Du(way[i])};
                 float arrive = static_cast<float>(i + 1) * kStepTime;
-                if (!now.shielded &&
-                    (InShellPath(seen, next, arrive) || (!(next == *goal) && InLineOfFire(seen, *plan, next, way[i]))))
+                if (!now.shielded && (InShellPath(seen, next, arrive) || InLineOfFire(seen, *plan, next, way[i])))
                     break;
                 _run.push_back(way[i]);
                 _runFrom.push_back(at);

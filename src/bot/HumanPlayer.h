@@ -23,14 +23,19 @@
 //   not hold a key on past the spot meant, which a key held from one decision to the next
 //   150-200 ms later would do every time. Fire is pressed at most once a decision.
 // - It keys its steps clear of what it has seen: a run stops short of a cell a shell seen in
-//   flight will cross while the tank is there, and of one in the barrel of an enemy a few cells
-//   off that faces it with nothing between (unless that is the spot it drives to, to shoot from,
-//   or it drives in facing the enemy) — a person does not drive a planned run into a shell on
-//   the screen or park across a tank's gun. Out of a shell's way (the brain's "dodge") the key
-//   is held on until the tank is clear of the shell's path, not let go after one cell: a dodge
-//   two cells wide otherwise waited a whole decision for its second cell, and was hit. The
-//   first step of a decision is the brain's, which already waits for a shell about to arrive.
-//
+//   flight will cross while the tank is there, and of one in the barrel of an enemy up to ten
+//   cells off that faces it with nothing between, unless the tank drives in facing that enemy
+//   — a person does not drive a planned run into a shell on the screen. Out of a shell's way
+//   (the brain's "dodge") the key is held on until the tank is clear of the shell's path, not
+//   let go after one cell: a dodge two cells wide otherwise waited a whole decision for its
+//   second cell, and was hit.
+// - It does not step side-on into an enemy's barrel from a spot no enemy aims at: the step the
+//   brain asks for is not keyed, and the player waits for that tank to turn or drive on (or
+//   comes at it face to face). Without it the player drove into the row between two enemies
+//   facing each other, turned up, and was shot before it could turn to either; a person sees
+//   the two guns. Covering the castle's lane (the brain's "flank") is worth the risk and is
+//   keyed all the same. The first step of a decision is otherwise the brain's, which already
+//   waits for a shell about to arrive.
 // The Brain keeps what makes it play sensibly: it never fires through its own castle or its wall
 // and fires only along a line that meets the enemy.
 //

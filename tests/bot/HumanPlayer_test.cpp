@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,6 +196,44 @@ TEST(HumanPlayer, KeysItsStepsClearOfShellsItHasSeen) {
         ASSERT_EQ(command.move, std::optional<Dir>(c.first)) << c.name << ": " << human.Mind().Reason();
         EXPECT_EQ(human.KeyFor(view.PlayerAnchor()), std::optional<Dir>(c.first)) << c.name;
         EXPECT_EQ(human.KeyFor(c.next), c.key) << c.name;
+    }
+}
+
+TEST(HumanPlayer, DoesNotStepSideOnIntoAnEnemysBarrel) {
+    // Two enemies on the row above face each other across the tank's column, as they drive at
+    // it: it may shoot them, or come at one face to face, but it never stands in their line
+    // turned aside.
+    BattleView view = Map({
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        ".E.........E..",
+        "..............",
+        "......P.......",
+        "..............",
+        "..............",
+        "..............",
+    });
+    view.enemies[0].facing = Dir::Right;
+    view.enemies[1].facing = Dir::Left;
+    HumanPlayer human;
+    for (long frame = 0; frame < 600; ++frame) {
+        if (human.LooksAt(frame)) human.Look(frame, view);
+        if (!human.DecidesAt(frame)) continue;
+        auto command = human.Decide(frame, view);
+        if (!command.move) continue;
+        bool free = bot::Planner(view).Probe(view.PlayerAnchor(), *command.move).Free();
+        view.player.facing = *command.move;
+        if (free) {
+            view.player.u += static_cast<float>(bot::Du(*command.move));
+            view.player.v += static_cast<float>(bot::Dv(*command.move));
+        }
+        for (const auto& e : view.enemies) {
+            bool inRow = std::abs(e.v - view.player.v) < 2;
+            ASSERT_FALSE(inRow && view.player.facing != bot::Opposite(e.facing))
+                << "at frame " << frame << " it stands side-on in the line of the enemy at u " << e.u;
+        }
     }
 }
 
