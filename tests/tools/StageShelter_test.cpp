@@ -57,15 +57,18 @@ TEST(StageShelter, MoreShelterForStrongerRowsAndHigherTargets) {
     const Case cases[] = {
         {20, 375, 0, "the weakest row on the lowest target gets none"},
         {20, 620, 4, "twenty plain tanks half way down the curve get half"},
-        {22, 900, StageShelter::Max, "the first row on the highest target gets all"},
+        {22, 900, 7, "the first row on the highest target gets all but the trees' clearing"},
         {29, 500, 2, "a weak row low on the curve"},
-        {30, 375, StageShelter::Max, "any stronger row gets all, whatever the target"},
+        {30, 375, 5, "any stronger row gets the steel flanks and a roof, whatever the target"},
+        {40, 760, 6, "a strong row high on the curve gets the steel roof"},
+        {40, 900, 7, "a strong row at the top gets the sealed yards"},
     };
     for (const Case& c : cases) EXPECT_EQ(StageShelter::Choose(c.strength, c.target), c.level) << c.what;
     // The stages as the generator makes them: the rule on its row, or the level measured on it.
-    EXPECT_EQ(StageShelter::ForStage(1), StageShelter::Max);
+    EXPECT_EQ(StageShelter::ForStage(1), 7);
     EXPECT_EQ(StageShelter::ForStage(51), 4) << "row 50: twenty plain tanks";
-    EXPECT_EQ(StageShelter::ForStage(79), 1) << "measured: its bands make it far easier than its row";
+    EXPECT_EQ(StageShelter::ForStage(52), 2) << "measured: its bands make it far easier than its row";
+    EXPECT_EQ(StageShelter::ForStage(62), StageShelter::Max) << "measured: far harder than its row";
 }
 
 // Spots of an enemy tank on its lattice (odd cells, not on steel or water) from which its shell

@@ -23,27 +23,14 @@ std::string_view TableRow(int row) {
 
 // Calibrated with the report (10 seeds a stage, both players, every level; see
 // docs/difficulty/target-curve.md): the stages whose measured level closest to the target, with
-// the expert at 90 % or more, is not Choose's.
+// the expert at 90 % or more, lies two levels or more from Choose's.
 struct Measured {
     int Stage;
     int Level;
 };
-constexpr std::array<Measured, 16> MeasuredLevels{{{27, 5},
-                                                   {31, 6},
-                                                   {34, 7},
-                                                   {35, 7},
-                                                   {37, 6},
-                                                   {52, 2},
-                                                   {54, 2},
-                                                   {55, 1},
-                                                   {56, 5},
-                                                   {57, 2},
-                                                   {60, 7},
-                                                   {75, 4},
-                                                   {76, 6},
-                                                   {79, 1},
-                                                   {97, 1},
-                                                   {99, 5}}};
+constexpr std::array<Measured, 20> MeasuredLevels{{{9, 5},  {18, 8}, {22, 8}, {23, 8}, {29, 4}, {31, 8}, {36, 4},
+                                                   {38, 8}, {42, 8}, {47, 8}, {52, 2}, {62, 8}, {64, 8}, {69, 8},
+                                                   {76, 3}, {80, 8}, {82, 8}, {88, 8}, {90, 8}, {92, 8}}};
 
 }  // namespace
 
@@ -67,9 +54,14 @@ int StageShelter::TargetPermille(int stage) {
 }
 
 int StageShelter::Choose(int strength, int targetPermille) {
-    if (strength >= 30) return Max;
-    // 375 permille (the curve's lowest) gives 0, 900 (its highest) Max, rounded.
-    return std::clamp((Max * (targetPermille - 375) + 262) / 525, 0, Max);
+    // A row with a few fast or quick-firing tanks and up: the steel flank walls and the brick
+    // roof (5) at least, a level more for every 14.5 points of target above 61 %, up to the
+    // sealed yards (7); the trees stay, the measured levels showed they hardly count.
+    const int strong = std::clamp(5 + (2 * (targetPermille - 610) + 145) / 290, 5, 7);
+    if (strength >= 30) return strong;
+    // A weak row: 375 permille (the curve's lowest) gives 0, 900 (its highest) Max, rounded, and
+    // never more than a stronger row on the same target.
+    return std::min(std::clamp((Max * (targetPermille - 375) + 262) / 525, 0, Max), strong);
 }
 
 int StageShelter::ForStage(int stage) {

@@ -40,13 +40,14 @@ public:
     // from 900 through stage 5.5 to 375 through stage 95.5.
     static int TargetPermille(int stage);
     // The shelter level for a row of `strength` and a target of `targetPermille`: every row
-    // stronger than a few fast tanks among plain ones (strength 30 and up) gets all the
-    // shelter there is, since even then the human-like player wins less than the curve asks;
-    // the weak rows get shelter in proportion to the target, none at the lowest.
+    // stronger than a few fast tanks among plain ones (strength 30 and up) gets the steel flank
+    // walls and the brick roof (level 5), and up to the sealed flank yards (7) the higher the
+    // target; the weak rows get shelter in proportion to the target, none at the lowest, never
+    // more than a stronger row.
     static int Choose(int strength, int targetPermille);
     // The shelter level of `stage` (1-100): Choose's for its row and target, or the level the
-    // report measured closest to the target on the few stages whose own bands make them far
-    // easier than their row says.
+    // report measured closest to the target on the stages where that lies two levels or more
+    // from Choose's (their own bands make them far easier or harder than their row says).
     static int ForStage(int stage);
 };
 
