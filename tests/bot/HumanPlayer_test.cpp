@@ -40,6 +40,16 @@ Played Play(HumanPlayer& human, long first, long last, ViewAt at) {
     return out;
 }
 
+// One whole step a decision where the way is free, as a key held for a cell; a turn where not.
+void KeyACell(BattleView& view, Dir d) {
+    bool free = bot::Planner(view).Probe(view.PlayerAnchor(), d).Free();
+    view.player.facing = d;
+    if (free) {
+        view.player.u += static_cast<float>(bot::Du(d));
+        view.player.v += static_cast<float>(bot::Dv(d));
+    }
+}
+
 const std::vector<std::string> kOpenField = {
     "..........", "..........", "..........", "..........", "..........",
     "..........", "..........", "....P.....", "..........", "..........",
@@ -116,14 +126,7 @@ TEST(HumanPlayer, NeverShootsThroughItsOwnCastle) {
                 << "a shot is lined up at the enemy, clear of the castle";
             return;
         }
-        // One whole step a decision where the way is free, as a key held for a cell.
-        if (!command.move) continue;
-        bool free = bot::Planner(view).Probe(view.PlayerAnchor(), *command.move).Free();
-        view.player.facing = *command.move;
-        if (free) {
-            view.player.u += static_cast<float>(bot::Du(*command.move));
-            view.player.v += static_cast<float>(bot::Dv(*command.move));
-        }
+        if (command.move) KeyACell(view, *command.move);
     }
     FAIL() << "it never lined up a shot";
 }
@@ -223,12 +226,7 @@ TEST(HumanPlayer, DoesNotStepSideOnIntoAnEnemysBarrel) {
         if (!human.DecidesAt(frame)) continue;
         auto command = human.Decide(frame, view);
         if (!command.move) continue;
-        bool free = bot::Planner(view).Probe(view.PlayerAnchor(), *command.move).Free();
-        view.player.facing = *command.move;
-        if (free) {
-            view.player.u += static_cast<float>(bot::Du(*command.move));
-            view.player.v += static_cast<float>(bot::Dv(*command.move));
-        }
+        KeyACell(view, *command.move);
         for (const auto& e : view.enemies) {
             bool inRow = std::abs(e.v - view.player.v) < 2;
             ASSERT_FALSE(inRow && view.player.facing != bot::Opposite(e.facing))
