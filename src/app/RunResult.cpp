@@ -28,6 +28,12 @@ void RunResult::AfterFrame(platform::World& world) {
         _outcome = *s.gameState;
         _outcomeAt = _now;
         _byLives = *s.gameState == 2 && s.life && *s.life <= 0;
+    } else if (s.life && *s.life <= 0 && world.Find("GameoverPopup")) {
+        // The revive offer declined: the battle shows its game over with the game stopped but
+        // never enters the lost state, so the last life lost is the outcome.
+        _outcome = 2;
+        _outcomeAt = _now;
+        _byLives = true;
     }
 }
 

@@ -19,7 +19,8 @@ class RunResult {
 public:
     // Called after every frame.
     void AfterFrame(platform::World& world);
-    // True once the first battle has been won or lost.
+    // True once the first battle has been won or lost (lost too when its last life is gone and
+    // the game over shows, the revive declined).
     bool Decided() const { return _outcome.has_value(); }
     // {"stage", "outcome": "won" | "lost" | "undecided", "cause": "castle" | "lives" | null,
     //  "time": game seconds from the start of play to the outcome (or to now), "livesLost",

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,16 @@ Played Play(HumanPlayer& human, long first, long last, ViewAt at) {
         if (human.Decide(frame, view).fire && out.firstFire < 0) out.firstFire = frame;
     }
     return out;
+}
+
+// One whole step a decision where the way is free, as a key held for a cell; a turn where not.
+void KeyACell(BattleView& view, Dir d) {
+    bool free = bot::Planner(view).Probe(view.PlayerAnchor(), d).Free();
+    view.player.facing = d;
+    if (free) {
+        view.player.u += static_cast<float>(bot::Du(d));
+        view.player.v += static_cast<float>(bot::Dv(d));
+    }
 }
 
 const std::vector<std::string> kOpenField = {
@@ -114,16 +126,113 @@ TEST(HumanPlayer, NeverShootsThroughItsOwnCastle) {
                 << "a shot is lined up at the enemy, clear of the castle";
             return;
         }
-        // One whole step a decision where the way is free, as a key held for a cell.
-        if (!command.move) continue;
-        bool free = bot::Planner(view).Probe(view.PlayerAnchor(), *command.move).Free();
-        view.player.facing = *command.move;
-        if (free) {
-            view.player.u += static_cast<float>(bot::Du(*command.move));
-            view.player.v += static_cast<float>(bot::Dv(*command.move));
-        }
+        if (command.move) KeyACell(view, *command.move);
     }
     FAIL() << "it never lined up a shot";
+}
+
+// Plays the same view over frames [0, last), turning and stepping the tank a whole cell a
+// decision as a key held for a cell does; returns the facing at every press of fire.
+std::vector<Dir> FacingsAtFire(HumanPlayer& human, BattleView& view, long last) {
+    std::vector<Dir> out;
+    for (long frame = 0; frame < last; ++frame) {
+        if (human.LooksAt(frame)) human.Look(frame, view);
+        if (!human.DecidesAt(frame)) continue;
+        auto command = human.Decide(frame, view);
+        if (command.fire) out.push_back(view.player.facing);
+        if (command.move) view.player.facing = *command.move;
+    }
+    return out;
+}
+
+TEST(HumanPlayer, ExpectsATankHeldUpByItsOwnToStayWhereItIs) {
+    // The enemy beside the tank faces it and cannot drive on: it stands, and it is shot there,
+    // not where it would be had it driven on through the tank (where nothing is).
+    BattleView view = Map({
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..E.P.....",
+        "..........",
+        "..........",
+    });
+    view.enemies[0].facing = Dir::Right;
+    HumanPlayer human;
+    auto fired = FacingsAtFire(human, view, 120);
+    ASSERT_FALSE(fired.empty()) << "it shoots the enemy beside it";
+    for (Dir d : fired) EXPECT_EQ(d, Dir::Left) << "every shot at the enemy, none into the empty field";
+}
+
+TEST(HumanPlayer, KeysItsStepsClearOfShellsItHasSeen) {
+    // On its way up to the guard spot above the castle, and a shell is seen flying across the
+    // row the second step would enter; or it dodges a shell coming down its column, two cells
+    // aside needed: the run stops short of the shell's way, the dodge goes on until clear of it.
+    const std::vector<std::string> field = {
+        "................", "................", "................", "................",
+        "................", "................", "................", "................",
+        "................", "................", "................", "................",
+        ".......P........", "................", ".......CC.......", ".......CC.......",
+    };
+    struct Case {
+        const char* name;
+        bot::ShellSeen shell;
+        Dir first;               // the decision's step
+        bot::Anchor next;        // where the tank stands after it
+        std::optional<Dir> key;  // the key held on from there
+    };
+    const Case cases[] = {
+        {"a shell across the way", {4.0f, 9.5f, 10, 0}, Dir::Up, {11, 7}, std::nullopt},
+        {"a shell down the column", {8.5f, 3.0f, 0, 12}, Dir::Left, {12, 6}, Dir::Left},
+    };
+    for (const auto& c : cases) {
+        BattleView view = Map(field);
+        view.enemyShells.push_back(c.shell);
+        HumanPlayer human;
+        human.Look(0, view);
+        long at = human.Timing().reactionFrames;
+        ASSERT_TRUE(human.DecidesAt(at)) << c.name;
+        auto command = human.Decide(at, view);
+        ASSERT_EQ(command.move, std::optional<Dir>(c.first)) << c.name << ": " << human.Mind().Reason();
+        EXPECT_EQ(human.KeyFor(view.PlayerAnchor()), std::optional<Dir>(c.first)) << c.name;
+        EXPECT_EQ(human.KeyFor(c.next), c.key) << c.name;
+    }
+}
+
+TEST(HumanPlayer, DoesNotStepSideOnIntoAnEnemysBarrel) {
+    // Two enemies on the row above face each other across the tank's column, as they drive at
+    // it: it may shoot them, or come at one face to face, but it never stands in their line
+    // turned aside.
+    BattleView view = Map({
+        "..............",
+        "..............",
+        "..............",
+        "..............",
+        ".E.........E..",
+        "..............",
+        "......P.......",
+        "..............",
+        "..............",
+        "..............",
+    });
+    view.enemies[0].facing = Dir::Right;
+    view.enemies[1].facing = Dir::Left;
+    HumanPlayer human;
+    for (long frame = 0; frame < 600; ++frame) {
+        if (human.LooksAt(frame)) human.Look(frame, view);
+        if (!human.DecidesAt(frame)) continue;
+        auto command = human.Decide(frame, view);
+        if (!command.move) continue;
+        KeyACell(view, *command.move);
+        for (const auto& e : view.enemies) {
+            bool inRow = std::abs(e.v - view.player.v) < 2;
+            ASSERT_FALSE(inRow && view.player.facing != bot::Opposite(e.facing))
+                << "at frame " << frame << " it stands side-on in the line of the enemy at u " << e.u;
+        }
+    }
 }
 
 }  // namespace

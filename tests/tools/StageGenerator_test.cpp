@@ -1,5 +1,6 @@
-// The generator makes the same 100 sound, different, symmetric stages every time, getting
-// harder as they go; the shipped map files are exactly those stages.
+// The generator makes the same 100 sound, different, symmetric stages every time, denser as they
+// go (how hard a stage is comes from the shelter its wave row gets: StageShelter_test.cpp); the
+// shipped map files are exactly those stages.
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -142,7 +143,7 @@ TEST(ShippedMaps, NoTwoStagesAlike) {
     EXPECT_EQ(digests.size(), maps.size());
 }
 
-TEST(ShippedMaps, GetHarderTowardsTheEnd) {
+TEST(ShippedMaps, GetDenserTowardsTheEnd) {
     const std::vector<StageMap> maps = ReadShipped();
     const double early = MeanDifficulty(maps, 1, 20);
     const double late = MeanDifficulty(maps, 81, 100);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,7 @@
 #include "mapgen/StageGenerator.h"
 #include "mapgen/StageMetrics.h"
 #include "mapgen/StagePreview.h"
+#include "mapgen/StageShelter.h"
 
 namespace {
 
@@ -60,10 +62,13 @@ int main(int argc, char** argv) {
     std::string output;
     std::uint64_t seed = mapgen::StageGenerator::DefaultSeed;
     int preview = 0;
+    std::optional<int> shelter;
     app.add_option("output", output, "folder to write the maps to (assets/Maps)");
     app.add_option("seed", seed, "generator seed")->capture_default_str();
     app.add_option("--preview", preview, "print stage N as text instead of writing files")
         ->check(CLI::Range(1, mapgen::StageGenerator::StageCount));
+    app.add_option("--shelter", shelter, "give every stage this shelter level instead of its own (for calibrating)")
+        ->check(CLI::Range(0, mapgen::StageShelter::Max));
     try {
         app.parse(argc, argv);
         if (preview == 0 && output.empty())
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const mapgen::StageGenerator generator(seed);
+        const mapgen::StageGenerator generator(seed, shelter);
         return preview != 0 ? Preview(generator, preview) : WriteAll(generator, output);
     } catch (const std::exception& e) {
         std::cerr << "ironmoor_mapgen: " << e.what() << "\n";

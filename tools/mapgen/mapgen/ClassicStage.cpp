@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "mapgen/EdgeMotifs.h"
+
 namespace mapgen {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr std::array<std::string_view, 26> Drawing{
 
 }  // namespace
 
-StageCanvas ClassicStage::Paint() {
+StageCanvas ClassicStage::Paint(int shelter) {
     StageCanvas canvas;
     for (int i = 0; i < static_cast<int>(Drawing.size()); ++i) {
         const int row = i + StageCanvas::FirstTile;
@@ -39,6 +41,10 @@ StageCanvas ClassicStage::Paint() {
             }
         }
     }
+    const StagePalette palette = StagePalette::ForStage(1, shelter);
+    StageRandom unused(0);
+    MotifContext ctx{canvas, unused, palette};
+    EdgeMotifs(ctx).Shelter();
     return canvas;
 }
 

@@ -82,4 +82,39 @@ std::string EdgeMotifs::CastleApproach() {
     }
 }
 
+void EdgeMotifs::Shelter() {
+    StageCanvas& canvas = _ctx.Canvas;
+    const int level = _ctx.Palette.Shelter;
+    constexpr int Bottom = StageCanvas::LastTile;
+    if (level <= 1) {
+        // Exposed: the approach's walls and roof taken away and the ground beside the castle
+        // under trees, where a person does not see the tank that comes to shoot it; at 0 the
+        // ground before the approach is cleared too, an open way down to the castle.
+        for (int row = level == 0 ? 18 : 22; row <= Bottom; ++row)
+            for (int col = StageCanvas::FirstTile; col <= StageCanvas::MidTile; ++col) canvas.ClearTile(row, col);
+        for (int row = 23; row <= Bottom; ++row)
+            for (int col = 5; col <= 9; ++col) canvas.PaintTree(row, col);
+        return;
+    }
+    if (level == 2) return;
+    if (level >= 3) {
+        for (int row = 19; row <= Bottom; ++row)
+            for (int col = StageCanvas::FirstTile; col <= StageCanvas::MidTile; ++col)
+                if (canvas.TreeAt(row, col)) canvas.ClearTile(row, col);
+        for (int col = 11; col <= StageCanvas::MidTile; ++col) canvas.PaintBrickQuarters(22, col, QuartersBottom);
+        for (int row = 23; row <= Bottom; ++row) canvas.PaintTile(row, 9, Ground::Brick);
+    }
+    if (level >= 4)
+        for (int row = 24; row <= Bottom; ++row) canvas.PaintTile(row, 9, Ground::Steel);
+    if (level >= 5)
+        for (int col = 12; col <= StageCanvas::MidTile; ++col)
+            canvas.PaintTile(23, col, level >= 6 ? Ground::Steel : Ground::Brick);
+    if (level >= 7)
+        for (int col = StageCanvas::FirstTile; col <= 9; ++col) canvas.PaintTile(23, col, Ground::Steel);
+    if (level >= 8)
+        for (int row = StageCanvas::FirstTile; row <= Bottom; ++row)
+            for (int col = StageCanvas::FirstTile; col <= StageCanvas::MidTile; ++col)
+                if (canvas.TreeAt(row, col)) canvas.ClearTile(row, col);
+}
+
 }  // namespace mapgen

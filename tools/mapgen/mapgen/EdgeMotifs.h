@@ -3,7 +3,7 @@
 //
 // Guarantees: nothing is painted on the spawn, start or castle tiles (the canvas refuses them);
 // the approach never puts steel or water in the player's columns (tile columns 10-11), so
-// the start always has a way straight up.
+// the start always has a way straight up; the shelter's steel keeps out of them too.
 // Assumes: the top strip is tile rows 1-2 and the approach tile rows 22-26.
 #pragma once
 
@@ -21,6 +21,10 @@ public:
     std::string TopStrip();
     // Paints the ground in front of and beside the castle; returns the style's name.
     std::string CastleApproach();
+    // Shelters the castle as much as the palette's level says (StageShelter), over whatever
+    // the stage painted before; draws no random numbers, so the rest of the stage is the same
+    // at every level.
+    void Shelter();
 
 private:
     MotifContext& _ctx;

@@ -171,8 +171,8 @@ std::vector<StageDesigner::Band> StageDesigner::PlanBands(const StagePalette& pa
     return bands;
 }
 
-StageDesign StageDesigner::Design(int stage, std::uint64_t seed, int attempt) {
-    const StagePalette palette = StagePalette::ForStage(stage);
+StageDesign StageDesigner::Design(int stage, std::uint64_t seed, int attempt, int shelter) {
+    const StagePalette palette = StagePalette::ForStage(stage, shelter);
     const std::uint64_t stageSeed =
         StageRandom::MixSeed({seed, static_cast<std::uint64_t>(palette.Stage), static_cast<std::uint64_t>(attempt)});
     // Painted twice: a first time to see where the motifs leave room for the side lanes, then
@@ -197,8 +197,11 @@ StageDesign StageDesigner::Design(int stage, std::uint64_t seed, int attempt) {
             design.Description += ' ';
         }
         design.Description += "castle:" + edges.CastleApproach();
+        design.Description += " shelter:" + std::to_string(palette.Shelter);
         AddLateGroves(ctx, fieldTop, fieldBottom);
         if (pass == 0 && palette.OpenLanes >= 2) sideCol = QuietestSideLane(design.Canvas, fieldTop, fieldBottom);
+        // After the lanes are chosen, so the bands are the same at every level.
+        edges.Shelter();
     }
     return design;
 }

@@ -2,8 +2,9 @@
 // field, the approach to the castle, open lanes and, on harder stages, extra groves.
 //
 // Guarantees: the same stage number, seed and attempt give the same canvas and description;
-// harder stages draw from the palette of their number, so steel, water and trees grow and
-// open lanes shrink with it. Routes are not guaranteed here: StageRepair sees to them.
+// later stages draw from the palette of their number, so steel, water and trees grow and
+// open lanes shrink with it; the shelter round the castle changes only the approach, not the
+// bands (it draws no random numbers). Routes are not guaranteed here: StageRepair sees to them.
 // Assumes: stage numbers 1 to 100 (stage 1 is hand-made elsewhere, but designs fine too).
 #pragma once
 
@@ -42,7 +43,8 @@ struct StageDesign {
 
 class StageDesigner {
 public:
-    static StageDesign Design(int stage, std::uint64_t seed, int attempt);
+    // `shelter` is the level of StageShelter the castle gets.
+    static StageDesign Design(int stage, std::uint64_t seed, int attempt, int shelter);
 
 private:
     struct Band {

@@ -7,6 +7,7 @@
 #include "mapgen/StageDesigner.h"
 #include "mapgen/StageDocument.h"
 #include "mapgen/StageRepair.h"
+#include "mapgen/StageShelter.h"
 #include "mapgen/StageValidator.h"
 
 namespace mapgen {
@@ -14,13 +15,14 @@ namespace mapgen {
 GeneratedStage StageGenerator::Generate(int stage, int attempt) const {
     GeneratedStage result;
     result.Number = stage;
+    const int shelter = _shelter.value_or(StageShelter::ForStage(stage));
     if (stage == 1 && attempt == 0) {
-        StageCanvas canvas = ClassicStage::Paint();
+        StageCanvas canvas = ClassicStage::Paint(shelter);
         result.Repairs = StageRepair::Repair(canvas);
         result.Map = canvas.Build();
-        result.Motifs = "classic";
+        result.Motifs = "classic shelter:" + std::to_string(shelter);
     } else {
-        StageDesign design = StageDesigner::Design(stage, _seed, attempt);
+        StageDesign design = StageDesigner::Design(stage, _seed, attempt, shelter);
         result.Repairs = StageRepair::Repair(design.Canvas);
         result.Map = design.Canvas.Build();
         result.Motifs = design.Description;

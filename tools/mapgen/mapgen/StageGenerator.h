@@ -1,6 +1,6 @@
 // StageGenerator: the 100 stages of Ironmoor, made from a seed.
 //
-// Guarantees: the same seed gives the same stages, value for value, on every platform; every
+// Guarantees: the same seed (and shelter) gives the same stages, value for value, on every platform; every
 // stage it returns passes StageValidator and lets enemy tanks reach the wall on their own
 // lattice; the stages of one GenerateAll are pairwise different. Stage 1 is the hand-made
 // classic stage whatever the seed.
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ public:
     static constexpr std::uint64_t DefaultSeed = 1;
     static constexpr int StageCount = 100;
 
-    explicit StageGenerator(std::uint64_t seed = DefaultSeed) : _seed(seed) {}
+    // `shelter` gives every stage that level instead of its own (StageShelter::ForStage): the
+    // report measures each level on every stage so to choose them.
+    explicit StageGenerator(std::uint64_t seed = DefaultSeed, std::optional<int> shelter = {})
+        : _seed(seed), _shelter(shelter) {}
 
     // One stage; `attempt` picks another design of the same stage (used to avoid repeats).
     GeneratedStage Generate(int stage, int attempt = 0) const;
@@ -38,6 +42,7 @@ public:
 
 private:
     std::uint64_t _seed;
+    std::optional<int> _shelter;
 };
 
 }  // namespace mapgen

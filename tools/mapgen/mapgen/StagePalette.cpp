@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "mapgen/StageShelter.h"
+
 namespace mapgen {
 
-StagePalette StagePalette::ForStage(int stage) {
+StagePalette StagePalette::ForStage(int stage, int shelter) {
     StagePalette palette;
     palette.Stage = std::clamp(stage, 1, 100);
     const int level = palette.Stage - 1;
@@ -14,8 +16,9 @@ StagePalette StagePalette::ForStage(int stage) {
     palette.RiverPermille = palette.Stage < 4 ? 0 : 250 + 6 * level;
     palette.TreePermille = 200 + 6 * level;
     palette.Density = std::min(3, level / 25);
-    palette.OpenLanes = 3 - std::min(3, level / 25);
+    palette.OpenLanes = 3 - std::min(2, level / 25);
     palette.BandGaps = level < 60;
+    palette.Shelter = std::clamp(shelter, 0, StageShelter::Max);
     return palette;
 }
 

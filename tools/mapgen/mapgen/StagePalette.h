@@ -1,7 +1,10 @@
 // StagePalette: how hard a stage is, as the knobs the motifs read.
 //
-// Guarantees: every knob moves one way only as the stage number grows: more steel accents,
-// likelier rivers, more trees, denser motifs, fewer open lanes. Integer arithmetic only.
+// Guarantees: the look moves one way only as the stage number grows: more steel accents,
+// likelier rivers, more trees, denser motifs, fewer open lanes, but never none (a stage
+// without one pens the enemies behind its steel and makes it slow, not hard); how hard the
+// stage is comes from Shelter, which the stage's wave row sets (StageShelter). Integer
+// arithmetic only.
 // Assumes: stages are numbered 1 to 100; numbers outside are clamped.
 #pragma once
 
@@ -16,8 +19,9 @@ struct StagePalette {
     int Density = 0;        // 0 to 3: tighter spacing of motif pieces
     int OpenLanes = 0;      // 3: centre and side lanes, 2: side lanes, 1: centre lane, 0: none
     bool BandGaps = true;   // open rows left between the bands of motifs
+    int Shelter = 0;        // 0 to StageShelter::Max: how much the castle is sheltered
 
-    static StagePalette ForStage(int stage);
+    static StagePalette ForStage(int stage, int shelter);
 };
 
 }  // namespace mapgen
