@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/Collider2D.h"
@@ -17,6 +18,11 @@
 #include "platform/WorldInternal.h"
 
 namespace platform {
+
+size_t World::NewServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 World::World(const Clock& clock)
     : _clock(clock),
