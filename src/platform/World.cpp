@@ -198,14 +198,14 @@ void World::OnComponentAdded(Component& c) {
         c.gameObject()._uiNode = true;
         ++_uiRevision;
     }
-    if (auto* col = dynamic_cast<Collider2D*>(&c)) {
+    if (c._physicsPart == Component::PhysicsPart::Collider) {
         c._physicsKind = Component::PhysicsKind::Collider;
         ++c.gameObject()._colliderCount;
-        _physics->Register(*col);
+        _physics->Register(static_cast<Collider2D&>(c));
     }
-    if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) {
+    if (c._physicsPart == Component::PhysicsPart::Body) {
         c._physicsKind = Component::PhysicsKind::Body;
-        _physics->Register(*body);
+        _physics->Register(static_cast<Rigidbody2D&>(c));
         OnParentChanged(c.gameObject());  // colliders below now move with this body
         return;
     }
