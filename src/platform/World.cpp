@@ -472,7 +472,13 @@ void World::DestroyNow(GameObject& object) {
     for (auto& c : object._components) Unlink(*c);
     _coroutines->StopAllOf(object);
     _tweens->KillAll(object);
-    if (auto* parent = object.transform().Parent()) std::erase(parent->_children, &object.transform());
+    if (auto* parent = object.transform().Parent()) {
+        // A child is listed once: stop at it rather than scan the rest of a long list (the map's
+        // blocks are one parent's, torn down from the front).
+        auto& siblings = parent->_children;
+        if (auto at = std::find(siblings.begin(), siblings.end(), &object.transform()); at != siblings.end())
+            siblings.erase(at);
+    }
     object.transform()._parent = nullptr;
     object.MarkDead();
     size_t slot = object._slot;
