@@ -24,7 +24,9 @@ Rect BoxCollider2D::WorldBounds() const {
     Vec3 c = t.TransformPoint({offset.x, offset.y, 0});
     Vec3 s = t.LossyScale();
     float w = std::fabs(size.x * s.x), h = std::fabs(size.y * s.y);
-    float r = std::fmod(std::fabs(t.Rotation()), 180.0f);
+    // Below a half turn the angle is its own remainder (fmod is exact): no call, mostly.
+    const float turned = std::fabs(t.Rotation());
+    float r = turned < 180.0f ? turned : std::fmod(turned, 180.0f);
     if (std::fabs(r - 90.0f) < 1.0f) std::swap(w, h);
     return Rect::FromCenter({c.x, c.y}, {w, h});
 }

@@ -17,6 +17,7 @@ class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
+    Collider2D() : Component(PhysicsPart::Collider) {}
     // The box in world space, as the physics world sees it now.
     virtual Rect WorldBounds() const = 0;
     // The body this collider moves with (own object or an ancestor), or null.
@@ -45,6 +46,7 @@ public:
 
 class Rigidbody2D final : public Component {
 public:
+    Rigidbody2D() : Component(PhysicsPart::Body) {}
     Vec2 velocity{0, 0};
 };
 

@@ -68,6 +68,10 @@ protected:
     // them, or to the objects that carry them, is counted in World::UiRevision.
     struct UiPart {};
     explicit Component(UiPart) : _uiPart(true) {}
+    // For the physics world's components (Collider2D, Rigidbody2D in platform/Collider2D.h): the
+    // world hands them to the physics world when they are added, told apart without a cast.
+    enum class PhysicsPart : uint8_t { None, Collider, Body };
+    explicit Component(PhysicsPart part) : _physicsPart(part) {}
 
 private:
     friend class World;
@@ -88,7 +92,8 @@ private:
     bool _uiPart = false;
     uint8_t _frameWork = 0;
     PhysicsKind _physicsKind = PhysicsKind::None;
-    uint64_t _creationIndex = 0;  // the world's order of calls
+    PhysicsPart _physicsPart = PhysicsPart::None;  // what it is, _physicsKind what it is registered as
+    uint64_t _creationIndex = 0;                   // the world's order of calls
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -50,14 +51,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+            if (auto* t = As<T>(*c); t && !c->IsDestroyPending()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+            if (auto* t = As<T>(*c); t && !c->IsDestroyPending()) out.push_back(t);
         return out;
     }
     // This object's or the first descendant's component (depth first), active or not.
@@ -104,6 +105,16 @@ private:
         return work;
     }
     void AttachComponent(std::unique_ptr<Component> c, uint8_t frameWork);
+    // The component as a T, or null. A component of a final class is a T exactly when its type
+    // is T, a test much cheaper than a cast's walk of the class tree; lookups run many times a
+    // frame, mostly missing.
+    template <class T>
+    static T* As(Component& c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+        else
+            return dynamic_cast<T*>(&c);
+    }
 
     World& _world;
     Transform _transform;

@@ -232,6 +232,12 @@ bool Input::GetKeyDown(Key key) const { return _inFixed ? _downFixed[Index(key)]
 
 bool Input::GetKeyUp(Key key) const { return _inFixed ? _upFixed[Index(key)] : _upFrame[Index(key)]; }
 
+bool Input::AnyKeyDownOrUp() const {
+    // Compared whole (a memcmp), not a key at a time: asked every frame, nearly always no.
+    constexpr std::array<bool, N> none{};
+    return _inFixed ? _downFixed != none || _upFixed != none : _downFrame != none || _upFrame != none;
+}
+
 Vec2 Input::KeyboardAxis() const {
     Vec2 a;
     if (GetKey(Key::Left) || GetKey(Key::A)) a.x -= 1;

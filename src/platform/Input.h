@@ -233,6 +233,8 @@ public:
     // In a physics step: went down since the previous step; elsewhere: went down this frame.
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
+    // Whether any key went down or up, as GetKeyDown and GetKeyUp see it.
+    bool AnyKeyDownOrUp() const;
     // Arrows and WASD as a stick: x and y in -1..1.
     Vec2 KeyboardAxis() const;
     // Takes the key's edges of this frame and step away, once something has answered them.

@@ -31,6 +31,12 @@ Rect Inset(const Rect& r, float d) {
 
 bool SerialLess(const Collider2D* a, const Collider2D* b) { return a->Serial() < b->Serial(); }
 
+// The lists in serial order are searched, not scanned: a stage's teardown takes out every block.
+void EraseInSerialOrder(std::vector<Collider2D*>& list, Collider2D& c) {
+    auto at = std::lower_bound(list.begin(), list.end(), &c, SerialLess);
+    if (at != list.end() && *at == &c) list.erase(at);
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kOverlapEpsilon &&
            std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > kOverlapEpsilon;
@@ -237,10 +243,10 @@ void PhysicsWorld::SetLive(Collider2D& c, bool live) {
         c._live = false;
         if (c._body) {
             RemoveFromBuckets(c);
-            std::erase(_moving, &c);
+            EraseInSerialOrder(_moving, c);
         } else {
             RemoveFromBuckets(c);
-            std::erase(_statics, &c);
+            EraseInSerialOrder(_statics, c);
             --_staticCount;
         }
         return;

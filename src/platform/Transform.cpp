@@ -15,8 +15,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
     // Most objects are not turned at all: no need to reduce the angle (a good part of every
     // world position asked for).
     if (degrees == 0) return v;
-    // Quarter turns are exact so that grid positions stay on the grid.
-    float d = std::fmod(degrees, 360.0f);
+    // Quarter turns are exact so that grid positions stay on the grid. An angle within a turn
+    // either way is its own remainder (fmod is exact), so the call is spared.
+    float d = degrees > -360.0f && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;
     if (d == 0) return v;
     if (d == 90) return {-v.y, v.x};

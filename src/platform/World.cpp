@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/Collider2D.h"
@@ -17,6 +18,11 @@
 #include "platform/WorldInternal.h"
 
 namespace platform {
+
+size_t World::NewServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 World::World(const Clock& clock)
     : _clock(clock),
@@ -192,14 +198,14 @@ void World::OnComponentAdded(Component& c) {
         c.gameObject()._uiNode = true;
         ++_uiRevision;
     }
-    if (auto* col = dynamic_cast<Collider2D*>(&c)) {
+    if (c._physicsPart == Component::PhysicsPart::Collider) {
         c._physicsKind = Component::PhysicsKind::Collider;
         ++c.gameObject()._colliderCount;
-        _physics->Register(*col);
+        _physics->Register(static_cast<Collider2D&>(c));
     }
-    if (auto* body = dynamic_cast<Rigidbody2D*>(&c)) {
+    if (c._physicsPart == Component::PhysicsPart::Body) {
         c._physicsKind = Component::PhysicsKind::Body;
-        _physics->Register(*body);
+        _physics->Register(static_cast<Rigidbody2D&>(c));
         OnParentChanged(c.gameObject());  // colliders below now move with this body
         return;
     }
@@ -466,7 +472,13 @@ void World::DestroyNow(GameObject& object) {
     for (auto& c : object._components) Unlink(*c);
     _coroutines->StopAllOf(object);
     _tweens->KillAll(object);
-    if (auto* parent = object.transform().Parent()) std::erase(parent->_children, &object.transform());
+    if (auto* parent = object.transform().Parent()) {
+        // A child is listed once: stop at it rather than scan the rest of a long list (the map's
+        // blocks are one parent's, torn down from the front).
+        auto& siblings = parent->_children;
+        if (auto at = std::find(siblings.begin(), siblings.end(), &object.transform()); at != siblings.end())
+            siblings.erase(at);
+    }
     object.transform()._parent = nullptr;
     object.MarkDead();
     size_t slot = object._slot;

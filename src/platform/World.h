@@ -32,8 +32,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Coroutine.h"
@@ -154,15 +152,18 @@ public:
 
     // --- services ----------------------------------------------------------------------------
     // Process-wide services the app hands to the game (settings store, audio device, ad
-    // networks...), found by type. The world does not own them.
+    // networks...), found by type. The world does not own them. Each type gets its slot once
+    // per process, so a lookup, made many times a frame, is an index into a vector.
     template <class T>
     void SetService(T* service) {
-        _services[std::type_index(typeid(T))] = service;
+        const size_t slot = ServiceSlot<T>();
+        if (slot >= _services.size()) _services.resize(slot + 1, nullptr);
+        _services[slot] = service;
     }
     template <class T>
     T* Service() const {
-        auto it = _services.find(std::type_index(typeid(T)));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = ServiceSlot<T>();
+        return slot < _services.size() ? static_cast<T*>(_services[slot]) : nullptr;
     }
 
     // Counts every change that can change what a tap or a key reaches: a UI component added,
@@ -172,6 +173,13 @@ public:
     uint64_t UiRevision() const { return _uiRevision; }
 
 private:
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NewServiceSlot();
+        return slot;
+    }
+    static size_t NewServiceSlot();
+
     // What GameObject, Component and Transform tell the world (platform/WorldInternal.h).
     friend struct WorldInternal;
     void RefreshActivity(GameObject& object);
@@ -236,7 +244,7 @@ private:
     std::vector<std::function<void()>> _frameStartHooks;
     std::vector<std::function<void()>> _inputHooks;
 
-    std::unordered_map<std::type_index, void*> _services;
+    std::vector<void*> _services;
     std::unique_ptr<CoroutineScheduler> _coroutines;
     std::unique_ptr<InvokeScheduler> _invokes;
     std::unique_ptr<TweenSystem> _tweens;

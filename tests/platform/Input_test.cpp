@@ -50,6 +50,28 @@ TEST(KeyboardAxis, ArrowsAndWasdActLikeAStick) {
     EXPECT_EQ(in.KeyboardAxis(), (Vec2{-1, 1}));
 }
 
+TEST(AnyKeyDownOrUp, SeesAnEdgeInItsFrameAndItsStepOnly) {
+    Input in;
+    in.BeginFrame();
+    EXPECT_FALSE(in.AnyKeyDownOrUp());
+    in.EndFrame();
+    in.QueueKey(Key::Space, true);
+    in.BeginFrame();
+    EXPECT_TRUE(in.AnyKeyDownOrUp());
+    in.SetInFixedStep(true);
+    EXPECT_TRUE(in.AnyKeyDownOrUp()) << "the step has not seen the press yet";
+    in.EndFixedStep();
+    EXPECT_FALSE(in.AnyKeyDownOrUp());
+    in.SetInFixedStep(false);
+    in.EndFrame();
+    in.BeginFrame();
+    EXPECT_FALSE(in.AnyKeyDownOrUp()) << "a held key is no edge";
+    in.EndFrame();
+    in.QueueKey(Key::Space, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.AnyKeyDownOrUp());
+}
+
 // Each source holds its keys on its own: a key is down while any source holds it, and a source
 // that lets go, goes away or loses the window releases only what it holds.
 struct HeldCase {

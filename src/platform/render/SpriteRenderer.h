@@ -21,7 +21,7 @@ namespace platform {
 // Art is 4 pixels per map cell of 0.12 world units.
 inline constexpr float kWorldUnitsPerPixel = 0.03f;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     std::string sprite;
     Color color = Color::White();

@@ -285,10 +285,7 @@ void EventSystem::DriveFromKeys() {
     Input& input = world().InputState();
     Vec2 axis = input.KeyboardAxis();
     bool keysDeflect = axis.x != 0 || axis.y != 0;
-    bool keyEdge = false;
-    for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k)
-        keyEdge = keyEdge || input.GetKeyDown(static_cast<Key>(k)) || input.GetKeyUp(static_cast<Key>(k));
-    if (!keysDeflect && !_keysDriving && !keyEdge) return;
+    if (!keysDeflect && !_keysDriving && !input.AnyKeyDownOrUp()) return;
 
     // A copy: what a stick or a button does when driven may change the screen.
     const std::vector<Driven> driven = KeyDriven();

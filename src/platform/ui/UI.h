@@ -38,7 +38,7 @@ protected:
 };
 
 // The root of a UI tree. A Canvas below another Canvas lays out and draws as part of its parent.
-class Canvas : public UiComponent {
+class Canvas final : public UiComponent {
 public:
     // The size laid out for in landscape; a portrait screen turns it on its side (Resolution).
     Vec2 referenceResolution{1280, 720};
@@ -57,7 +57,7 @@ private:
     size_t _registryIndex = SIZE_MAX;
 };
 
-class RectTransform : public UiComponent {
+class RectTransform final : public UiComponent {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -79,7 +79,7 @@ public:
     Canvas* RootCanvas() const;
 };
 
-class Image : public UiComponent {
+class Image final : public UiComponent {
 public:
     std::string sprite;  // atlas name; empty draws a plain rectangle of the colour
     // A picture made at run time (a downloaded icon); when set and not empty it is drawn, tinted
@@ -93,7 +93,7 @@ public:
     float fillAmount = 1;
 };
 
-class Text : public UiComponent {
+class Text final : public UiComponent {
 public:
     enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
     // May hold colour tags: "<color=yellow>Install</color>" and line breaks "\n".
@@ -111,7 +111,7 @@ enum class NavDirection { Up, Down, Left, Right };
 // Focus (see EventSystem.h): the keys move a focus over the Buttons of the topmost layer and
 // press the one that has it. A screen says no more than which button is focused first and, for
 // grids, where a move goes instead of the nearest button in that direction.
-class Button : public UiComponent {
+class Button final : public UiComponent {
 public:
     bool interactable = true;
     // Taken first when a layer gets the focus (otherwise the first button in the hierarchy).
@@ -170,12 +170,12 @@ enum class InputLayerKeys {
 
 // A layer for the keys and the pad: the controls below it answer the keys as one popup, panel or
 // ad.
-class InputLayer : public UiComponent {
+class InputLayer final : public UiComponent {
 public:
     InputLayerKeys keys = InputLayerKeys::Navigate;
 };
 
-class CanvasGroup : public UiComponent {
+class CanvasGroup final : public UiComponent {
 public:
     float alpha = 1;
     bool interactable = true;
@@ -183,7 +183,7 @@ public:
 };
 
 // A horizontal scroll view: the content's anchored x moves with drags.
-class ScrollRect : public UiComponent {
+class ScrollRect final : public UiComponent {
 public:
     Ref<RectTransform> content;
     bool horizontal = true;
@@ -200,7 +200,7 @@ private:
 // An on-screen stick: axes in -1..1 from the pointer held on it, or from the keyboard.
 // Deflections are clamped to the unit circle. onMoveStart comes with the first deflection from
 // rest, onMoveEnd with the release, onMove every frame while deflected (from Update).
-class Joystick : public UiComponent {
+class Joystick final : public UiComponent {
 public:
     float Horizontal() const { return _axis.x; }
     float Vertical() const { return _axis.y; }
@@ -226,7 +226,7 @@ private:
 
 // A button that reports press, every frame while held (from its Update), and release. A press
 // while held, a release while not held, or a press while not interactable does nothing.
-class HoldButton : public UiComponent {
+class HoldButton final : public UiComponent {
 public:
     bool interactable = true;
     // A key the event system presses and releases it with (Key::Count: none).
