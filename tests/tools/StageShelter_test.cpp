@@ -56,9 +56,11 @@ TEST(StageShelter, MoreShelterForStrongerRowsAndHigherTargets) {
     };
     const Case cases[] = {
         {20, 375, 0, "the weakest row on the lowest target gets none"},
-        {20, 620, 4, "twenty plain tanks half way down the curve get half"},
+        {20, 610, 0, "twenty plain tanks from the curve's middle down: a bare castle"},
+        {20, 640, 1, "twenty plain tanks just above the middle: the approach open, the flanks under trees"},
+        {28, 755, 4, "a weak row half way up from the middle gets half"},
         {22, 900, 7, "the first row on the highest target gets all but the trees' clearing"},
-        {29, 500, 2, "a weak row low on the curve"},
+        {29, 500, 0, "a weak row low on the curve"},
         {30, 375, 5, "any stronger row gets the steel flanks and a roof, whatever the target"},
         {40, 760, 6, "a strong row high on the curve gets the steel roof"},
         {40, 900, 7, "a strong row at the top gets the sealed yards"},
@@ -66,8 +68,9 @@ TEST(StageShelter, MoreShelterForStrongerRowsAndHigherTargets) {
     for (const Case& c : cases) EXPECT_EQ(StageShelter::Choose(c.strength, c.target), c.level) << c.what;
     // The stages as the generator makes them: the rule on its row, or the level measured on it.
     EXPECT_EQ(StageShelter::ForStage(1), 7);
-    EXPECT_EQ(StageShelter::ForStage(51), 4) << "row 50: twenty plain tanks";
-    EXPECT_EQ(StageShelter::ForStage(52), 2) << "measured: its bands make it far easier than its row";
+    EXPECT_EQ(StageShelter::ForStage(52), 1) << "row 51: twenty plain tanks";
+    EXPECT_EQ(StageShelter::ForStage(54), 0) << "row 53: twenty plain tanks, lower on the curve";
+    EXPECT_EQ(StageShelter::ForStage(53), 2) << "measured: at a bare castle even the expert loses it";
     EXPECT_EQ(StageShelter::ForStage(62), StageShelter::Max) << "measured: far harder than its row";
 }
 
