@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mapgen/StageGenerator.h"
+#include "mapgen/StagePalette.h"
 #include "mapgen/StageShelter.h"
 
 namespace mapgen {
@@ -72,6 +73,26 @@ TEST(StageShelter, MoreShelterForStrongerRowsAndHigherTargets) {
     EXPECT_EQ(StageShelter::ForStage(54), 0) << "row 53: twenty plain tanks, lower on the curve";
     EXPECT_EQ(StageShelter::ForStage(53), 2) << "measured: at a bare castle even the expert loses it";
     EXPECT_EQ(StageShelter::ForStage(62), StageShelter::Max) << "measured: far harder than its row";
+}
+
+TEST(StageShelter, PillarsStandApartForTheRowsThatWearAPlayerDown) {
+    struct Case {
+        int stage;
+        int gap;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 1, "row 0: 18 plain and 2 fast tanks keep the pillars a wall"},
+        {52, 1, "row 51: twenty plain tanks, the same"},
+        {2, 2, "row 1, quick-firing and armoured tanks: a tank passes between"},
+        {90, 2, "row 89, armoured and a heavy one: the same"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StageShelter::PillarGap(StageShelter::RowStrength(c.stage - 1)), c.gap) << c.what;
+        EXPECT_EQ(StagePalette::ForStage(c.stage, 0).PillarGap, c.gap) << "stage " << c.stage << ": " << c.what;
+    }
+    EXPECT_EQ(StageShelter::PillarGap(29), 1);
+    EXPECT_EQ(StageShelter::PillarGap(30), 2) << "the same edge as the shelter's strong rows";
 }
 
 // Spots of an enemy tank on its lattice (odd cells, not on steel or water) from which its shell

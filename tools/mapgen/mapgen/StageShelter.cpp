@@ -29,10 +29,10 @@ struct Measured {
     int Stage;
     int Level;
 };
-constexpr std::array<Measured, 28> MeasuredLevels{{{9, 5},  {18, 8}, {22, 8}, {23, 8}, {29, 4}, {31, 8}, {36, 4},
-                                                   {38, 8}, {42, 8}, {47, 8}, {51, 2}, {53, 2}, {57, 4}, {62, 8},
-                                                   {64, 8}, {65, 7}, {66, 8}, {69, 8}, {76, 3}, {79, 4}, {80, 8},
-                                                   {81, 8}, {82, 8}, {87, 7}, {88, 8}, {90, 8}, {92, 8}, {98, 8}}};
+constexpr std::array<Measured, 30> MeasuredLevels{
+    {{9, 5},  {18, 8}, {22, 8}, {23, 8}, {29, 4}, {31, 8}, {36, 4}, {38, 8}, {39, 7}, {42, 8},
+     {47, 8}, {51, 2}, {53, 2}, {57, 4}, {62, 8}, {64, 8}, {65, 7}, {66, 8}, {69, 8}, {76, 3},
+     {79, 2}, {80, 8}, {81, 6}, {82, 8}, {87, 6}, {88, 8}, {90, 8}, {92, 8}, {98, 8}, {100, 2}}};
 
 }  // namespace
 
@@ -66,6 +66,8 @@ int StageShelter::Choose(int strength, int targetPermille) {
     // Max at its highest (90 %), rounded; never more than a stronger row on the same target.
     return std::min(std::clamp((Max * (targetPermille - 610) + 145) / 290, 0, Max), strong);
 }
+
+int StageShelter::PillarGap(int strength) { return strength >= 30 ? 2 : 1; }
 
 int StageShelter::ForStage(int stage) {
     const int clamped = std::clamp(stage, 1, MapConfig::kRows);
