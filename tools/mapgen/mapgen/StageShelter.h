@@ -42,8 +42,8 @@ public:
     // The shelter level for a row of `strength` and a target of `targetPermille`: every row
     // stronger than a few fast tanks among plain ones (strength 30 and up) gets the steel flank
     // walls and the brick roof (level 5), and up to the sealed flank yards (7) the higher the
-    // target; the weak rows get shelter in proportion to the target, none at the lowest, never
-    // more than a stronger row.
+    // target; the weak rows get shelter in proportion to the target above the curve's middle,
+    // none (a bare castle) from there down, never more than a stronger row.
     static int Choose(int strength, int targetPermille);
     // The shelter level of `stage` (1-100): Choose's for its row and target, or the level the
     // report measured closest to the target on the stages where that lies two levels or more
