@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mapgen/StageGenerator.h"
+#include "mapgen/StagePalette.h"
 #include "mapgen/StageShelter.h"
 
 namespace mapgen {
@@ -56,9 +57,11 @@ TEST(StageShelter, MoreShelterForStrongerRowsAndHigherTargets) {
     };
     const Case cases[] = {
         {20, 375, 0, "the weakest row on the lowest target gets none"},
-        {20, 620, 4, "twenty plain tanks half way down the curve get half"},
+        {20, 610, 0, "twenty plain tanks from the curve's middle down: a bare castle"},
+        {20, 640, 1, "twenty plain tanks just above the middle: the approach open, the flanks under trees"},
+        {28, 755, 4, "a weak row half way up from the middle gets half"},
         {22, 900, 7, "the first row on the highest target gets all but the trees' clearing"},
-        {29, 500, 2, "a weak row low on the curve"},
+        {29, 500, 0, "a weak row low on the curve"},
         {30, 375, 5, "any stronger row gets the steel flanks and a roof, whatever the target"},
         {40, 760, 6, "a strong row high on the curve gets the steel roof"},
         {40, 900, 7, "a strong row at the top gets the sealed yards"},
@@ -66,9 +69,30 @@ TEST(StageShelter, MoreShelterForStrongerRowsAndHigherTargets) {
     for (const Case& c : cases) EXPECT_EQ(StageShelter::Choose(c.strength, c.target), c.level) << c.what;
     // The stages as the generator makes them: the rule on its row, or the level measured on it.
     EXPECT_EQ(StageShelter::ForStage(1), 7);
-    EXPECT_EQ(StageShelter::ForStage(51), 4) << "row 50: twenty plain tanks";
-    EXPECT_EQ(StageShelter::ForStage(52), 2) << "measured: its bands make it far easier than its row";
+    EXPECT_EQ(StageShelter::ForStage(52), 1) << "row 51: twenty plain tanks";
+    EXPECT_EQ(StageShelter::ForStage(54), 0) << "row 53: twenty plain tanks, lower on the curve";
+    EXPECT_EQ(StageShelter::ForStage(53), 2) << "measured: at a bare castle even the expert loses it";
     EXPECT_EQ(StageShelter::ForStage(62), StageShelter::Max) << "measured: far harder than its row";
+}
+
+TEST(StageShelter, PillarsStandApartForTheRowsThatWearAPlayerDown) {
+    struct Case {
+        int stage;
+        int gap;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 1, "row 0: 18 plain and 2 fast tanks keep the pillars a wall"},
+        {52, 1, "row 51: twenty plain tanks, the same"},
+        {2, 2, "row 1, quick-firing and armoured tanks: a tank passes between"},
+        {90, 2, "row 89, armoured and a heavy one: the same"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StageShelter::PillarGap(StageShelter::RowStrength(c.stage - 1)), c.gap) << c.what;
+        EXPECT_EQ(StagePalette::ForStage(c.stage, 0).PillarGap, c.gap) << "stage " << c.stage << ": " << c.what;
+    }
+    EXPECT_EQ(StageShelter::PillarGap(29), 1);
+    EXPECT_EQ(StageShelter::PillarGap(30), 2) << "the same edge as the shelter's strong rows";
 }
 
 // Spots of an enemy tank on its lattice (odd cells, not on steel or water) from which its shell

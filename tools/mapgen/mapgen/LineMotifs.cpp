@@ -18,7 +18,8 @@ bool InBandCells(const TileRect& band, int cellRow) {
 
 void LineMotifs::Pillars(const TileRect& band) {
     StageRandom& random = _ctx.Random;
-    const int period = random.Between(2, 4 - _ctx.Palette.Density / 2);
+    // The draw stays whatever the gap, so the other bands do too.
+    const int period = std::max(1 + _ctx.Palette.PillarGap, random.Between(2, 4 - _ctx.Palette.Density / 2));
     const int first = band.Right - random.Below(period);
     const bool thin = _ctx.Palette.Level < 60 && random.Chance(350);
     const bool steelCaps = !thin && random.Chance(_ctx.Palette.SteelPermille);

@@ -19,6 +19,7 @@ StagePalette StagePalette::ForStage(int stage, int shelter) {
     palette.OpenLanes = 3 - std::min(2, level / 25);
     palette.BandGaps = level < 60;
     palette.Shelter = std::clamp(shelter, 0, StageShelter::Max);
+    palette.PillarGap = StageShelter::PillarGap(StageShelter::RowStrength(palette.Stage - 1));
     return palette;
 }
 

@@ -20,6 +20,7 @@ struct StagePalette {
     int OpenLanes = 0;      // 3: centre and side lanes, 2: side lanes, 1: centre lane, 0: none
     bool BandGaps = true;   // open rows left between the bands of motifs
     int Shelter = 0;        // 0 to StageShelter::Max: how much the castle is sheltered
+    int PillarGap = 1;      // tiles between pillars (StageShelter::PillarGap)
 
     static StagePalette ForStage(int stage, int shelter);
 };

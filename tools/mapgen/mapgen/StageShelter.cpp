@@ -21,16 +21,18 @@ std::string_view TableRow(int row) {
     return text.substr(0, text.find(';'));
 }
 
-// Calibrated with the report (10 seeds a stage, both players, every level; see
-// docs/difficulty/target-curve.md): the stages whose measured level closest to the target, with
-// the expert at 90 % or more, lies two levels or more from Choose's.
+// Calibrated with the report (both players, every level; 10 seeds a stage, and 20 on stages
+// 51-100 where 10 were too few; see docs/difficulty/target-curve.md): the stages whose own bands
+// put the level measured closest to the target, with the expert at 90 % or more, away from
+// Choose's by enough to move the stage or its band off the curve.
 struct Measured {
     int Stage;
     int Level;
 };
-constexpr std::array<Measured, 20> MeasuredLevels{{{9, 5},  {18, 8}, {22, 8}, {23, 8}, {29, 4}, {31, 8}, {36, 4},
-                                                   {38, 8}, {42, 8}, {47, 8}, {52, 2}, {62, 8}, {64, 8}, {69, 8},
-                                                   {76, 3}, {80, 8}, {82, 8}, {88, 8}, {90, 8}, {92, 8}}};
+constexpr std::array<Measured, 30> MeasuredLevels{
+    {{9, 5},  {18, 8}, {22, 8}, {23, 8}, {29, 4}, {31, 8}, {36, 4}, {38, 8}, {39, 7}, {42, 8},
+     {47, 8}, {51, 2}, {53, 2}, {57, 4}, {62, 8}, {64, 8}, {65, 7}, {66, 8}, {69, 8}, {76, 3},
+     {79, 2}, {80, 8}, {81, 6}, {82, 8}, {87, 6}, {88, 8}, {90, 8}, {92, 8}, {98, 8}, {100, 2}}};
 
 }  // namespace
 
@@ -59,10 +61,13 @@ int StageShelter::Choose(int strength, int targetPermille) {
     // sealed yards (7); the trees stay, the measured levels showed they hardly count.
     const int strong = std::clamp(5 + (2 * (targetPermille - 610) + 145) / 290, 5, 7);
     if (strength >= 30) return strong;
-    // A weak row: 375 permille (the curve's lowest) gives 0, 900 (its highest) Max, rounded, and
-    // never more than a stronger row on the same target.
-    return std::min(std::clamp((Max * (targetPermille - 375) + 262) / 525, 0, Max), strong);
+    // A weak row (twenty plain tanks, or row 0's two fast among them): a careful player wins it
+    // on almost any map, so from the curve's middle (61 %) down it gets a bare castle (0), and
+    // Max at its highest (90 %), rounded; never more than a stronger row on the same target.
+    return std::min(std::clamp((Max * (targetPermille - 610) + 145) / 290, 0, Max), strong);
 }
+
+int StageShelter::PillarGap(int strength) { return strength >= 30 ? 2 : 1; }
 
 int StageShelter::ForStage(int stage) {
     const int clamped = std::clamp(stage, 1, MapConfig::kRows);

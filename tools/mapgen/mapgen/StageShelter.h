@@ -42,13 +42,21 @@ public:
     // The shelter level for a row of `strength` and a target of `targetPermille`: every row
     // stronger than a few fast tanks among plain ones (strength 30 and up) gets the steel flank
     // walls and the brick roof (level 5), and up to the sealed flank yards (7) the higher the
-    // target; the weak rows get shelter in proportion to the target, none at the lowest, never
-    // more than a stronger row.
+    // target; the weak rows get shelter in proportion to the target above the curve's middle,
+    // none (a bare castle) from there down, never more than a stronger row.
     static int Choose(int strength, int targetPermille);
     // The shelter level of `stage` (1-100): Choose's for its row and target, or the level the
     // report measured closest to the target on the stages where that lies two levels or more
     // from Choose's (their own bands make them far easier or harder than their row says).
     static int ForStage(int stage);
+    // The fewest tiles between the pillars of the open field for a row of `strength`: two (a
+    // tank passes between) for every row stronger than a few fast tanks among plain ones, one
+    // (the pillars a wall) for the weak rows. Armoured and quick-firing tanks wear a player down
+    // in the open field, far from the castle's shelter; pillars a tile apart wall the player
+    // into their lines of fire, and the rows lost there (stages 90 and 92) were won two to three
+    // times as often with the pillars two tiles apart. The weak rows keep the walls: twenty plain
+    // tanks let through them took stage 52 from every run won to a third.
+    static int PillarGap(int strength);
 };
 
 }  // namespace mapgen
