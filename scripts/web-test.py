@@ -88,7 +88,8 @@ def expect(condition, message):
 # Portrait: the controls the checks touch, from their places in the 1280 x 720 picture to theirs
 # in the 720 x 1280 one (the start screen's START, stage 1, the stick and its pushes, fire).
 PORTRAIT_POINTS = {(640, 410): (360, 690), (320, 260): (200, 340), (152, 560): (180, 1090),
-                   (152, 490): (180, 1020), (82, 560): (110, 1090), (1128, 560): (550, 1090),
+                   (152, 490): (180, 1020), (152, 630): (180, 1160),
+                   (1128, 560): (550, 1090),
                    (190, 70): (200, 1130)}  # the picker's BUILD
 
 
@@ -323,16 +324,16 @@ def test_sizes(browser, server, pictures):
         battle.move(lambda: (page.touch_down(*stick), page.touch_move(*push)), page.touch_up,
                     lambda a, b: b[1] < a[1] - 10, f"{size}: the on-screen stick to move the tank up")
         # Two fingers, each a pointer of its own: one holds fire, then another drives the stick.
-        fire, left = layout.at(*TOUCH_FIRE), layout.at(TOUCH_STICK[0] - 70, TOUCH_STICK[1])
+        fire, down = layout.at(*TOUCH_FIRE), layout.at(TOUCH_STICK[0], TOUCH_STICK[1] + 70)
 
         def fire_then_stick():
             page.touches("touchStart", [fire])
             v.next_frames(3)
             page.touches("touchStart", [fire, stick])
-            page.touches("touchMove", [fire, left])
+            page.touches("touchMove", [fire, down])
 
-        battle.move(fire_then_stick, page.touch_up, lambda a, b: b[0] < a[0] - 10,
-                    f"{size}: the stick to move the tank left while another finger holds fire")
+        battle.move(fire_then_stick, page.touch_up, lambda a, b: b[1] > a[1] + 10,
+                    f"{size}: the stick to move the tank back down while another finger holds fire")
         expect(not v.errors(), f"{size}: errors in the trace: {v.errors()}")
         page.close()
         notes.append(f"{size} (battle at rt {on['rt']} s)")
@@ -341,7 +342,8 @@ def test_sizes(browser, server, pictures):
 
 # Stage 1, in the 1280 x 720 picture: the player's tank comes on at about (568, 648), facing up,
 # under the left end of a brick wall (y 563..576); straight above, past that wall, the next brick
-# wall (y 300..312) is the first thing in the line of fire. Up and to the left is open ground.
+# wall (y 300..312) is the first thing in the line of fire. It stands in the castle's sheltered
+# yard: it can drive up into the gap of the steel above it and back down, but not sideways.
 MAP = (304, 24, 976, 696)
 CASTLE = (600, 600, 690, 680)
 WALL_ABOVE = (556, 556, 592, 582)
@@ -417,16 +419,16 @@ def test_input(browser, server, pictures):
 
     battle = Battle(v, Layout(1280, 720), pictures)
     # Both shots from where the tank came on: Space breaks the wall above it, and the pad's A
-    # shoots through that hole at the next wall up. Then the tank moves, into open ground.
+    # shoots through that hole at the next wall up. Then the tank drives up and back down.
     battle.fire(lambda: page.key("Space", True), lambda: page.key("Space", False), WALL_ABOVE, "Space (fire)")
     pad = "ironmoorPad.set({%s}, %s)"
     battle.fire(lambda: page.evaluate(pad % ("0: true", "null")), lambda: page.evaluate(pad % ("0: false", "null")),
                 WALL_FAR_ABOVE, "the pad's A (fire)")
     up = battle.move(lambda: page.key("ArrowUp", True), lambda: page.key("ArrowUp", False),
                      lambda a, b: b[1] < a[1] - 10, "the Up key to move the tank up")
-    left = battle.move(lambda: page.evaluate(pad % ("", "[-1, 0, 0, 0]")),
+    down = battle.move(lambda: page.evaluate(pad % ("", "[0, 1, 0, 0]")),
                        lambda: page.evaluate(pad % ("", "[0, 0, 0, 0]")),
-                       lambda a, b: b[0] < a[0] - 10, "the pad's stick to move the tank left")
+                       lambda a, b: b[1] > a[1] + 10, "the pad's stick to move the tank back down")
 
     # The page resized under a running battle: the canvas follows, the picture stays letterboxed.
     for width, height in [(1080, 2340), (2340, 1080), (1280, 720)]:
@@ -465,7 +467,7 @@ def test_input(browser, server, pictures):
     v.state("the battle to start after the pad's A", GameState=0)
     expect(not v.errors(), f"input (pad alone): errors in the trace: {v.errors()}")
     page.close()
-    return (f"the pad alone reaches a battle; tank moved left {left[0][0] - left[1][0]:.0f} px by the pad, up {up[0][1] - up[1][1]:.0f} px by "
+    return (f"the pad alone reaches a battle; tank moved down {down[1][1] - down[0][1]:.0f} px by the pad, up {up[0][1] - up[1][1]:.0f} px by "
             f"the keys; walls broken by Space and by A; resized to 1080x2340, 2340x1080 and back; paused on blur")
 
 
