@@ -1,9 +1,11 @@
 // The shelter round the castle: how strong a wave row is, the win rate the curve asks of a stage,
 // the level chosen from the two, and what each level does to the ground round the castle.
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "mapgen/StageCanvas.h"
 #include "mapgen/StageGenerator.h"
 #include "mapgen/StagePalette.h"
 #include "mapgen/StageShelter.h"
@@ -93,6 +95,51 @@ TEST(StageShelter, PillarsStandApartForTheRowsThatWearAPlayerDown) {
     }
     EXPECT_EQ(StageShelter::PillarGap(29), 1);
     EXPECT_EQ(StageShelter::PillarGap(30), 2) << "the same edge as the shelter's strong rows";
+}
+
+TEST(StageShelter, WallsOnlyTheOpenFieldsOfStrongRowsFromTheCurvesMiddleDown) {
+    struct Case {
+        int targetPermille;
+        int strength;
+        int openLanes;
+        bool walled;
+        const char* what;
+    };
+    const Case cases[] = {
+        {524, 46, 9, true, "stage 70: a strong row, nine open lanes"},
+        {610, 30, 9, true, "the edges: the curve's middle, the weakest strong row, nine lanes"},
+        {611, 46, 9, false, "above the curve's middle: early fields are open by design"},
+        {900, 54, 11, false, "stage 11's open field stays"},
+        {524, 29, 9, false, "a weak row: twenty plain tanks are quick on any field"},
+        {524, 46, 8, false, "eight open lanes: not open enough"},
+        {375, 59, 3, false, "a field of three lanes, the usual"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StageShelter::WallsOpenField(c.targetPermille, c.strength, c.openLanes), c.walled) << c.what;
+}
+
+TEST(StageShelter, TheMiddleWallHasFiveMirroredWaysThrough) {
+    struct Case {
+        int col;
+        bool gap;
+    };
+    const Case cases[] = {{1, true},   {2, false},  {3, false}, {4, true},   {5, true},
+                          {6, false},  {12, false}, {13, true}, {14, true},  {15, false},
+                          {21, false}, {22, true},  {23, true}, {24, false}, {26, true}};
+    for (const Case& c : cases) EXPECT_EQ(StageShelter::MiddleWallGap(c.col), c.gap) << "column " << c.col;
+}
+
+TEST(StageShelter, OnlyStages70And87GetTheMiddleWall) {
+    for (const GeneratedStage& stage : StageGenerator().GenerateAll()) {
+        const bool walled = stage.Motifs.find("wall:middle") != std::string::npos;
+        EXPECT_EQ(walled, stage.Number == 70 || stage.Number == 87) << "stage " << stage.Number << ": " << stage.Motifs;
+        if (stage.Number != 70) continue;
+        // Stage 70's middle row was empty: the wall stands whole but for its gaps.
+        const int row = 2 * StageShelter::MiddleWallRow;
+        for (int col = StageCanvas::FirstTile; col <= StageCanvas::LastTile; ++col)
+            EXPECT_EQ(stage.Map.Terrain(row, 2 * col) == TileKind::Brick, !StageShelter::MiddleWallGap(col))
+                << "column " << col;
+    }
 }
 
 // Spots of an enemy tank on its lattice (odd cells, not on steel or water) from which its shell

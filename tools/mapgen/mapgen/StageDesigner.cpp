@@ -7,6 +7,8 @@
 #include "mapgen/EdgeMotifs.h"
 #include "mapgen/LineMotifs.h"
 #include "mapgen/NatureMotifs.h"
+#include "mapgen/StageMetrics.h"
+#include "mapgen/StageShelter.h"
 
 namespace mapgen {
 
@@ -200,6 +202,17 @@ StageDesign StageDesigner::Design(int stage, std::uint64_t seed, int attempt, in
         design.Description += " shelter:" + std::to_string(palette.Shelter);
         AddLateGroves(ctx, fieldTop, fieldBottom);
         if (pass == 0 && palette.OpenLanes >= 2) sideCol = QuietestSideLane(design.Canvas, fieldTop, fieldBottom);
+        // Measured before the shelter, which paints only the approach, so every level walls the
+        // same fields.
+        if (StageShelter::WallsOpenField(StageShelter::TargetPermille(palette.Stage),
+                                         StageShelter::RowStrength(palette.Stage - 1),
+                                         StageMetrics::Measure(design.Canvas.Build()).OpenLanes)) {
+            design.Description += " wall:middle";
+            for (int col = StageCanvas::FirstTile; col <= StageCanvas::MidTile; ++col)
+                if (!StageShelter::MiddleWallGap(col) && design.Canvas.TileEmpty(StageShelter::MiddleWallRow, col) &&
+                    design.Canvas.TileEmpty(StageShelter::MiddleWallRow, StageCanvas::MirrorTile(col)))
+                    design.Canvas.PaintTile(StageShelter::MiddleWallRow, col, Ground::Brick);
+        }
         // After the lanes are chosen, so the bands are the same at every level.
         edges.Shelter();
     }

@@ -69,6 +69,17 @@ int StageShelter::Choose(int strength, int targetPermille) {
 
 int StageShelter::PillarGap(int strength) { return strength >= 30 ? 2 : 1; }
 
+bool StageShelter::WallsOpenField(int targetPermille, int strength, int openLanes) {
+    return targetPermille <= 610 && strength >= 30 && openLanes > 8;
+}
+
+bool StageShelter::MiddleWallGap(int col) {
+    // The side lanes, a passage at each quarter and the centre lane (tiles 1, 4-5, 13, and their
+    // mirrors 26, 22-23, 14): five ways through, each two tiles wide but the edges.
+    const int left = std::min(col, 27 - col);
+    return left == 1 || left == 4 || left == 5 || left == 13;
+}
+
 int StageShelter::ForStage(int stage) {
     const int clamped = std::clamp(stage, 1, MapConfig::kRows);
     for (const Measured& measured : MeasuredLevels)

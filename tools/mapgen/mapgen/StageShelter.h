@@ -57,6 +57,20 @@ public:
     // times as often with the pillars two tiles apart. The weak rows keep the walls: twenty plain
     // tanks let through them took stage 52 from every run won to a third.
     static int PillarGap(int strength);
+    // True when a stage with a target of `targetPermille` and a row of `strength`, on a field
+    // that leaves `openLanes` tank-wide columns open from the spawns to the castle's approach,
+    // gets a brick wall across the field's middle (MiddleWallRow, with gaps at the sides, the
+    // quarters and the centre): from the curve's middle (61 %) down, every row stronger than a
+    // few fast tanks among plain ones, on a field with more than eight open lanes. The early
+    // stages' fields are open by design (StagePalette) and quick enough. The
+    // enemies drive at random; on a field that open nothing turns them down to the player, the
+    // last few roam the whole map, and the human-like player took twice its band's time to hunt
+    // them down (stage 70, 150 s against 68 s); a wall with gaps sends them through a few
+    // passages, as the walls and rivers of the band's quick stages do.
+    static bool WallsOpenField(int targetPermille, int strength, int openLanes);
+    // The tile row of that wall, and whether tile column `col` (1-26, mirrored) is one of its gaps.
+    static constexpr int MiddleWallRow = 13;
+    static bool MiddleWallGap(int col);
 };
 
 }  // namespace mapgen
